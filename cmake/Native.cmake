@@ -1,0 +1,71 @@
+# Native build: platform backends, the game, the executable, tests and benchmarks.
+
+find_package(SQLite3 REQUIRED)
+find_package(Threads REQUIRED)
+
+file(GLOB_RECURSE RD_PLATFORM_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/*.cpp)
+if(RD_PLATFORM_SOURCES)
+  add_library(rd_platform STATIC ${RD_PLATFORM_SOURCES})
+  target_link_libraries(rd_platform PUBLIC rd_engine SQLite::SQLite3 Threads::Threads)
+else()
+  add_library(rd_platform INTERFACE)
+  target_link_libraries(rd_platform INTERFACE rd_engine SQLite::SQLite3 Threads::Threads)
+endif()
+include(${CMAKE_SOURCE_DIR}/cmake/NativeMedia.cmake OPTIONAL)
+
+file(GLOB_RECURSE RD_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+add_library(rd_game STATIC ${RD_GAME_SOURCES})
+target_link_libraries(rd_game PUBLIC rd_engine)
+
+add_executable(riderduel ${CMAKE_SOURCE_DIR}/platform/main.cpp)
+target_link_libraries(riderduel PRIVATE rd_game rd_platform)
+# The assets root is found next to the executable: link it there.
+add_custom_command(TARGET riderduel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/assets $<TARGET_FILE_DIR:riderduel>/assets)
+
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(rd_add_tests dir)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/test_*.cpp)
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    set(target ${dir}_${name})
+    add_executable(${target} ${src})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE rd_game rd_platform GTest::gtest_main)
+    target_compile_definitions(${target} PRIVATE
+      RD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" RD_SHARED_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata")
+    gtest_discover_tests(${target} TEST_PREFIX "${dir}." DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  endforeach()
+endfunction()
+rd_add_tests(engine)
+rd_add_tests(game)
+
+# End-to-end: every tests/e2e/*.rdscript is run through the real executable.
+file(GLOB RD_E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.rdscript)
+foreach(script ${RD_E2E_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e.${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/run_script.sh $<TARGET_FILE:riderduel> ${script})
+endforeach()
+add_test(NAME e2e.cli_headless_600_frames
+  COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
+add_test(NAME e2e.cli_rejects_unknown_flag COMMAND riderduel --headless --no-such-flag)
+set_tests_properties(e2e.cli_rejects_unknown_flag PROPERTIES WILL_FAIL TRUE)
+
+if(RD_BENCH)
+  find_package(benchmark REQUIRED)
+  file(GLOB RD_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/bench_*.cpp)
+  foreach(src ${RD_BENCHES})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE rd_game rd_platform benchmark::benchmark)
+    # A short smoke run keeps every benchmark building and running; figures come from scripts/bench.
+    add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.01)
+  endforeach()
+endif()

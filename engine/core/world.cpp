@@ -1,0 +1,342 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace rd {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : previous_(g_current) {
+    g_current = this;
+    Time::Reset();
+    Input::Reset();
+}
+
+World::~World() {
+    tearingDown_ = true;
+    // Every object goes as at the end of a frame: OnDisable, OnDestroy, routines ended.
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) pendingDestroy_.push_back(o.get());
+    ProcessDestroys();
+    routines_.StopAll();
+    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) systems_.erase(*it);
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::Current() {
+    assert(g_current && "no World exists");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+    auto go = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = go.get();
+    raw->sceneId_ = scenes_.activeScene().id;
+    objects_.push_back(std::move(go));
+    if (parent) raw->transform()->SetParent(parent, false);
+    return raw;
+}
+
+void World::OnComponentAttached(Component* c) {
+    behaviours_.push_back(c);
+    if (batchDepth_ > 0) {
+        pendingAwake_.push_back(c);
+        return;
+    }
+    if (!c->gameObject()->activeInHierarchy()) return;  // woken on first activation
+    Awaken(c);
+    if (c->enabled_ && !c->destroyRequested()) EnableComponent(c);
+}
+
+void World::Awaken(Component* c) {
+    if (c->awoken_) return;
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void World::EnableComponent(Component* c) {
+    if (c->onEnabled_ || !c->enabled_) return;
+    c->onEnabled_ = true;
+    c->OnEnable();
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->onEnabled_) return;
+    c->onEnabled_ = false;
+    c->OnDisable();
+}
+
+void World::BeginBatch() { ++batchDepth_; }
+
+void World::EndBatch() {
+    assert(batchDepth_ > 0);
+    if (--batchDepth_ > 0) return;
+    std::vector<Component*> pending;
+    pending.swap(pendingAwake_);
+    for (Component* c : pending) {
+        if (c->destroyRequested() || !c->gameObject()->activeInHierarchy()) continue;
+        Awaken(c);
+        if (c->enabled_ && c->gameObject()->activeInHierarchy()) EnableComponent(c);
+    }
+}
+
+void World::PropagateActivation(GameObject* go, bool nowActive) {
+    // Components may add components or objects while we walk: index loops re-read sizes.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c == go->transform_) continue;
+        if (nowActive) {
+            if (batchDepth_ > 0 && !c->awoken_) continue;
+            Awaken(c);
+            if (c->enabled_ && go->activeInHierarchy()) EnableComponent(c);
+        } else {
+            DisableComponent(c);
+            routines_.StopAllOf(c);
+        }
+    }
+    std::vector<Transform*> children = go->transform_->children();
+    for (Transform* child : children)
+        if (child->gameObject()->activeSelf_) PropagateActivation(child->gameObject(), nowActive);
+}
+
+void World::Destroy(Object* obj) {
+    if (!obj || obj->destroyRequested_) return;
+    if (dynamic_cast<Transform*>(obj)) {
+        Log::Error("Destroying a Transform is not allowed; destroy its GameObject");
+        return;
+    }
+    obj->destroyRequested_ = true;
+    pendingDestroy_.push_back(obj);
+}
+
+void World::Destroy(Object* obj, float seconds) {
+    if (!obj) return;
+    if (seconds <= 0) return Destroy(obj);
+    delayed_.push_back({obj->lifeToken(), obj, Time::time + seconds});
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    if (obj->transform()->parent()) {
+        Log::Warning(Str("DontDestroyOnLoad only works for root objects: '", obj->name, "'"));
+        return;
+    }
+    obj->sceneId_ = SceneManager::kPersistentScene;
+}
+
+int World::AddHook(Phase phase, std::string name, std::function<void()> fn, int order) {
+    int id = nextHookId_++;
+    Hook h{id, phase, order, std::move(name), std::move(fn)};
+    auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    hooks_.insert(pos, std::move(h));
+    return id;
+}
+
+void World::RemoveHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+                 hooks_.end());
+}
+
+void World::RunHooks(Phase phase) {
+    // A hook may add or remove hooks: run over the ids present when the phase began.
+    std::vector<int> ids;
+    for (auto& h : hooks_)
+        if (h.phase == phase) ids.push_back(h.id);
+    for (int id : ids) {
+        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+        if (it == hooks_.end()) continue;
+        auto fn = it->fn;  // the hook may remove itself while it runs
+        fn();
+    }
+}
+
+void World::Step(float realDt) {
+    if (realDt < 0) realDt = 0;
+    Time::unscaledDeltaTime = realDt;
+    Time::deltaTime = realDt * std::max(0.0f, Time::timeScale);
+    Time::time += Time::deltaTime;
+    Time::unscaledTime += realDt;
+    ++Time::frameCount;
+
+    Input::NewFrame(realDt);
+    RunHooks(Phase::Input);
+    RunHooks(Phase::Physics);
+    UpdatePhase();
+    routines_.RunPhase();
+    RunHooks(Phase::Tweens);
+    LateUpdatePhase();
+    RunHooks(Phase::Animation);
+    RunHooks(Phase::IK);
+    RunHooks(Phase::Render);
+    ProcessDestroys();
+    scenes_.Tick();
+    RunHooks(Phase::FrameEnd);
+}
+
+void World::UpdatePhase() {
+    // Components added during this phase start next frame: only those present now take part.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->onEnabled_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->onEnabled_ && c->started_) c->Update();
+    }
+}
+
+void World::LateUpdatePhase() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->onEnabled_ && c->started_) c->LateUpdate();
+    }
+}
+
+void World::ProcessDestroys() {
+    if (!delayed_.empty()) {
+        std::vector<Delayed> due;
+        for (auto it = delayed_.begin(); it != delayed_.end();) {
+            if (it->life.expired()) {
+                it = delayed_.erase(it);
+            } else if (Time::time + 1e-6 >= it->due || tearingDown_) {
+                due.push_back(*it);
+                it = delayed_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& d : due)
+            if (!d.life.expired()) Destroy(d.obj);
+    }
+    bool deletedAny = false;
+    // OnDestroy may destroy more: keep going until nothing is pending.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(pendingDestroy_);
+        std::vector<std::weak_ptr<char>> lives;
+        for (Object* o : batch) lives.push_back(o->lifeToken());
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (lives[i].expired()) continue;  // went with a parent destroyed earlier in the batch
+            if (auto* go = dynamic_cast<GameObject*>(batch[i]))
+                DeleteTree(go);
+            else if (auto* c = dynamic_cast<Component*>(batch[i]))
+                DeleteComponent(c);
+            deletedAny = true;
+        }
+    }
+    if (deletedAny) {
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [](const std::unique_ptr<GameObject>& o) { return !o; }),
+                       objects_.end());
+        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                          behaviours_.end());
+    }
+}
+
+void World::RetireTree(GameObject* go) {
+    go->destroyRequested_ = true;
+    for (auto& c : go->components_) {
+        c->destroyRequested_ = true;
+        if (c.get() == go->transform_) continue;
+        DisableComponent(c.get());
+    }
+    for (auto& c : go->components_) {
+        if (c.get() == go->transform_) continue;
+        routines_.StopAllOf(c.get());
+        if (c->awoken_) c->OnDestroy();
+        routines_.StopAllOf(c.get());  // OnDestroy may not start routines that outlive it
+    }
+    std::vector<Transform*> children = go->transform_->children();
+    for (Transform* child : children) RetireTree(child->gameObject());
+}
+
+void World::DeleteTree(GameObject* root) {
+    RetireTree(root);
+    if (Transform* p = root->transform_->parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), root->transform_), sib.end());
+        root->transform_->parent_ = nullptr;
+    }
+    // Collect the subtree, then delete children before parents.
+    std::vector<GameObject*> order{root};
+    for (size_t i = 0; i < order.size(); ++i)
+        for (Transform* child : order[i]->transform_->children_) order.push_back(child->gameObject());
+    for (GameObject* go : order)
+        for (auto& c : go->components_) {
+            auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
+            if (it != behaviours_.end()) *it = nullptr;
+        }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        for (auto& slot : objects_)
+            if (slot.get() == *it) {
+                slot.reset();
+                break;
+            }
+    }
+}
+
+void World::DeleteComponent(Component* c) {
+    GameObject* go = c->gameObject_;
+    DisableComponent(c);
+    routines_.StopAllOf(c);
+    if (c->awoken_) c->OnDestroy();
+    routines_.StopAllOf(c);
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
+    if (it != behaviours_.end()) *it = nullptr;
+    auto& list = go->components_;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+               list.end());
+}
+
+void World::DestroySceneNow(int sceneId) {
+    for (GameObject* go : RootObjects(sceneId)) Destroy(go);
+    ProcessDestroys();
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o && o->name == name && o->activeInHierarchy() && !o->destroyRequested())
+            return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && o->tag == tag && o->activeInHierarchy() && !o->destroyRequested())
+            out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects(int sceneId) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->transform()->parent() && o->sceneId_ == sceneId) out.push_back(o.get());
+    return out;
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->onEnabled_) c->OnApplicationPause(paused);
+    }
+}
+
+}  // namespace rd

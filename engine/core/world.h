@@ -1,0 +1,165 @@
+#pragma once
+// The world: owns every game object, runs the frame in its fixed order and holds the systems
+// that later modules plug in (physics, tweens, animation, rendering, ...).
+//
+// Frame order (Step):
+//   1 Input hooks   2 Physics hooks   3 Start, then Update of every running component
+//   4 routines      5 Tweens hooks    6 LateUpdate   7 Animation hooks, then IK hooks
+//   8 Render hooks  9 destruction of what was destroyed this frame (and due delayed destroys),
+//   then FrameEnd hooks (scene loading, scripted runs, screenshots).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+
+namespace rd {
+
+enum class Phase { Input, Physics, Tweens, Animation, IK, Render, FrameEnd };
+
+// A per-world service created on first use by World::System<T>(). T is constructed from World&.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game code talks to (the most recently created one still alive).
+    static World& Current();
+    static World* CurrentOrNull();
+
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // Deleted at the end of this frame; a destroyed object's children go with it.
+    void Destroy(Object* obj);
+    // Deleted at the end of the first frame whose game clock has advanced by `seconds`.
+    void Destroy(Object* obj, float seconds);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    // Runs one whole frame of `realDeltaSeconds` (scaled by Time::timeScale for game time).
+    void Step(float realDeltaSeconds);
+
+    int AddHook(Phase phase, std::string name, std::function<void()> fn, int order = 0);
+    void RemoveHook(int id);
+
+    // While a batch is open, new components are not woken; closing the last batch wakes them in
+    // creation order (templates are built whole before any Awake runs).
+    void BeginBatch();
+    void EndBatch();
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroyRequested() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested())
+                    out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    // The first active object with this name.
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Root objects of one scene (SceneManager::kPersistentScene for the survivors).
+    std::vector<GameObject*> RootObjects(int sceneId) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    void BroadcastApplicationPause(bool paused);
+
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return scenes_; }
+
+    template <class T>
+    T& System() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        systems_.emplace(std::type_index(typeid(T)), std::move(sys));
+        systemOrder_.push_back(std::type_index(typeid(T)));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Deletes everything of a scene now (used by scene loads at the end of a frame).
+    void DestroySceneNow(int sceneId);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+
+    void OnComponentAttached(Component* c);
+    void Awaken(Component* c);
+    void PropagateActivation(GameObject* go, bool nowActive);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void RunHooks(Phase phase);
+    void UpdatePhase();
+    void LateUpdatePhase();
+    void ProcessDestroys();
+    void DeleteTree(GameObject* root);
+    void DeleteComponent(Component* c);
+    void RetireTree(GameObject* go);
+
+    struct Hook {
+        int id;
+        Phase phase;
+        int order;
+        std::string name;
+        std::function<void()> fn;
+    };
+    struct Delayed {
+        std::weak_ptr<char> life;
+        Object* obj;
+        double due;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;  // every non-Transform component, creation order
+    std::vector<Object*> pendingDestroy_;
+    std::vector<Delayed> delayed_;
+    std::vector<Component*> pendingAwake_;
+    int batchDepth_ = 0;
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    RoutineScheduler routines_;
+    SceneManager scenes_{*this};
+    std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<std::type_index> systemOrder_;
+    World* previous_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+// Shorthands for game code: they act on World::Current().
+inline void Destroy(Object* obj) { World::Current().Destroy(obj); }
+inline void Destroy(Object* obj, float seconds) { World::Current().Destroy(obj, seconds); }
+inline void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace rd

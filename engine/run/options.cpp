@@ -1,0 +1,121 @@
+#include "engine/run/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace rd {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    long long a, b;
+    if (!ParseInt(s.substr(0, x), a) || !ParseInt(s.substr(x + 1), b)) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+ParseResult Fail(std::string msg) { return {false, std::move(msg)}; }
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: riderduel [options]\n"
+           "  --headless          no window and no sound (same game, same frame order)\n"
+           "  --frames N          stop after N frames\n"
+           "  --dt S              fixed frame step in seconds (deterministic runs)\n"
+           "  --seed N            seed of the shared random source\n"
+           "  --store PATH        the persistent store file (':memory:' keeps nothing)\n"
+           "  --log PATH          also write the log to PATH\n"
+           "  --size WxH          window size in pixels (default 720x1280)\n"
+           "  --script FILE       run an automation script through the input path\n"
+           "  --screenshot PATH   write a PNG of the last frame\n"
+           "  --assets DIR        the assets root (default: next to the executable)\n"
+           "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
+           "  --duel              start straight in a duel\n"
+           "  --help              this text\n";
+}
+
+ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--duel") {
+            o.duel = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            long long n;
+            if (!value(v) || !ParseInt(v, n) || n < 0)
+                return Fail("--frames needs a whole number of frames >= 0, got '" + v + "'");
+            o.frames = n;
+        } else if (a == "--dt") {
+            double d;
+            if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1)
+                return Fail("--dt needs seconds in (0, 1], got '" + v + "'");
+            o.dt = d;
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v) || !ParseInt(v, n) || n < 0)
+                return Fail("--seed needs a whole number >= 0, got '" + v + "'");
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--store") {
+            if (!value(v) || v.empty()) return Fail("--store needs a path");
+            o.storePath = v;
+        } else if (a == "--log") {
+            if (!value(v) || v.empty()) return Fail("--log needs a path");
+            o.logPath = v;
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height))
+                return Fail("--size needs WxH in pixels (64..16384), got '" + v + "'");
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return Fail("--script needs a file");
+            o.scriptPath = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return Fail("--screenshot needs a path");
+            o.screenshotPath = v;
+        } else if (a == "--assets") {
+            if (!value(v) || v.empty()) return Fail("--assets needs a folder");
+            o.assetsDir = v;
+        } else if (a == "--safe-area") {
+            if (!value(v) || v.empty()) return Fail("--safe-area needs X,Y,W,H");
+            o.safeArea = v;
+        } else {
+            return Fail("unknown option '" + a + "'");
+        }
+    }
+    return {};
+}
+
+}  // namespace rd

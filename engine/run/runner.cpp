@@ -1,0 +1,46 @@
+#include "engine/run/runner.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+namespace rd {
+
+Runner::Runner(const RunOptions& options, GameEntry entry)
+    : options_(options), entry_(std::move(entry)) {
+    Application::Reset();
+    if (options_.seed) Random::InitState(*options_.seed);
+    world_ = std::make_unique<World>();
+    if (options_.dt > 0) Time::fixedStep = static_cast<float>(options_.dt);
+    if (entry_.setup) entry_.setup(*world_, options_);
+    if (!entry_.firstScene.empty()) world_->scenes().LoadScene(entry_.firstScene);
+}
+
+Runner::~Runner() { world_.reset(); }
+
+void Runner::Frame(double realDt) {
+    if (options_.dt > 0) realDt = options_.dt;
+    world_->Step(static_cast<float>(realDt));
+    ++framesRun_;
+}
+
+bool Runner::finished() const {
+    if (Application::quitRequested) return true;
+    return options_.frames >= 0 && framesRun_ >= options_.frames;
+}
+
+int Runner::RunHeadless() {
+    if (options_.dt <= 0) options_.dt = 1.0 / 60.0;  // no clock to follow: a fixed 60 Hz step
+    auto start = std::chrono::steady_clock::now();
+    while (!finished()) Frame(options_.dt);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("frames run: %lld, wall time: %.3f s\n", framesRun_, wall);
+    std::fflush(stdout);
+    return Application::exitCode;
+}
+
+}  // namespace rd

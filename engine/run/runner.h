@@ -1,0 +1,43 @@
+#pragma once
+// Drives a world frame by frame for a platform. The headless platform needs nothing else; the
+// windowed platforms call Frame() from their own loops.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/run/options.h"
+
+namespace rd {
+
+struct GameEntry {
+    // Registers the game's scenes and systems in a fresh world.
+    std::function<void(World&, const RunOptions&)> setup;
+    // The scene to load first.
+    std::string firstScene;
+};
+
+class Runner {
+public:
+    Runner(const RunOptions& options, GameEntry entry);
+    ~Runner();
+
+    World& world() { return *world_; }
+    const RunOptions& options() const { return options_; }
+    // Runs one frame of `realDt` seconds (the fixed step replaces it when one was asked for).
+    void Frame(double realDt);
+    // True once the frame budget is spent or the game asked to quit.
+    bool finished() const;
+    long long framesRun() const { return framesRun_; }
+
+    // The whole headless run; returns the process exit code.
+    int RunHeadless();
+
+private:
+    RunOptions options_;
+    GameEntry entry_;
+    std::unique_ptr<World> world_;
+    long long framesRun_ = 0;
+};
+
+}  // namespace rd

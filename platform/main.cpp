@@ -1,0 +1,34 @@
+// The one executable: picks the platform backend and runs the game.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/run/options.h"
+#include "engine/run/runner.h"
+#include "game/game.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    rd::RunOptions options;
+    rd::ParseResult parsed = rd::ParseArgs(args, options);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "riderduel: %s\n%s", parsed.error.c_str(), rd::UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", rd::UsageText().c_str());
+        return 0;
+    }
+    if (!options.logPath.empty() && !rd::Log::SetFile(options.logPath)) {
+        std::fprintf(stderr, "riderduel: cannot open the log file '%s'\n", options.logPath.c_str());
+        return 2;
+    }
+    if (!options.headless) {
+        std::printf("riderduel: the window backend is not built yet; running the headless runner\n");
+        options.headless = true;
+    }
+    if (options.frames < 0 && options.scriptPath.empty()) options.frames = 600;
+    rd::Runner runner(options, riderduel::MakeGameEntry());
+    return runner.RunHeadless();
+}

@@ -1,0 +1,43 @@
+# Shared by scripts/play and scripts/test: the Debian packages the project needs and a build step.
+# shellcheck shell=bash
+RD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+RD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libgl-dev libegl-dev
+  libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth xdotool imagemagick libstb-dev
+  fonts-dejavu-core libopenal-dev sox nlohmann-json3-dev libglm-dev libsqlite3-dev libgtest-dev
+  libbenchmark-dev sqlite3 emscripten)
+
+rd_missing_packages() {
+  local missing=() p
+  for p in "${RD_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+# Installs what is missing when run as root; otherwise prints the one line to run and fails.
+rd_ensure_packages() {
+  local missing
+  missing=$(rd_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "riderduel: installing Debian packages: $missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing
+  else
+    echo "riderduel: missing Debian packages. Run:"
+    echo "  sudo apt-get install -y --no-install-recommends $missing"
+    return 1
+  fi
+}
+
+# rd_build DIR [cmake args...]: configures once, then builds incrementally.
+rd_build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$RD_ROOT" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}
