@@ -1,0 +1,21 @@
+#pragma once
+// CPU-side textures shared by the UI toolkit (sprites, the font atlas) and the renderer, which
+// uploads each one when it is first drawn and again whenever its version changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rd {
+
+struct TextureData {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, first row at the top
+    unsigned version = 1;       // bump after changing the pixels
+    std::string name;           // for messages
+    bool linearFilter = true;
+};
+
+using TextureHandle = std::shared_ptr<TextureData>;
+
+}  // namespace rd
