@@ -91,9 +91,10 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
 }
 
 float Quat::Angle(Quat a, Quat b) {
-    float d = std::fabs(Dot(a.normalized(), b.normalized()));
-    d = std::fmin(d, 1.0f);
-    return d > 1.0f - 1e-7f ? 0.0f : 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    // atan2 of the relative rotation stays accurate for tiny angles, where acos of a dot does not.
+    Quat r = Inverse(a.normalized()) * b.normalized();
+    float s = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(s, std::fabs(r.w)) * Mathf::Rad2Deg;
 }
 
 Quat Quat::SlerpUnclamped(Quat a, Quat b, float t) {

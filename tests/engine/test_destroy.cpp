@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+
+using namespace rd;
+
+namespace {
+
+struct Counts {
+    int disabled = 0, destroyed = 0;
+};
+
+class Watched : public Component {
+public:
+    explicit Watched(Counts& c) : c_(c) {}
+    void OnDisable() override { ++c_.disabled; }
+    void OnDestroy() override { ++c_.destroyed; }
+
+private:
+    Counts& c_;
+};
+
+constexpr float kDt = 0.1f;
+
+}  // namespace
+
+TEST(Destroy, HappensAtTheEndOfTheFrameWithChildren) {
+    Counts counts;
+    World w;
+    GameObject* parent = w.CreateGameObject("parent");
+    GameObject* child = w.CreateGameObject("child", parent->transform());
+    child->AddComponent<Watched>(counts);
+    Ref<GameObject> parentRef = parent, childRef = child;
+    Ref<Watched> compRef = child->GetComponent<Watched>();
+
+    w.Destroy(parent);
+    // Still there for the rest of the frame.
+    EXPECT_TRUE(parentRef);
+    EXPECT_EQ(counts.destroyed, 0);
+    w.Step(kDt);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(counts.disabled, 1);
+    EXPECT_EQ(counts.destroyed, 1);
+    EXPECT_EQ(w.objectCount(), 0u);
+}
+
+TEST(Destroy, TwiceOrWithAParentIsOneDestruction) {
+    Counts counts;
+    World w;
+    GameObject* parent = w.CreateGameObject("parent");
+    GameObject* child = w.CreateGameObject("child", parent->transform());
+    child->AddComponent<Watched>(counts);
+    w.Destroy(child);
+    w.Destroy(parent);
+    w.Destroy(parent);
+    w.Step(kDt);
+    EXPECT_EQ(counts.destroyed, 1);
+}
+
+TEST(Destroy, DelayedDestroyCountsGameTime) {
+    World w;
+    Ref<GameObject> obj = w.CreateGameObject("obj");
+    w.Destroy(obj.get(), 0.5f);
+    Time::timeScale = 0.5f;
+    // 0.5 s of game time at half speed: 10 frames of 0.1 s real time.
+    for (int i = 0; i < 9; ++i) w.Step(kDt);
+    EXPECT_TRUE(obj);
+    w.Step(kDt);
+    EXPECT_FALSE(obj);
+}
+
+TEST(Destroy, FrozenTimeHoldsADelayedDestroy) {
+    World w;
+    Ref<GameObject> obj = w.CreateGameObject("obj");
+    w.Destroy(obj.get(), 0.1f);
+    Time::timeScale = 0;
+    for (int i = 0; i < 20; ++i) w.Step(kDt);
+    EXPECT_TRUE(obj);
+    Time::timeScale = 1;
+    w.Step(kDt);
+    EXPECT_FALSE(obj);
+}
+
+TEST(Destroy, AComponentAloneLeavesItsObject) {
+    Counts counts;
+    World w;
+    GameObject* go = w.CreateGameObject("go");
+    auto* c = go->AddComponent<Watched>(counts);
+    w.Destroy(c);
+    EXPECT_EQ(go->GetComponent<Watched>(), nullptr);  // absent to lookups at once
+    w.Step(kDt);
+    EXPECT_EQ(counts.destroyed, 1);
+    EXPECT_EQ(go->components().size(), 1u);  // just the Transform
+    Log::Capture log;
+    w.Destroy(go->transform());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Transform"));
+}
+
+TEST(Destroy, NeverWokenComponentsGetNoOnDestroy) {
+    Counts counts;
+    World w;
+    GameObject* go = w.CreateGameObject("go");
+    go->SetActive(false);
+    go->AddComponent<Watched>(counts);
+    w.Destroy(go);
+    w.Step(kDt);
+    EXPECT_EQ(counts.destroyed, 0);
+    EXPECT_EQ(counts.disabled, 0);
+}
