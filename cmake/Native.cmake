@@ -55,8 +55,10 @@ foreach(script ${RD_E2E_SCRIPTS})
 endforeach()
 add_test(NAME e2e.cli_headless_600_frames
   COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
-add_test(NAME e2e.cli_rejects_unknown_flag COMMAND riderduel --headless --no-such-flag)
-set_tests_properties(e2e.cli_rejects_unknown_flag PROPERTIES WILL_FAIL TRUE)
+add_test(NAME e2e.cli_rejects_unknown_flag
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 $<TARGET_FILE:riderduel> --headless --no-such-flag)
+add_test(NAME e2e.cli_rejects_bad_value
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 $<TARGET_FILE:riderduel> --headless --frames many)
 
 if(RD_BENCH)
   find_package(benchmark REQUIRED)
