@@ -17,7 +17,9 @@ void BM_FloatTweens(benchmark::State& state) {
     World world;
     Tween& tweens = world.System<Tween>();
     std::vector<float> values(static_cast<size_t>(state.range(0)));
-    for (float& v : values) tweens.FloatFrom(0, [&v](float x) { v = x; }, 1, kSeconds);
+    for (float& v : values)
+        tweens.FloatFrom(
+            0, [&v](float x) { v = x; }, 1, kSeconds);
     for (auto _ : state) {
         Time::frameCount++;
         tweens.Update();

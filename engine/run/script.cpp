@@ -22,7 +22,9 @@ constexpr size_t kLogLinesShown = 8;
 // Script hooks run after the platform's own input and end-of-frame work.
 constexpr int kHookOrder = 1000;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -53,8 +55,8 @@ bool ParseNumber(const std::string& s, float& out) {
 }
 
 struct LineParser {
-    std::string_view rest;            // the line after the command word, trimmed
-    std::vector<std::string> args;    // `rest` split at white space
+    std::string_view rest;          // the line after the command word, trimmed
+    std::vector<std::string> args;  // `rest` split at white space
     std::string error;
 
     bool Numbers(const char* usage, size_t count, float* out) {
@@ -92,7 +94,8 @@ struct LineParser {
 
 // `expect-log TEXT within S`: the last two words make the time limit when they read so.
 bool SplitWithin(LineParser& p, ScriptCommand& c) {
-    if (p.args.size() < 3 || p.args[p.args.size() - 2] != "within") return p.Text("expect-log TEXT", c.text);
+    if (p.args.size() < 3 || p.args[p.args.size() - 2] != "within")
+        return p.Text("expect-log TEXT", c.text);
     float s = 0;
     if (!ParseNumber(p.args.back(), s)) return p.Text("expect-log TEXT", c.text);
     if (!p.Seconds("'expect-log ... within'", s)) return false;
@@ -117,7 +120,8 @@ bool ParseLine(std::string_view word, LineParser& p, ScriptCommand& c) {
         return p.NoArguments("release");
     } else if (word == "drag") {
         c.op = ScriptOp::Drag;
-        if (!p.Numbers("drag X1 Y1 X2 Y2 SECONDS", 5, n) || !p.Seconds("'drag'", n[4])) return false;
+        if (!p.Numbers("drag X1 Y1 X2 Y2 SECONDS", 5, n) || !p.Seconds("'drag'", n[4]))
+            return false;
         c.from = {n[0], n[1]};
         c.to = {n[2], n[3]};
         c.seconds = n[4];
@@ -193,9 +197,10 @@ bool LoadScript(const std::string& path, Script& out, std::string& error) {
 ScriptRunner::ScriptRunner(World& world, Script script)
     : world_(world), script_(std::move(script)) {
     sink_ = Log::AddSink([this](LogLevel, std::string_view text) { log_.emplace_back(text); });
-    inputHook_ = world_.AddHook(Phase::Input, "Script", [this] { OnInput(); }, kHookOrder);
-    frameEndHook_ =
-        world_.AddHook(Phase::FrameEnd, "Script.Expect", [this] { OnFrameEnd(); }, kHookOrder);
+    inputHook_ = world_.AddHook(
+        Phase::Input, "Script", [this] { OnInput(); }, kHookOrder);
+    frameEndHook_ = world_.AddHook(
+        Phase::FrameEnd, "Script.Expect", [this] { OnFrameEnd(); }, kHookOrder);
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -231,10 +236,17 @@ bool ScriptRunner::StartCommand(const ScriptCommand& c) {
         return false;
     };
     switch (c.op) {
-        case ScriptOp::Wait: return wait(Pending::Wait);
-        case ScriptOp::Press: InputFeed::PointerDown(c.from); return true;
-        case ScriptOp::Move: InputFeed::PointerMove(c.from); return true;
-        case ScriptOp::Release: InputFeed::PointerUp(Input::mousePosition()); return true;
+        case ScriptOp::Wait:
+            return wait(Pending::Wait);
+        case ScriptOp::Press:
+            InputFeed::PointerDown(c.from);
+            return true;
+        case ScriptOp::Move:
+            InputFeed::PointerMove(c.from);
+            return true;
+        case ScriptOp::Release:
+            InputFeed::PointerUp(Input::mousePosition());
+            return true;
         case ScriptOp::Drag:
             InputFeed::PointerDown(c.from);
             return wait(Pending::Drag);
@@ -289,21 +301,28 @@ bool ScriptRunner::FinishPending() {
     const bool later = Time::frameCount > pendingFrame_;
     const bool due = later && elapsed + kClockSlack >= c.seconds;
     switch (pending_) {
-        case Pending::None: return true;
-        case Pending::ExpectLog: return false;  // decided at the end of a frame
+        case Pending::None:
+            return true;
+        case Pending::ExpectLog:
+            return false;  // decided at the end of a frame
         case Pending::Wait:
             if (!due) return false;
             break;
         case Pending::Drag:
             if (!later) return false;
             if (!due) {
-                InputFeed::PointerMove(Vec2::Lerp(c.from, c.to, static_cast<float>(elapsed / c.seconds)));
+                InputFeed::PointerMove(
+                    Vec2::Lerp(c.from, c.to, static_cast<float>(elapsed / c.seconds)));
                 return false;
             }
             InputFeed::PointerUp(c.to);
             break;
-        case Pending::KeyUp: InputFeed::KeyUp(c.text); break;
-        case Pending::TapUp: InputFeed::PointerUp(tapAt_); break;
+        case Pending::KeyUp:
+            InputFeed::KeyUp(c.text);
+            break;
+        case Pending::TapUp:
+            InputFeed::PointerUp(tapAt_);
+            break;
     }
     pending_ = Pending::None;
     ++next_;

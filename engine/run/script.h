@@ -40,14 +40,14 @@ enum class ScriptOp { Wait, Press, Move, Release, Drag, Key, Tap, ExpectLog, Scr
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
-    int line = 0;        // 1-based line of the file
-    Vec2 from, to;       // pixels, y up: press and move use `from`, drag both
-    float seconds = 0;   // wait, drag, expect-log ... within; real seconds
-    std::string text;    // key name, UI path, expected log text or screenshot file
+    int line = 0;       // 1-based line of the file
+    Vec2 from, to;      // pixels, y up: press and move use `from`, drag both
+    float seconds = 0;  // wait, drag, expect-log ... within; real seconds
+    std::string text;   // key name, UI path, expected log text or screenshot file
 };
 
 struct Script {
-    std::string file;    // as named on the command line, for messages
+    std::string file;  // as named on the command line, for messages
     std::vector<ScriptCommand> commands;
 };
 
@@ -60,7 +60,7 @@ bool LoadScript(const std::string& path, Script& out, std::string& error);
 // What other modules lend to scripts. The UI toolkit sets `findUiCentre`, the renderer sets
 // `writeScreenshot`; until then `tap` fails and `screenshot` is skipped.
 class ScriptResolvers final : public WorldSystem {
-public:
+  public:
     explicit ScriptResolvers(World&) {}
     // The centre of the UI object named by `path`, in pixels with y up. False (and a message in
     // `error`) when there is no such object.
@@ -72,7 +72,7 @@ public:
 // Plays a parsed script in a world: a Phase::Input hook feeds InputFeed (after Input::NewFrame),
 // a FrameEnd hook checks expectations. Ending the run goes through Application::Quit.
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(World& world, Script script);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -87,7 +87,7 @@ public:
     // other unfinished commands are reported with a warning.
     void OnRunEnd();
 
-private:
+  private:
     enum class Pending { None, Wait, Drag, KeyUp, TapUp, ExpectLog };
 
     void OnInput();
@@ -106,10 +106,10 @@ private:
     Script script_;
     size_t next_ = 0;
     Pending pending_ = Pending::None;
-    double pendingSince_ = 0;    // real seconds (Time::unscaledTime) when the wait began
+    double pendingSince_ = 0;  // real seconds (Time::unscaledTime) when the wait began
     long long pendingFrame_ = 0;
-    size_t logScanned_ = 0;      // log lines already searched for the current expectation
-    Vec2 tapAt_;                 // pixels, y up: where the pending tap went down
+    size_t logScanned_ = 0;  // log lines already searched for the current expectation
+    Vec2 tapAt_;             // pixels, y up: where the pending tap went down
     bool done_ = false;
     bool failed_ = false;
     std::string failure_;

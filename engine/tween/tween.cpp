@@ -27,14 +27,14 @@ bool Gone(const Ref<Object>& ref) {
 }  // namespace
 
 struct TweenHandle::Entry {
-    std::function<void()> begin;         // reads the start value
+    std::function<void()> begin;             // reads the start value
     std::function<void(float, bool)> apply;  // writes the value at an eased fraction; true: the end
     std::function<void()> onComplete;
     bool hasTarget = false;
     Ref<Object> target;
-    Ref<Object> owner;                   // the target's GameObject (or the target itself)
-    double duration = 0;                 // seconds
-    double elapsed = 0;                  // seconds on the tween's clock
+    Ref<Object> owner;    // the target's GameObject (or the target itself)
+    double duration = 0;  // seconds
+    double elapsed = 0;   // seconds on the tween's clock
     Ease ease = kDefaultEase;
     Clock clock = Clock::Game;
     long long createdFrame = 0;
@@ -79,7 +79,9 @@ Tween::Tween(World& world) : world_(world) {
     hook_ = world_.AddHook(Phase::Tweens, "Tween", [this] { Update(); });
 }
 
-Tween::~Tween() { world_.RemoveHook(hook_); }
+Tween::~Tween() {
+    world_.RemoveHook(hook_);
+}
 
 TweenHandle Tween::Add(std::shared_ptr<Entry> e, float seconds, Object* target) {
     // NaN and negative durations from designer data behave as 0: end at the next update.
@@ -91,8 +93,8 @@ TweenHandle Tween::Add(std::shared_ptr<Entry> e, float seconds, Object* target) 
     return handle;
 }
 
-TweenHandle Tween::Float(std::function<float()> getter, std::function<void(float)> setter,
-                         float to, float seconds) {
+TweenHandle Tween::Float(std::function<float()> getter, std::function<void(float)> setter, float to,
+                         float seconds) {
     assert(getter && setter);
     auto e = std::make_shared<Entry>();
     auto from = std::make_shared<float>(0.0f);
@@ -155,8 +157,7 @@ TweenHandle Tween::MoveAxis(Transform* t, Axis axis, float to, float seconds) {
 }
 
 TweenHandle Tween::TimeScale(float to, float seconds, Clock clock) {
-    return Float([] { return Time::timeScale; }, [](float v) { Time::timeScale = v; }, to,
-                 seconds)
+    return Float([] { return Time::timeScale; }, [](float v) { Time::timeScale = v; }, to, seconds)
         .SetEase(Ease::Linear)
         .SetClock(clock);
 }
@@ -182,8 +183,8 @@ void Tween::KillAll() {
 }
 
 size_t Tween::activeCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const auto& e) { return !e->ended; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->ended; }));
 }
 
 void Tween::Update() {
@@ -208,15 +209,16 @@ void Tween::Update() {
         }
         e->elapsed += dt;
         const bool done = e->elapsed + kClockSlack >= e->duration;
-        const float k = done ? 1.0f : Evaluate(e->ease, static_cast<float>(e->elapsed / e->duration));
+        const float k =
+            done ? 1.0f : Evaluate(e->ease, static_cast<float>(e->elapsed / e->duration));
         e->apply(k, done);
         if (!done || e->ended) continue;  // a setter may kill its own tween
         e->ended = true;
         if (auto cb = std::move(e->onComplete)) cb();
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const auto& e) { return e->ended; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->ended; }),
+        entries_.end());
 }
 
 }  // namespace rd

@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
 
 // Logs "pressed at X Y" when the primary pointer goes down (what a game component would see).
 class PressLogger : public Component {
-public:
+  public:
     void Update() override {
         if (!Input::GetMouseButtonDown(0)) return;
         Vec2 p = Input::mousePosition();
@@ -38,7 +38,7 @@ public:
 
 // Logs "hello" in the Update of frame `frame`.
 class Greeter : public Component {
-public:
+  public:
     long long frame = 3;
     void Update() override {
         if (Time::frameCount == frame) Log::Info("hello");
@@ -46,7 +46,7 @@ public:
 };
 
 class ScriptRunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Application::Reset();
         // Reads the input state after every Input hook has run, as the physics step would.
@@ -84,8 +84,8 @@ TEST_F(ScriptRunTest, DragPressesMovesAlongTheLineAndReleasesAtTheEnd) {
     Start("drag 0 0 100 200 0.5");
     EXPECT_EQ(RunToQuit(), 5);
     std::vector<PointerFrame> expected = {
-        {true, true, false, {0, 0}},       {false, true, false, {25, 50}},
-        {false, true, false, {50, 100}},   {false, true, false, {75, 150}},
+        {true, true, false, {0, 0}},      {false, true, false, {25, 50}},
+        {false, true, false, {50, 100}},  {false, true, false, {75, 150}},
         {false, false, true, {100, 200}},
     };
     EXPECT_EQ(frames, expected);
@@ -196,7 +196,8 @@ TEST_F(ScriptRunTest, AnUnfinishedWaitWhenTheRunEndsOnlyWarns) {
     for (int i = 0; i < 10; ++i) world.Step(kDt);
     runner->OnRunEnd();
     EXPECT_FALSE(runner->failed());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "run.rdscript:1: the run ended before the script did"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "run.rdscript:1: the run ended before the script did"));
     EXPECT_FALSE(Application::quitRequested);
 }
 
@@ -239,7 +240,8 @@ TEST_F(ScriptRunTest, ScreenshotWithoutARendererIsSkippedWithAWarning) {
     EXPECT_TRUE(frames[0].down);
 
     std::vector<std::string> written;
-    world.System<ScriptResolvers>().writeScreenshot = [&](const std::string& path, std::string& error) {
+    world.System<ScriptResolvers>().writeScreenshot = [&](const std::string& path,
+                                                          std::string& error) {
         written.push_back(path);
         error = "disk full";
         return path != "bad.png";

@@ -13,7 +13,7 @@ namespace {
 constexpr float kDt = 0.125f;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(kDt);
     }
@@ -87,7 +87,14 @@ TEST_F(TweenTest, DefaultEaseIsQuadraticOutAndTheEndValueIsExact) {
 
 TEST_F(TweenTest, OvershootingEaseIsNotCutAtTheEndValue) {
     float peak = 0;
-    tweens.FloatFrom(0, [&](float v) { peak = std::max(peak, v); value = v; }, 1, 1)
+    tweens
+        .FloatFrom(
+            0,
+            [&](float v) {
+                peak = std::max(peak, v);
+                value = v;
+            },
+            1, 1)
         .SetEase(Ease::OutBack);
     Steps(8);
     EXPECT_GT(peak, 1.05f);
@@ -101,8 +108,8 @@ TEST_F(TweenTest, GameTimeFollowsTheTimeScaleAndRealTimeIgnoresIt) {
         int steps;
         float expected;  // linear 0 -> 1 over 1 s
     } cases[] = {
-        {1, Clock::Game, 4, 0.5f},    {0.5f, Clock::Game, 4, 0.25f}, {0.5f, Clock::Game, 16, 1},
-        {0, Clock::Game, 40, 0},      {0, Clock::Real, 4, 0.5f},     {0, Clock::Real, 8, 1},
+        {1, Clock::Game, 4, 0.5f}, {0.5f, Clock::Game, 4, 0.25f}, {0.5f, Clock::Game, 16, 1},
+        {0, Clock::Game, 40, 0},   {0, Clock::Real, 4, 0.5f},     {0, Clock::Real, 8, 1},
         {2, Clock::Real, 4, 0.5f},
     };
     for (const Case& c : cases) {
@@ -111,8 +118,8 @@ TEST_F(TweenTest, GameTimeFollowsTheTimeScaleAndRealTimeIgnoresIt) {
         TweenHandle h = tweens.FloatFrom(0, setValue, 1, 1).SetEase(Ease::Linear).SetClock(c.clock);
         Steps(c.steps);
         EXPECT_FLOAT_EQ(value, c.expected)
-            << "scale " << c.timeScale << ", real " << (c.clock == Clock::Real) << ", "
-            << c.steps << " steps";
+            << "scale " << c.timeScale << ", real " << (c.clock == Clock::Real) << ", " << c.steps
+            << " steps";
         EXPECT_EQ(h.active(), c.expected < 1);
         h.Kill();
     }
@@ -143,7 +150,8 @@ TEST_F(TweenTest, KillOfAnObjectEndsItsTransformAndTargetedTweensOnly) {
         };
     };
     TweenHandle others = tweens.Scale(other->transform(), {2, 2, 2}, 1);
-    TweenHandle untargeted = tweens.FloatFrom(0, [](float) {}, 1, 1);
+    TweenHandle untargeted = tweens.FloatFrom(
+        0, [](float) {}, 1, 1);
 
     for (Object* key : {static_cast<Object*>(rider), static_cast<Object*>(rider->transform())}) {
         auto handles = makeRiderTweens();
@@ -171,8 +179,11 @@ TEST_F(TweenTest, TweensOfADestroyedObjectEndSilently) {
     auto* heart = go->AddComponent<Component>();
     int writes = 0;
     TweenHandle move = tweens.Move(go->transform(), {1, 0, 0}, 1).OnComplete(countCompletion);
-    TweenHandle fill =
-        tweens.FloatFrom(1, [&](float) { ++writes; }, 0, 1).SetTarget(heart).OnComplete(countCompletion);
+    TweenHandle fill = tweens
+                           .FloatFrom(
+                               1, [&](float) { ++writes; }, 0, 1)
+                           .SetTarget(heart)
+                           .OnComplete(countCompletion);
     Steps(2);
     int writesBefore = writes;
     world.Destroy(go);
@@ -200,12 +211,15 @@ TEST_F(TweenTest, StartValueIsReadAtTheFirstUpdateNotAtTheCall) {
 
 // Starts a tween from Update of the frame it is told to, and records what the tween wrote.
 class Starter : public Component {
-public:
+  public:
     long long startFrame = 0;
     std::vector<float> seen;
     void Update() override {
         if (Time::frameCount != startFrame) return;
-        Tweens().FloatFrom(0, [this](float v) { seen.push_back(v); }, 1, 0.25f).SetEase(Ease::Linear);
+        Tweens()
+            .FloatFrom(
+                0, [this](float v) { seen.push_back(v); }, 1, 0.25f)
+            .SetEase(Ease::Linear);
     }
 };
 
