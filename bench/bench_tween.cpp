@@ -22,6 +22,7 @@ void BM_FloatTweens(benchmark::State& state) {
             0, [&v](float x) { v = x; }, 1, kSeconds);
     for (auto _ : state) {
         Time::frameCount++;
+        Time::deltaTime = 1.0f / 60;
         tweens.Update();
     }
     benchmark::DoNotOptimize(values.data());
@@ -38,6 +39,7 @@ void BM_AxisTweensOnTransforms(benchmark::State& state) {
     }
     for (auto _ : state) {
         Time::frameCount++;
+        Time::deltaTime = 1.0f / 60;
         tweens.Update();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

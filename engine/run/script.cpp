@@ -153,6 +153,8 @@ bool ParseLine(std::string_view word, LineParser& p, ScriptCommand& c) {
 
 bool ParseScript(std::string_view text, const std::string& file, Script& out, std::string& error) {
     out = Script{file, {}};
+    // Some editors start UTF-8 files with a byte-order mark; it is not part of the first command.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {

@@ -7,7 +7,7 @@
 //   tweens.Float([=] { return fill->amount; }, [=](float v) { fill->amount = v; }, 0, 10)
 //       .SetEase(Ease::Linear)
 //       .SetTarget(fill);
-//   tweens.TimeScale(0.5f, 0);           // slow motion from the next tween update on
+//   tweens.TimeScale(0.5f, 0);           // written at the next tween update
 //   tweens.Kill(rider);                  // the charge stops where it is, no callbacks
 //
 // Timing, so that tweens agree with routine waits: every tween advances in the world's tween

@@ -65,6 +65,12 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(c[11].line, 14);
 }
 
+TEST(ScriptParse, ByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    Script s = Parse("\xEF\xBB\xBFwait 1\n");
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].op, ScriptOp::Wait);
+}
+
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
     EXPECT_TRUE(Parse("").commands.empty());
     EXPECT_TRUE(Parse("# nothing\n\n   \n# to do\n").commands.empty());
