@@ -230,16 +230,17 @@ void ScriptRunner::RunCommands() {
     if (!done_ && pending_ == Pending::None && next_ >= script_.commands.size()) End();
 }
 
+bool ScriptRunner::Await(Pending kind) {
+    pending_ = kind;
+    pendingSince_ = Time::unscaledTime;
+    pendingFrame_ = Time::frameCount;
+    return false;
+}
+
 bool ScriptRunner::StartCommand(const ScriptCommand& c) {
-    auto wait = [&](Pending kind) {
-        pending_ = kind;
-        pendingSince_ = Time::unscaledTime;
-        pendingFrame_ = Time::frameCount;
-        return false;
-    };
     switch (c.op) {
         case ScriptOp::Wait:
-            return wait(Pending::Wait);
+            return Await(Pending::Wait);
         case ScriptOp::Press:
             InputFeed::PointerDown(c.from);
             return true;
@@ -251,50 +252,53 @@ bool ScriptRunner::StartCommand(const ScriptCommand& c) {
             return true;
         case ScriptOp::Drag:
             InputFeed::PointerDown(c.from);
-            return wait(Pending::Drag);
+            return Await(Pending::Drag);
         case ScriptOp::Key:
             InputFeed::KeyDown(c.text);
-            return wait(Pending::KeyUp);
-        case ScriptOp::Tap: {
-            auto* resolvers = world_.FindSystem<ScriptResolvers>();
-            if (!resolvers || !resolvers->findUiCentre) {
-                Fail(c, Str("tap ", c.text,
-                            ": no UI is loaded that can find objects by path in this run"));
-                return false;
-            }
-            Vec2 centre;
-            std::string error;
-            if (!resolvers->findUiCentre(c.text, centre, error)) {
-                Fail(c, Str("tap ", c.text, ": ", error.empty() ? "no such UI object" : error));
-                return false;
-            }
-            tapAt_ = centre;
-            InputFeed::PointerDown(centre);
-            return wait(Pending::TapUp);
-        }
+            return Await(Pending::KeyUp);
+        case ScriptOp::Tap:
+            return StartTap(c);
         case ScriptOp::ExpectLog:
             logScanned_ = 0;
-            return wait(Pending::ExpectLog);
-        case ScriptOp::Screenshot: {
-            auto* resolvers = world_.FindSystem<ScriptResolvers>();
-            if (!resolvers || !resolvers->writeScreenshot) {
-                Log::Warning(Str(Where(c), "screenshot ", c.text,
-                                 " skipped: nothing renders in this run (headless)"));
-                return true;
-            }
-            std::string error;
-            if (!resolvers->writeScreenshot(c.text, error)) {
-                Fail(c, Str("screenshot ", c.text, ": ", error.empty() ? "not written" : error));
-                return false;
-            }
-            return true;
-        }
+            return Await(Pending::ExpectLog);
+        case ScriptOp::Screenshot:
+            return Screenshot(c);
         case ScriptOp::Quit:
             done_ = true;
             Application::Quit(0);
             return false;
     }
     return true;
+}
+
+bool ScriptRunner::StartTap(const ScriptCommand& c) {
+    auto* resolvers = world_.FindSystem<ScriptResolvers>();
+    if (!resolvers || !resolvers->findUiCentre) {
+        Fail(c, Str("tap ", c.text, ": no UI is loaded that can find objects by path in this run"));
+        return false;
+    }
+    Vec2 centre;
+    std::string error;
+    if (!resolvers->findUiCentre(c.text, centre, error)) {
+        Fail(c, Str("tap ", c.text, ": ", error.empty() ? "no such UI object" : error));
+        return false;
+    }
+    tapAt_ = centre;
+    InputFeed::PointerDown(centre);
+    return Await(Pending::TapUp);
+}
+
+bool ScriptRunner::Screenshot(const ScriptCommand& c) {
+    auto* resolvers = world_.FindSystem<ScriptResolvers>();
+    if (!resolvers || !resolvers->writeScreenshot) {
+        Log::Warning(Str(Where(c), "screenshot ", c.text,
+                         " skipped: nothing renders in this run (headless)"));
+        return true;
+    }
+    std::string error;
+    if (resolvers->writeScreenshot(c.text, error)) return true;
+    Fail(c, Str("screenshot ", c.text, ": ", error.empty() ? "not written" : error));
+    return false;
 }
 
 bool ScriptRunner::FinishPending() {

@@ -95,7 +95,10 @@ class ScriptRunner {
     // Runs commands until one has to wait or the script ends.
     void RunCommands();
     bool StartCommand(const ScriptCommand& c);  // false: the command waits
-    bool FinishPending();                       // false: still waiting
+    bool Await(Pending kind);                   // always false: the command waits
+    bool StartTap(const ScriptCommand& c);
+    bool Screenshot(const ScriptCommand& c);
+    bool FinishPending();  // false: still waiting
     bool LogContains(const std::string& text);
     void Fail(const ScriptCommand& c, const std::string& message);
     void End();
