@@ -53,12 +53,21 @@ foreach(script ${RD_E2E_SCRIPTS})
   add_test(NAME e2e.${name}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/run_script.sh $<TARGET_FILE:riderduel> ${script})
 endforeach()
+# A script that does not parse stops the run before it starts (2); a failed expectation exits 1.
+add_test(NAME e2e.script_malformed_exits_2
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 "bad_number.rdscript:4: 'abc' is not a number"
+    $<TARGET_FILE:riderduel> --headless --store :memory:
+    --script ${CMAKE_SOURCE_DIR}/tests/e2e/malformed/bad_number.rdscript)
+add_test(NAME e2e.script_failed_expectation_exits_1
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 1 "expected a log line containing"
+    $<TARGET_FILE:riderduel> --headless --dt 0.0166667 --store :memory:
+    --script ${CMAKE_SOURCE_DIR}/tests/e2e/failing/missing_log.rdscript)
 add_test(NAME e2e.cli_headless_600_frames
   COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
 add_test(NAME e2e.cli_rejects_unknown_flag
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 $<TARGET_FILE:riderduel> --headless --no-such-flag)
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 "unknown option '--no-such-flag'" $<TARGET_FILE:riderduel> --headless --no-such-flag)
 add_test(NAME e2e.cli_rejects_bad_value
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 $<TARGET_FILE:riderduel> --headless --frames many)
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 "--frames needs" $<TARGET_FILE:riderduel> --headless --frames many)
 
 if(RD_BENCH)
   find_package(benchmark REQUIRED)

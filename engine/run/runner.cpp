@@ -13,14 +13,28 @@ namespace rd {
 Runner::Runner(const RunOptions& options, GameEntry entry)
     : options_(options), entry_(std::move(entry)) {
     Application::Reset();
+    // The whole script is read before anything runs: a malformed one means no run at all.
+    Script script;
+    std::string scriptError;
+    const bool scripted = !options_.scriptPath.empty();
+    if (scripted && !LoadScript(options_.scriptPath, script, scriptError)) {
+        Log::Error(scriptError);
+        Application::Quit(2);
+    }
     if (options_.seed) Random::InitState(*options_.seed);
     world_ = std::make_unique<World>();
     if (options_.dt > 0) Time::fixedStep = static_cast<float>(options_.dt);
+    if (Application::quitRequested) return;
+    // Made before the game so that its log, from the first line on, is seen by expectations.
+    if (scripted) script_ = std::make_unique<ScriptRunner>(*world_, std::move(script));
     if (entry_.setup) entry_.setup(*world_, options_);
     if (!entry_.firstScene.empty()) world_->scenes().LoadScene(entry_.firstScene);
 }
 
-Runner::~Runner() { world_.reset(); }
+Runner::~Runner() {
+    script_.reset();
+    world_.reset();
+}
 
 void Runner::Frame(double realDt) {
     if (options_.dt > 0) realDt = options_.dt;
@@ -40,6 +54,11 @@ int Runner::RunHeadless() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames run: %lld, wall time: %.3f s\n", framesRun_, wall);
     std::fflush(stdout);
+    return Finish();
+}
+
+int Runner::Finish() {
+    if (script_) script_->OnRunEnd();
     return Application::exitCode;
 }
 

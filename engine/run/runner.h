@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/run/options.h"
+#include "engine/run/script.h"
 
 namespace rd {
 
@@ -29,6 +30,9 @@ public:
     // True once the frame budget is spent or the game asked to quit.
     bool finished() const;
     long long framesRun() const { return framesRun_; }
+    // Call once after the last frame (windowed loops too): settles a script the frame budget cut
+    // short and returns the process exit code (2: the script did not parse; 1: a step failed).
+    int Finish();
 
     // The whole headless run; returns the process exit code.
     int RunHeadless();
@@ -38,6 +42,7 @@ private:
     GameEntry entry_;
     std::unique_ptr<World> world_;
     long long framesRun_ = 0;
+    std::unique_ptr<ScriptRunner> script_;
 };
 
 }  // namespace rd

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/run/script.h"
+
+namespace rd {
+namespace {
+
+Script Parse(const std::string& text) {
+    Script s;
+    std::string error;
+    EXPECT_TRUE(ParseScript(text, "t.rdscript", s, error)) << error;
+    return s;
+}
+
+TEST(ScriptParse, EveryCommandWithItsArguments) {
+    Script s = Parse(
+        "# a comment\n"
+        "\n"
+        "  wait 1.5  \r\n"
+        "press 10 20\n"
+        "\tmove -5 7.25\n"
+        "release\n"
+        "drag 1 2 3 4 0.5\n"
+        "key left ctrl\n"
+        "tap Canvas/Play Button\n"
+        "expect-log boot scene started\n"
+        "expect-log boot scene alive: 1 s within 2\n"
+        "expect-log wait within reason\n"
+        "screenshot out/shot 1.png\n"
+        "quit");
+    ASSERT_EQ(s.commands.size(), 12u);
+    const auto& c = s.commands;
+    EXPECT_EQ(s.file, "t.rdscript");
+
+    EXPECT_EQ(c[0].op, ScriptOp::Wait);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[0].seconds, 1.5f);
+    EXPECT_EQ(c[1].op, ScriptOp::Press);
+    EXPECT_EQ(c[1].from, Vec2(10, 20));
+    EXPECT_EQ(c[2].op, ScriptOp::Move);
+    EXPECT_EQ(c[2].from, Vec2(-5, 7.25f));
+    EXPECT_EQ(c[3].op, ScriptOp::Release);
+    EXPECT_EQ(c[4].op, ScriptOp::Drag);
+    EXPECT_EQ(c[4].from, Vec2(1, 2));
+    EXPECT_EQ(c[4].to, Vec2(3, 4));
+    EXPECT_EQ(c[4].seconds, 0.5f);
+    EXPECT_EQ(c[5].op, ScriptOp::Key);
+    EXPECT_EQ(c[5].text, "left ctrl");
+    EXPECT_EQ(c[6].op, ScriptOp::Tap);
+    EXPECT_EQ(c[6].text, "Canvas/Play Button");
+    EXPECT_EQ(c[7].op, ScriptOp::ExpectLog);
+    EXPECT_EQ(c[7].text, "boot scene started");
+    EXPECT_EQ(c[7].seconds, 0);
+    EXPECT_EQ(c[8].text, "boot scene alive: 1 s");
+    EXPECT_EQ(c[8].seconds, 2);
+    // "within" followed by no number is part of the text.
+    EXPECT_EQ(c[9].text, "wait within reason");
+    EXPECT_EQ(c[9].seconds, 0);
+    EXPECT_EQ(c[10].op, ScriptOp::Screenshot);
+    EXPECT_EQ(c[10].text, "out/shot 1.png");
+    EXPECT_EQ(c[11].op, ScriptOp::Quit);
+    EXPECT_EQ(c[11].line, 14);
+}
+
+TEST(ScriptParse, ByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    Script s = Parse("\xEF\xBB\xBFwait 1\n");
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].op, ScriptOp::Wait);
+}
+
+TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
+    EXPECT_TRUE(Parse("").commands.empty());
+    EXPECT_TRUE(Parse("# nothing\n\n   \n# to do\n").commands.empty());
+}
+
+TEST(ScriptParse, MalformedLinesNameTheFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"Press 1 2", "unknown command 'Press'"},
+        {"press 1", "'press X Y' needs 2 numbers, got 1 argument"},
+        {"press 1 2 3", "'press X Y' needs 2 numbers, got 3 arguments"},
+        {"move 1 up", "'up' is not a number (move X Y)"},
+        {"press 1,5 2", "'1,5' is not a number"},
+        {"wait", "'wait SECONDS' needs 1 number, got 0 arguments"},
+        {"wait soon", "'soon' is not a number"},
+        {"wait inf", "'inf' is not a number"},
+        {"wait nan", "'nan' is not a number"},
+        {"wait -1", "'wait' needs seconds >= 0"},
+        {"drag 1 2 3 4", "'drag X1 Y1 X2 Y2 SECONDS' needs 5 numbers, got 4 arguments"},
+        {"drag 1 2 3 4 -0.5", "'drag' needs seconds >= 0"},
+        {"release now", "'release' takes no arguments, got 'now'"},
+        {"quit 3", "'quit' takes no arguments"},
+        {"key", "'key NAME' needs its text"},
+        {"tap   ", "'tap PATH' needs its text"},
+        {"expect-log", "'expect-log TEXT' needs its text"},
+        {"expect-log ready within -2", "'expect-log ... within' needs seconds >= 0"},
+        {"screenshot", "'screenshot FILE' needs its text"},
+    };
+    for (const Case& c : cases) {
+        Script s;
+        std::string error;
+        std::string text = std::string("# fine so far\nwait 1\n") + c.line + "\nquit\n";
+        EXPECT_FALSE(ParseScript(text, "dir/bad.rdscript", s, error)) << c.line;
+        EXPECT_EQ(error.rfind("dir/bad.rdscript:3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_TRUE(s.commands.empty()) << "a failed parse leaves no half script";
+    }
+}
+
+TEST(ScriptParse, LoadReadsAFileAndNamesAMissingOne) {
+    std::string path = ::testing::TempDir() + "script_parse_load.rdscript";
+    {
+        std::ofstream out(path);
+        out << "press 1 2\nrelease\n";
+    }
+    Script s;
+    std::string error;
+    EXPECT_TRUE(LoadScript(path, s, error)) << error;
+    EXPECT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.file, path);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(LoadScript(path, s, error));
+    EXPECT_EQ(error, path + ": cannot read the script file");
+}
+
+}  // namespace
+}  // namespace rd
