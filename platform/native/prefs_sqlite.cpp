@@ -45,6 +45,16 @@ std::string ForLog(std::string_view key) {
     return Str('"', key.substr(0, kMax), "\"... (", key.size(), " bytes)");
 }
 
+// The check lists every damaged page; the first few say enough for a log line.
+std::string OneLine(std::string text) {
+    constexpr size_t kMax = 160;
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
 // SQLite binds a null pointer as SQL NULL; an empty view may carry one.
 const char* Bytes(std::string_view s) { return s.data() ? s.data() : ""; }
 
@@ -198,7 +208,9 @@ Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& 
     if (rc != SQLITE_OK) {
         return {Classify(rc, existed), Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
     }
-    if (check != "ok") return {Outcome::Damaged, Str("fails PRAGMA quick_check (", check, ")")};
+    if (check != "ok") {
+        return {Outcome::Damaged, Str("fails PRAGMA quick_check (", OneLine(check), ")")};
+    }
 
     long long version = 0, objects = 0;
     rc = QueryInt(b.db_, "PRAGMA user_version", &version);
@@ -207,11 +219,11 @@ Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& 
         return {Classify(rc, existed), Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
     }
     const bool fresh = version == 0 && objects == 0;
-    if (!fresh && version != kSchemaVersion) {
-        return {Outcome::Damaged, Str("has user_version ", version, ", not ", kSchemaVersion)};
-    }
     if (!fresh && !HasPrefsTable(b.db_)) {
         return {Outcome::Damaged, "has no prefs (key, value) table"};
+    }
+    if (!fresh && version != kSchemaVersion) {
+        return {Outcome::Damaged, Str("has user_version ", version, ", not ", kSchemaVersion)};
     }
 
     b.readOnly_ = sqlite3_db_readonly(b.db_, "main") == 1;
