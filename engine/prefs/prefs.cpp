@@ -47,7 +47,9 @@ bool Store(std::string_view key, PrefsValue value) {
 
 }  // namespace
 
-bool Prefs::SetInt(std::string_view key, int32_t value) { return Store(key, value); }
+bool Prefs::SetInt(std::string_view key, int32_t value) {
+    return Store(key, value);
+}
 
 bool Prefs::SetString(std::string_view key, std::string_view value) {
     return Store(key, std::string(value));
@@ -137,6 +139,8 @@ void Prefs::SetBackend(std::unique_ptr<PrefsBackend> next) {
     s.values = s.backend->LoadAll();
 }
 
-std::string Prefs::location() { return backend().Describe(); }
+std::string Prefs::location() {
+    return backend().Describe();
+}
 
 }  // namespace rd

@@ -56,7 +56,9 @@ std::string OneLine(std::string text) {
 }
 
 // SQLite binds a null pointer as SQL NULL; an empty view may carry one.
-const char* Bytes(std::string_view s) { return s.data() ? s.data() : ""; }
+const char* Bytes(std::string_view s) {
+    return s.data() ? s.data() : "";
+}
 
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
@@ -157,8 +159,8 @@ bool SetAside(const std::string& path, std::string* aside, std::string* error) {
             // A -wal left beside the fresh store would be replayed into it.
             err = MoveNoReplace(from, base + suffix);
             if (err != 0) {
-                *error = Str("cannot rename ", from, " to ", base, suffix, ": ",
-                             std::strerror(err));
+                *error =
+                    Str("cannot rename ", from, " to ", base, suffix, ": ", std::strerror(err));
                 return false;
             }
         }
@@ -281,8 +283,8 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const SqlitePrefsDe
 
     std::string aside, error;
     if (!SetAside(desc.path, &aside, &error)) {
-        Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason, "; it is left as it is ",
-                       "because it cannot be moved aside: ", error));
+        Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason,
+                       "; it is left as it is ", "because it cannot be moved aside: ", error));
         return nullptr;
     }
     Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason, "; it is kept as ", aside,
@@ -296,7 +298,9 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const SqlitePrefsDe
     return nullptr;
 }
 
-SqlitePrefsBackend::~SqlitePrefsBackend() { SqlitePrefsOpener::Detach(*this, !readOnly_); }
+SqlitePrefsBackend::~SqlitePrefsBackend() {
+    SqlitePrefsOpener::Detach(*this, !readOnly_);
+}
 
 PrefsEntries SqlitePrefsBackend::LoadAll() {
     assert(db_ && "LoadAll after Close");
@@ -312,8 +316,9 @@ PrefsEntries SqlitePrefsBackend::LoadAll() {
             entries.emplace(std::move(key), static_cast<int32_t>(number));
         } else if (type == SQLITE_TEXT) {
             const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            entries.emplace(std::move(key), std::string(v ? v : "", static_cast<size_t>(
-                                                                        sqlite3_column_bytes(st, 1))));
+            entries.emplace(
+                std::move(key),
+                std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
         } else {
             Log::Warning(Str("Prefs: the store ", path_, " holds ", ForLog(key),
                              " as something other than a 32-bit integer or a string; it reads as "
@@ -322,8 +327,8 @@ PrefsEntries SqlitePrefsBackend::LoadAll() {
         rc = SQLITE_OK;
     }
     if (rc != SQLITE_DONE) {
-        Log::Error(Str("Prefs: reading the store ", path_, " stopped early (",
-                       sqlite3_errmsg(db_), "); ", entries.size(), " values were read"));
+        Log::Error(Str("Prefs: reading the store ", path_, " stopped early (", sqlite3_errmsg(db_),
+                       "); ", entries.size(), " values were read"));
     }
     sqlite3_finalize(st);
     return entries;

@@ -27,7 +27,7 @@ struct SqlitePrefsDesc {
 };
 
 class SqlitePrefsBackend final : public PrefsBackend {
-public:
+  public:
     // The store at `desc.path`, created when missing. Null when none can be opened there; the
     // reason has been logged.
     static std::unique_ptr<SqlitePrefsBackend> Open(const SqlitePrefsDesc& desc);
@@ -47,7 +47,7 @@ public:
     // Where a damaged file found at opening was moved ("" when there was none).
     const std::string& setAsidePath() const { return setAsidePath_; }
 
-private:
+  private:
     SqlitePrefsBackend() = default;
     bool Step(sqlite3_stmt* statement, const char* action, std::string_view key);
 

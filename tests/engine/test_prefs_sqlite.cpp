@@ -39,7 +39,7 @@ void RawSql(const fs::path& path, const char* sql) {
 }
 
 class PrefsSqliteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "rd-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -97,8 +97,8 @@ TEST_F(PrefsSqliteTest, TheFileIsAPlainTableTheSqliteClientCanRead) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value, typeof(value) FROM prefs ORDER BY key",
-                                 -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value, typeof(value) FROM prefs ORDER BY key", -1,
+                                 &st, nullptr),
               SQLITE_OK);
     std::string rows;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -273,7 +273,7 @@ TEST_F(PrefsSqliteTest, AFolderWhereTheFileShouldBeIsLeftAloneAndTheRunKeepsNoth
 // Another connection holding the write lock makes every write of the store fail, as a full or
 // read-only disk would, and letting go of it makes them work again.
 class WriteLock {
-public:
+  public:
     explicit WriteLock(const fs::path& path) {
         sqlite3_open(path.c_str(), &db_);
         held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -282,7 +282,7 @@ public:
     bool held() const { return held_; }
     void Release() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     bool held_ = false;
 };
@@ -311,9 +311,11 @@ struct RefusedCase {
 
 TEST_F(PrefsSqliteTest, ARefusedChangeReportsFailureServesTheRunAndIsSavedLater) {
     const RefusedCase cases[] = {
-        {"set", [] { return Prefs::SetInt("MONEY", 5); },
+        {"set",
+         [] { return Prefs::SetInt("MONEY", 5); },
          {{"MONEY", int32_t{5}}, {"Language", std::string("EN")}}},
-        {"kind change", [] { return Prefs::SetString("MONEY", "five"); },
+        {"kind change",
+         [] { return Prefs::SetString("MONEY", "five"); },
          {{"MONEY", std::string("five")}, {"Language", std::string("EN")}}},
         {"delete", [] { return Prefs::DeleteKey("MONEY"); }, {{"Language", std::string("EN")}}},
         {"delete all", [] { return Prefs::DeleteAll(); }, {}},
@@ -366,7 +368,7 @@ TEST_F(PrefsSqliteTest, ChangesStillRefusedAtCloseAreReportedAsLost) {
 }
 
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, const char* value) : name_(name) {
         const char* old = std::getenv(name);
         if (old) old_ = old;
@@ -385,7 +387,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::string old_;
     bool had_ = false;
