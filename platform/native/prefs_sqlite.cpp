@@ -334,8 +334,10 @@ PrefsEntries SqlitePrefsBackend::LoadAll() {
     return entries;
 }
 
-bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, const char* action, std::string_view key) {
-    int rc = sqlite3_step(statement);
+bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, int bound, const char* action,
+                              std::string_view key) {
+    // A failed bind (a value past SQLite's length limit) leaves nothing worth running.
+    int rc = bound == SQLITE_OK ? sqlite3_step(statement) : bound;
     bool ok = rc == SQLITE_DONE;
     if (!ok) {
         Log::Error(Str("Prefs: cannot ", action, key.data() ? " " : "",
@@ -347,28 +349,35 @@ bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, const char* action, std::
     return ok;
 }
 
+namespace {
+
+// The bound bytes are only read inside Step, before the writing call returns.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, Bytes(text), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+}  // namespace
+
 bool SqlitePrefsBackend::Write(std::string_view key, const PrefsValue& value) {
     assert(db_ && "Write after Close");
-    // The bound bytes are only read inside Step, before this call returns.
-    sqlite3_bind_text(upsert_, 1, Bytes(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const int32_t* number = std::get_if<int32_t>(&value)) {
-        sqlite3_bind_int(upsert_, 2, *number);
-    } else {
-        const std::string& text = std::get<std::string>(value);
-        sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    int rc = BindText(upsert_, 1, key);
+    if (rc == SQLITE_OK) {
+        const int32_t* number = std::get_if<int32_t>(&value);
+        rc = number ? sqlite3_bind_int(upsert_, 2, *number)
+                    : BindText(upsert_, 2, std::get<std::string>(value));
     }
-    return Step(upsert_, "store", Bytes(key));
+    return Step(upsert_, rc, "store", Bytes(key));
 }
 
 bool SqlitePrefsBackend::Erase(std::string_view key) {
     assert(db_ && "Erase after Close");
-    sqlite3_bind_text(erase_, 1, Bytes(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    return Step(erase_, "delete", Bytes(key));
+    return Step(erase_, BindText(erase_, 1, key), "delete", Bytes(key));
 }
 
 bool SqlitePrefsBackend::EraseAll() {
     assert(db_ && "EraseAll after Close");
-    return Step(eraseAll_, "delete every value", {});
+    return Step(eraseAll_, SQLITE_OK, "delete every value", {});
 }
 
 void SqlitePrefsBackend::Close() {

@@ -49,7 +49,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
 
   private:
     SqlitePrefsBackend() = default;
-    bool Step(sqlite3_stmt* statement, const char* action, std::string_view key);
+    bool Step(sqlite3_stmt* statement, int bound, const char* action, std::string_view key);
 
     std::string path_;
     std::string setAsidePath_;
