@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/run/options.h"
 #include "engine/run/runner.h"
 #include "game/game.h"
+#include "platform/native/prefs_sqlite.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +31,11 @@ int main(int argc, char** argv) {
         options.headless = true;
     }
     if (options.frames < 0 && options.scriptPath.empty()) options.frames = 600;
+    rd::Prefs::SetBackend(rd::OpenRunStore(options.storePath));
+    // Declared before the runner so that it closes the store after the game has been torn down.
+    struct StoreCloser {
+        ~StoreCloser() { rd::Prefs::Close(); }
+    } storeCloser;
     rd::Runner runner(options, riderduel::MakeGameEntry());
     return runner.RunHeadless();
 }

@@ -1,0 +1,419 @@
+#include "platform/native/prefs_sqlite.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "engine/core/log.h"
+#include "engine/prefs/memory_prefs.h"
+#include "platform/native/data_dir.h"
+
+namespace rd {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kEraseAll = "DELETE FROM prefs";
+// The files SQLite keeps next to a database; a damaged store is moved aside with all of them.
+constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+
+enum class Outcome { Ok, Damaged, Failed };
+struct Attempt {
+    Outcome outcome = Outcome::Ok;
+    std::string reason;  // completes "the store <path> ..."
+};
+
+std::string ForLog(std::string_view key) {
+    constexpr size_t kMax = 64;
+    if (key.size() <= kMax) return Str('"', key, '"');
+    return Str('"', key.substr(0, kMax), "\"... (", key.size(), " bytes)");
+}
+
+// The check lists every damaged page; the first few say enough for a log line.
+std::string OneLine(std::string text) {
+    constexpr size_t kMax = 160;
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
+// SQLite binds a null pointer as SQL NULL; an empty view may carry one.
+const char* Bytes(std::string_view s) {
+    return s.data() ? s.data() : "";
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathTaken(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// A file that is busy or could not be opened for want of memory is not damaged; a missing file
+// has nothing to keep.
+Outcome Classify(int rc, bool existed) {
+    int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM) {
+        return Outcome::Failed;
+    }
+    return existed ? Outcome::Damaged : Outcome::Failed;
+}
+
+// First column of the first row of a fixed query.
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        out->assign(text ? reinterpret_cast<const char*>(text) : "",
+                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out->clear();
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, long long* out) {
+    std::string text;
+    int rc = QueryText(db, sql, &text);
+    if (rc == SQLITE_OK) *out = std::strtoll(text.c_str(), nullptr, 10);
+    return rc;
+}
+
+bool HasPrefsTable(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    std::string columns;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(st, 0);
+        columns += Str(name ? reinterpret_cast<const char*>(name) : "", ':',
+                       sqlite3_column_int(st, 1), ' ');
+    }
+    sqlite3_finalize(st);
+    return columns == "key:1 value:0 ";
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Renames `from` to `to` unless `to` exists: 0, EEXIST, or the errno that stopped it.
+int MoveNoReplace(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0 ? 0 : errno;
+    if (errno == EEXIST) return EEXIST;
+    // Folders without hard links: the check and the rename are two steps there.
+    if (PathTaken(to)) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves the database at `path` and its companion files to a name no earlier file has.
+bool SetAside(const std::string& path, std::string* aside, std::string* error) {
+    const std::string stamp = UtcStamp();
+    for (int n = 0; n < 1000; ++n) {
+        std::string base = Str(path, ".corrupt-", stamp);
+        if (n > 0) base += Str('-', n);
+        bool taken = false;
+        for (const char* suffix : kCompanions) taken = taken || PathTaken(base + suffix);
+        if (taken) continue;
+        int err = MoveNoReplace(path, base);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            *error = Str("cannot rename it to ", base, ": ", std::strerror(err));
+            return false;
+        }
+        for (const char* suffix : kCompanions) {
+            std::string from = path + suffix;
+            if (suffix[0] == '\0' || !PathTaken(from)) continue;
+            // A -wal left beside the fresh store would be replayed into it.
+            err = MoveNoReplace(from, base + suffix);
+            if (err != 0) {
+                *error =
+                    Str("cannot rename ", from, " to ", base, suffix, ": ", std::strerror(err));
+                return false;
+            }
+        }
+        *aside = base;
+        return true;
+    }
+    *error = Str("every name ", path, ".corrupt-", stamp, "[-n] is taken");
+    return false;
+}
+
+void Disconnect(sqlite3*& db, bool checkpoint) {
+    if (!db) return;
+    if (checkpoint) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+}  // namespace
+
+struct SqlitePrefsOpener {
+    static Attempt Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& desc);
+    static Attempt Prepare(SqlitePrefsBackend& b);
+    static void Detach(SqlitePrefsBackend& b, bool checkpoint) {
+        for (sqlite3_stmt** st : {&b.upsert_, &b.erase_, &b.eraseAll_}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+        Disconnect(b.db_, checkpoint);
+    }
+};
+
+Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& desc) {
+    const bool existed = IsRegularFile(desc.path);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(desc.path.c_str(), &b.db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        return {Classify(rc, existed),
+                Str("cannot be opened (", b.db_ ? sqlite3_errmsg(b.db_) : sqlite3_errstr(rc), ")")};
+    }
+    // Closing must not fold the -wal of a damaged file into it: a healthy store turns the
+    // checkpoint back on when it closes.
+    sqlite3_db_config(b.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(b.db_, desc.busyTimeoutMs);
+
+    std::string check;
+    rc = QueryText(b.db_, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) {
+        return {Classify(rc, existed), Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
+    }
+    if (check != "ok") {
+        return {Outcome::Damaged, Str("fails PRAGMA quick_check (", OneLine(check), ")")};
+    }
+
+    long long version = 0, objects = 0;
+    rc = QueryInt(b.db_, "PRAGMA user_version", &version);
+    if (rc == SQLITE_OK) rc = QueryInt(b.db_, "SELECT count(*) FROM sqlite_schema", &objects);
+    if (rc != SQLITE_OK) {
+        return {Classify(rc, existed), Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
+    }
+    const bool fresh = version == 0 && objects == 0;
+    if (!fresh && !HasPrefsTable(b.db_)) {
+        return {Outcome::Damaged, "has no prefs (key, value) table"};
+    }
+    if (!fresh && version != kSchemaVersion) {
+        return {Outcome::Damaged, Str("has user_version ", version, ", not ", kSchemaVersion)};
+    }
+
+    b.readOnly_ = sqlite3_db_readonly(b.db_, "main") == 1;
+    if (b.readOnly_) {
+        if (fresh) return {Outcome::Failed, "is read-only and holds no store"};
+        Log::Warning(Str("Prefs: the store ", desc.path,
+                         " is read-only: changes made in this run will not be kept"));
+        return Prepare(b);
+    }
+    std::string mode;
+    rc = QueryText(b.db_, "PRAGMA journal_mode = WAL", &mode);
+    if (rc != SQLITE_OK) {
+        return {Classify(rc, existed), Str("cannot be opened (", sqlite3_errmsg(b.db_), ")")};
+    }
+    if (mode != "wal") {
+        Log::Warning(Str("Prefs: the store ", desc.path, " runs in journal mode ", mode,
+                         ", not wal; every write is still committed before it returns"));
+    }
+    // FULL syncs the log on every commit, so a returned write also outlives a power cut.
+    sqlite3_exec(b.db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (fresh && sqlite3_exec(b.db_, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(b.db_);
+        sqlite3_exec(b.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return {Outcome::Failed, Str("cannot be created (", why, ")")};
+    }
+    return Prepare(b);
+}
+
+Attempt SqlitePrefsOpener::Prepare(SqlitePrefsBackend& b) {
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kUpsert, &b.upsert_}, {kErase, &b.erase_}, {kEraseAll, &b.eraseAll_}};
+    for (auto [sql, st] : statements) {
+        if (sqlite3_prepare_v3(b.db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) !=
+            SQLITE_OK) {
+            return {Outcome::Failed, Str("cannot be used (", sqlite3_errmsg(b.db_), ")")};
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const SqlitePrefsDesc& desc) {
+    if (desc.path.empty()) {
+        Log::Error("Prefs: no store file was named");
+        return nullptr;
+    }
+    std::unique_ptr<SqlitePrefsBackend> store(new SqlitePrefsBackend);
+    store->path_ = desc.path;
+    Attempt attempt = SqlitePrefsOpener::Attach(*store, desc);
+    if (attempt.outcome == Outcome::Ok) return store;
+    SqlitePrefsOpener::Detach(*store, false);
+    if (attempt.outcome == Outcome::Failed) {
+        Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason));
+        return nullptr;
+    }
+
+    std::string aside, error;
+    if (!SetAside(desc.path, &aside, &error)) {
+        Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason,
+                       "; it is left as it is ", "because it cannot be moved aside: ", error));
+        return nullptr;
+    }
+    Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason, "; it is kept as ", aside,
+                   " and a fresh store is started in its place"));
+    store->setAsidePath_ = aside;
+    store->readOnly_ = false;
+    attempt = SqlitePrefsOpener::Attach(*store, desc);
+    if (attempt.outcome == Outcome::Ok) return store;
+    SqlitePrefsOpener::Detach(*store, false);
+    Log::Error(Str("Prefs: the fresh store ", desc.path, " ", attempt.reason));
+    return nullptr;
+}
+
+SqlitePrefsBackend::~SqlitePrefsBackend() {
+    SqlitePrefsOpener::Detach(*this, !readOnly_);
+}
+
+PrefsEntries SqlitePrefsBackend::LoadAll() {
+    assert(db_ && "LoadAll after Close");
+    PrefsEntries entries;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        int type = sqlite3_column_type(st, 1);
+        sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(st, 1) : 0;
+        if (type == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
+            entries.emplace(std::move(key), static_cast<int32_t>(number));
+        } else if (type == SQLITE_TEXT) {
+            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            entries.emplace(
+                std::move(key),
+                std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
+        } else {
+            Log::Warning(Str("Prefs: the store ", path_, " holds ", ForLog(key),
+                             " as something other than a 32-bit integer or a string; it reads as "
+                             "missing until it is written again"));
+        }
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        Log::Error(Str("Prefs: reading the store ", path_, " stopped early (", sqlite3_errmsg(db_),
+                       "); ", entries.size(), " values were read"));
+    }
+    sqlite3_finalize(st);
+    return entries;
+}
+
+bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, int bound, const char* action,
+                              std::string_view key) {
+    // A failed bind (a value past SQLite's length limit) leaves nothing worth running.
+    int rc = bound == SQLITE_OK ? sqlite3_step(statement) : bound;
+    bool ok = rc == SQLITE_DONE;
+    if (!ok) {
+        Log::Error(Str("Prefs: cannot ", action, key.data() ? " " : "",
+                       key.data() ? ForLog(key) : std::string(), " in the store ", path_, " (",
+                       sqlite3_errmsg(db_), ")"));
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return ok;
+}
+
+namespace {
+
+// The bound bytes are only read inside Step, before the writing call returns.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, Bytes(text), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+}  // namespace
+
+bool SqlitePrefsBackend::Write(std::string_view key, const PrefsValue& value) {
+    assert(db_ && "Write after Close");
+    int rc = BindText(upsert_, 1, key);
+    if (rc == SQLITE_OK) {
+        const int32_t* number = std::get_if<int32_t>(&value);
+        rc = number ? sqlite3_bind_int(upsert_, 2, *number)
+                    : BindText(upsert_, 2, std::get<std::string>(value));
+    }
+    return Step(upsert_, rc, "store", Bytes(key));
+}
+
+bool SqlitePrefsBackend::Erase(std::string_view key) {
+    assert(db_ && "Erase after Close");
+    return Step(erase_, BindText(erase_, 1, key), "delete", Bytes(key));
+}
+
+bool SqlitePrefsBackend::EraseAll() {
+    assert(db_ && "EraseAll after Close");
+    return Step(eraseAll_, SQLITE_OK, "delete every value", {});
+}
+
+void SqlitePrefsBackend::Close() {
+    if (!db_) return;
+    for (sqlite3_stmt** st : {&upsert_, &erase_, &eraseAll_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    // The last connection folds the -wal back into the file and removes it.
+    if (!readOnly_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (sqlite3_close(db_) != SQLITE_OK) {
+        Log::Error(Str("Prefs: closing the store ", path_, " failed (", sqlite3_errmsg(db_), ")"));
+        sqlite3_close_v2(db_);
+    }
+    db_ = nullptr;
+}
+
+std::unique_ptr<PrefsBackend> OpenRunStore(const std::string& storePath) {
+    if (storePath == ":memory:") return std::make_unique<MemoryPrefsBackend>();
+    std::string path = storePath;
+    if (path.empty()) {
+        DataDir dir = EnsureUserDataDir();
+        if (!dir.ok()) {
+            Log::Error(Str("Prefs: ", dir.error, "; values changed in this run will not be kept"));
+            return std::make_unique<MemoryPrefsBackend>();
+        }
+        path = dir.path + "/prefs.sqlite3";
+    }
+    std::unique_ptr<SqlitePrefsBackend> store = SqlitePrefsBackend::Open({path});
+    if (!store) {
+        Log::Error(Str("Prefs: no store could be opened at ", path,
+                       "; values changed in this run will not be kept"));
+        return std::make_unique<MemoryPrefsBackend>();
+    }
+    Log::Info(Str("Prefs: the store is ", path));
+    return store;
+}
+
+}  // namespace rd
