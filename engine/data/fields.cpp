@@ -69,9 +69,8 @@ bool ReadFloatArray(const Json& j, float* out, size_t minCount, size_t count, Re
     }
     for (size_t i = 0; i < n; ++i) {
         const Json& e = j.items()[i];
-        if (!e.isNumber())
-            return ctx.Fail(e, std::string("expected numbers in the array, found ") +
-                                   JsonTypeName(e.type()));
+        FieldPathStep step(ctx.path, i);
+        if (!ExpectType(e, Json::Type::Number, ctx)) return false;
         float f = static_cast<float>(e.asNumber());
         if (!std::isfinite(f)) return ctx.Fail(e, "number out of range for a float");
         out[i] = f;
