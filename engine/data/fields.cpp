@@ -26,7 +26,7 @@ std::string ReadContext::Where(const Json& at) const {
     if (!scope.empty() || !path.empty()) {
         if (!s.empty()) s += ": ";
         s += scope;
-        if (!scope.empty() && !path.empty()) s += '.';
+        if (!scope.empty() && !path.empty()) s += ": ";
         s += path;
     }
     return s;
