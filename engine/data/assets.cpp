@@ -213,7 +213,11 @@ bool AssetRequest::isDone() {
 
 namespace Assets {
 
-void SetRoot(std::string dir) { state().root = std::move(dir); }
+void SetRoot(std::string dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) Log::Warning("assets root '" + dir + "' is not a folder");
+    state().root = std::move(dir);
+}
 const std::string& Root() { return state().root; }
 
 bool Resolve(std::string_view path, std::string& file, std::string& error, bool* missing) {

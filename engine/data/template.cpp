@@ -1,6 +1,9 @@
 // Building instances: from a parsed template, or by copying a live object tree.
 #include "engine/data/template.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <typeinfo>
 
 namespace rd {
@@ -91,6 +94,15 @@ GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transfo
 
 namespace {
 
+std::string TypeName(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return out;
+}
+
 GameObject* CopyTree(const GameObject* from, Transform* parent, ObjectMap& map,
                      std::vector<std::pair<const ComponentType*, Component*>>& made) {
     World& world = from->world();
@@ -109,7 +121,7 @@ GameObject* CopyTree(const GameObject* from, Transform* parent, ObjectMap& map,
         if (c.get() == ft || c->destroyRequested()) continue;
         const ComponentType* type = ComponentRegistry::Of(*c);
         if (!type) {
-            Log::Error(Str("Instantiate: a component of type '", typeid(*c).name(), "' on '",
+            Log::Error(Str("Instantiate: a component of type '", TypeName(*c), "' on '",
                            from->name, "' is not registered and is not copied"));
             continue;
         }
