@@ -11,7 +11,7 @@ using namespace rd;
 namespace {
 
 class BenchPart : public Component {
-public:
+  public:
     float Speed = 0;
     Vec3 Offset;
     std::string Label;
@@ -37,7 +37,8 @@ std::string SixtyObjectDocument() {
     std::string limbs;
     for (int l = 0; l < 3; ++l) {
         std::string chain;
-        for (int b = (l == 2 ? 17 : 18); b >= 0; --b) chain = object("Bone" + std::to_string(b), chain);
+        for (int b = (l == 2 ? 17 : 18); b >= 0; --b)
+            chain = object("Bone" + std::to_string(b), chain);
         if (!limbs.empty()) limbs += ",";
         limbs += "{" + object("Limb" + std::to_string(l), chain).substr(1);
     }

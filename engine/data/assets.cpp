@@ -56,7 +56,7 @@ void RunJob(AssetJob& job) {
 
 #ifndef RD_ASSETS_NO_THREADS
 class Worker {
-public:
+  public:
     ~Worker() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -74,7 +74,7 @@ public:
         wake_.notify_one();
     }
 
-private:
+  private:
     void Loop() {
         for (;;) {
             std::shared_ptr<AssetJob> job;
@@ -218,7 +218,9 @@ void SetRoot(std::string dir) {
     if (!fs::is_directory(dir, ec)) Log::Warning("assets root '" + dir + "' is not a folder");
     state().root = std::move(dir);
 }
-const std::string& Root() { return state().root; }
+const std::string& Root() {
+    return state().root;
+}
 
 bool Resolve(std::string_view path, std::string& file, std::string& error, bool* missing) {
     if (missing) *missing = false;
@@ -236,7 +238,8 @@ bool Resolve(std::string_view path, std::string& file, std::string& error, bool*
         if (!fs::is_regular_file(full, ec)) continue;
         fs::path real = fs::canonical(full, ec);
         if (ec || !Inside(root, real)) {
-            error = "asset path '" + std::string(path) + "' refused: it leads outside the assets root";
+            error =
+                "asset path '" + std::string(path) + "' refused: it leads outside the assets root";
             return false;
         }
         file = std::move(candidate);
@@ -319,7 +322,9 @@ int UnloadUnused() {
     return n;
 }
 
-size_t LoadedCount() { return state().cache.size(); }
+size_t LoadedCount() {
+    return state().cache.size();
+}
 
 }  // namespace Assets
 }  // namespace rd

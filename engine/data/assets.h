@@ -26,7 +26,7 @@ namespace rd {
 class Template;
 
 class Asset {
-public:
+  public:
     enum class Kind { Json, Bytes };
 
     const std::string& path() const { return path_; }  // as asked
@@ -40,7 +40,7 @@ public:
     // logged once) when it is not one.
     const Template* AsTemplate() const;
 
-private:
+  private:
     friend struct AssetFactory;
     std::string path_, file_;
     Kind kind_ = Kind::Bytes;
@@ -54,7 +54,7 @@ struct AssetJob;
 
 // An asynchronous load. It is never done in the frame that asked for it.
 class AssetRequest {
-public:
+  public:
     // Polls the load; true once it finished (with an asset or an error) on a later frame.
     bool isDone();
     float progress() const { return done_ ? 1.0f : 0.0f; }
@@ -63,7 +63,7 @@ public:
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     friend struct AssetFactory;
     std::string path_;
     long long frame_ = 0;

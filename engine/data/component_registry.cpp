@@ -24,7 +24,8 @@ bool ComponentRegistry::Add(ComponentType type) {
     auto named = t.byName.find(type.name);
     if (named != t.byName.end()) {
         if (named->second->type == type.type) return true;
-        Log::Error(Str("Component type name '", type.name, "' is already registered for another type"));
+        Log::Error(
+            Str("Component type name '", type.name, "' is already registered for another type"));
         return false;
     }
     t.types.push_back(std::move(type));

@@ -7,12 +7,18 @@ namespace rd {
 
 const char* JsonTypeName(Json::Type t) {
     switch (t) {
-        case Json::Type::Null: return "null";
-        case Json::Type::Bool: return "a boolean";
-        case Json::Type::Number: return "a number";
-        case Json::Type::String: return "a string";
-        case Json::Type::Array: return "an array";
-        case Json::Type::Object: return "an object";
+        case Json::Type::Null:
+            return "null";
+        case Json::Type::Bool:
+            return "a boolean";
+        case Json::Type::Number:
+            return "a number";
+        case Json::Type::String:
+            return "a string";
+        case Json::Type::Array:
+            return "an array";
+        case Json::Type::Object:
+            return "an object";
     }
     return "?";
 }
@@ -46,8 +52,8 @@ void ReadContext::Warn(const Json& at, std::string_view problem) {
 
 bool ExpectType(const Json& j, Json::Type type, ReadContext& ctx) {
     if (j.type() == type) return true;
-    return ctx.Fail(j, std::string("expected ") + JsonTypeName(type) + ", found " +
-                           JsonTypeName(j.type()));
+    return ctx.Fail(
+        j, std::string("expected ") + JsonTypeName(type) + ", found " + JsonTypeName(j.type()));
 }
 
 bool ReadWholeNumber(const Json& j, double lo, double hi, double& out, ReadContext& ctx) {

@@ -48,7 +48,9 @@ struct IsRef<Ref<T>> : std::true_type {
 }  // namespace detail
 
 template <class T>
-concept HasFields = requires(T& t, detail::FieldProbe& p) { t.fields(p); };
+concept HasFields = requires(T& t, detail::FieldProbe& p) {
+    t.fields(p);
+};
 
 // Calls fields() on an object that the caller only reads through the visitor.
 template <class T, class V>
@@ -74,7 +76,7 @@ T* PickFromObject(GameObject* go) {
 
 // How a writer turns a referenced object into a path (templates written from live objects).
 class RefWriter {
-public:
+  public:
     virtual ~RefWriter() = default;
     // The document path of `go`, or false when it lies outside the document.
     virtual bool PathOf(const GameObject* go, std::string& path) const = 0;
@@ -98,7 +100,7 @@ using CanPickFn = bool (*)(const std::vector<const Component*>&);
 // test that its target can give the field's type, and the field path (checked and resolved once
 // the whole document is known).
 class RefReader {
-public:
+  public:
     virtual ~RefReader() = default;
     virtual void Found(const std::string& path, const Json& at, CanPickFn canPick,
                        const std::string& fieldPath) = 0;
@@ -218,5 +220,5 @@ void WriteJsonMembers(std::string& out, const T& object, const WriteContext& ctx
 
 }  // namespace rd
 
-#include "engine/data/fields_read.h"
 #include "engine/data/fields_copy.h"
+#include "engine/data/fields_read.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/data/fields.h"
+#include "engine/data/fields_read.h"
 
 namespace rd {
 

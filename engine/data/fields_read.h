@@ -31,7 +31,7 @@ const char* JsonTypeName(Json::Type t);
 
 // Keeps ctx.path extended by one step while it lives.
 class FieldPathStep {
-public:
+  public:
     FieldPathStep(std::string& path, const char* name) : path_(path), size_(path.size()) {
         if (!path.empty()) path += '.';
         path += name;
@@ -45,7 +45,7 @@ public:
     FieldPathStep(const FieldPathStep&) = delete;
     FieldPathStep& operator=(const FieldPathStep&) = delete;
 
-private:
+  private:
     std::string& path_;
     size_t size_;
 };
@@ -80,7 +80,8 @@ struct FieldNameCollector {
     }
 };
 
-void WarnUnknownMembers(const Json& object, const std::vector<const char*>& known, ReadContext& ctx);
+void WarnUnknownMembers(const Json& object, const std::vector<const char*>& known,
+                        ReadContext& ctx);
 
 // Reads the members of `object` into the fields of `target`.
 template <class T>
@@ -103,7 +104,8 @@ bool ReadJsonValue(const Json& j, T& out, ReadContext& ctx) {
         out = j.asBool();
         return true;
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
-        using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
+        using I =
+            std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
         using U = typename I::type;
         double d;
         if (!ReadWholeNumber(j, static_cast<double>(std::numeric_limits<U>::lowest()),

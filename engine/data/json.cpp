@@ -11,7 +11,9 @@ namespace {
 const std::string kEmpty;
 }
 
-const std::string& Json::asString() const { return type_ == Type::String ? string_ : kEmpty; }
+const std::string& Json::asString() const {
+    return type_ == Type::String ? string_ : kEmpty;
+}
 
 size_t Json::size() const {
     if (type_ == Type::Array) return items_.size();
@@ -43,12 +45,18 @@ Json& Json::Set(std::string key, Json value) {
 bool Json::operator==(const Json& o) const {
     if (type_ != o.type_) return false;
     switch (type_) {
-        case Type::Null: return true;
-        case Type::Bool: return bool_ == o.bool_;
-        case Type::Number: return number_ == o.number_;
-        case Type::String: return string_ == o.string_;
-        case Type::Array: return items_ == o.items_;
-        case Type::Object: return members_ == o.members_;
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return bool_ == o.bool_;
+        case Type::Number:
+            return number_ == o.number_;
+        case Type::String:
+            return string_ == o.string_;
+        case Type::Array:
+            return items_ == o.items_;
+        case Type::Object:
+            return members_ == o.members_;
     }
     return false;
 }
@@ -61,10 +69,18 @@ std::string Json::Write() const {
 
 void Json::WriteTo(std::string& out) const {
     switch (type_) {
-        case Type::Null: out += "null"; return;
-        case Type::Bool: out += bool_ ? "true" : "false"; return;
-        case Type::Number: JsonText::AppendDouble(out, number_); return;
-        case Type::String: JsonText::AppendQuoted(out, string_); return;
+        case Type::Null:
+            out += "null";
+            return;
+        case Type::Bool:
+            out += bool_ ? "true" : "false";
+            return;
+        case Type::Number:
+            JsonText::AppendDouble(out, number_);
+            return;
+        case Type::String:
+            JsonText::AppendQuoted(out, string_);
+            return;
         case Type::Array:
             out += '[';
             for (size_t i = 0; i < items_.size(); ++i) {
@@ -109,13 +125,27 @@ void AppendQuoted(std::string& out, std::string_view s) {
         out.append(s.data() + run, i - run);
         run = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 out += "\\u00";
                 out += hex[c >> 4];
@@ -162,7 +192,9 @@ void AppendShortest(std::string& out, T v, int maxDigits) {
 
 }  // namespace
 
-void AppendFloat(std::string& out, float v) { AppendShortest(out, v, 9); }
+void AppendFloat(std::string& out, float v) {
+    AppendShortest(out, v, 9);
+}
 
 void AppendDouble(std::string& out, double v) {
     // Whole numbers that fit 53 bits print as integers; that is the common case for documents.

@@ -18,7 +18,7 @@ namespace rd {
 struct JsonMember;
 
 class Json {
-public:
+  public:
     enum class Type : uint8_t { Null, Bool, Number, String, Array, Object };
     // Arrays and objects nested deeper than this are refused by the reader.
     static constexpr int kMaxDepth = 256;
@@ -70,7 +70,7 @@ public:
     // Deep equality; numbers compare by value, members by order and name.
     bool operator==(const Json& other) const;
 
-private:
+  private:
     friend class JsonReader;
     explicit Json(Type t) : type_(t) {}
 

@@ -9,7 +9,7 @@
 namespace rd {
 
 class JsonReader {
-public:
+  public:
     explicit JsonReader(std::string_view text) : s_(text) {}
 
     JsonParse Run() {
@@ -24,7 +24,7 @@ public:
         return out;
     }
 
-private:
+  private:
     JsonParse Fail(JsonParse& out) {
         out.value = Json();
         out.failed = true;
@@ -76,13 +76,25 @@ private:
         if (pos_ >= s_.size()) return Error("unexpected end of text, expected a value");
         Mark(v);
         switch (s_[pos_]) {
-            case '{': return ParseObject(v, depth + 1);
-            case '[': return ParseArray(v, depth + 1);
-            case '"': v.type_ = Json::Type::String; return ParseString(v.string_);
-            case 't': v.type_ = Json::Type::Bool; v.bool_ = true; return Literal("true");
-            case 'f': v.type_ = Json::Type::Bool; v.bool_ = false; return Literal("false");
-            case 'n': return Literal("null");
-            default: break;
+            case '{':
+                return ParseObject(v, depth + 1);
+            case '[':
+                return ParseArray(v, depth + 1);
+            case '"':
+                v.type_ = Json::Type::String;
+                return ParseString(v.string_);
+            case 't':
+                v.type_ = Json::Type::Bool;
+                v.bool_ = true;
+                return Literal("true");
+            case 'f':
+                v.type_ = Json::Type::Bool;
+                v.bool_ = false;
+                return Literal("false");
+            case 'n':
+                return Literal("null");
+            default:
+                break;
         }
         char c = s_[pos_];
         if (c == '-' || (c >= '0' && c <= '9')) return ParseNumber(v);
@@ -120,12 +132,14 @@ private:
             return true;
         }
         for (;;) {
-            if (pos_ >= s_.size() || s_[pos_] != '"') return Error("expected a member name in quotes");
+            if (pos_ >= s_.size() || s_[pos_] != '"')
+                return Error("expected a member name in quotes");
             v.members_.emplace_back();
             JsonMember& m = v.members_.back();
             if (!ParseString(m.key)) return false;
             SkipSpace();
-            if (pos_ >= s_.size() || s_[pos_] != ':') return Error("expected ':' after a member name");
+            if (pos_ >= s_.size() || s_[pos_] != ':')
+                return Error("expected ':' after a member name");
             ++pos_;
             SkipSpace();
             if (!ParseValue(m.value, depth)) return false;
@@ -206,27 +220,48 @@ private:
         if (pos_ >= s_.size()) return Error("unexpected end of text in a string");
         char e = s_[pos_++];
         switch (e) {
-            case '"': out += '"'; return true;
-            case '\\': out += '\\'; return true;
-            case '/': out += '/'; return true;
-            case 'b': out += '\b'; return true;
-            case 'f': out += '\f'; return true;
-            case 'n': out += '\n'; return true;
-            case 'r': out += '\r'; return true;
-            case 't': out += '\t'; return true;
-            case 'u': break;
-            default: return ErrorAt(pos_ - 2, "invalid escape in a string");
+            case '"':
+                out += '"';
+                return true;
+            case '\\':
+                out += '\\';
+                return true;
+            case '/':
+                out += '/';
+                return true;
+            case 'b':
+                out += '\b';
+                return true;
+            case 'f':
+                out += '\f';
+                return true;
+            case 'n':
+                out += '\n';
+                return true;
+            case 'r':
+                out += '\r';
+                return true;
+            case 't':
+                out += '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                return ErrorAt(pos_ - 2, "invalid escape in a string");
         }
         size_t start = pos_ - 2;
         unsigned cp;
         if (!Hex4(cp)) return false;
-        if (cp >= 0xDC00 && cp <= 0xDFFF) return ErrorAt(start, "unpaired surrogate in a \\u escape");
+        if (cp >= 0xDC00 && cp <= 0xDFFF)
+            return ErrorAt(start, "unpaired surrogate in a \\u escape");
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             unsigned low;
-            if (s_.compare(pos_, 2, "\\u") != 0) return ErrorAt(start, "unpaired surrogate in a \\u escape");
+            if (s_.compare(pos_, 2, "\\u") != 0)
+                return ErrorAt(start, "unpaired surrogate in a \\u escape");
             pos_ += 2;
             if (!Hex4(low)) return false;
-            if (low < 0xDC00 || low > 0xDFFF) return ErrorAt(start, "unpaired surrogate in a \\u escape");
+            if (low < 0xDC00 || low > 0xDFFF)
+                return ErrorAt(start, "unpaired surrogate in a \\u escape");
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
         AppendUtf8(out, cp);
@@ -301,6 +336,8 @@ private:
     JsonError error_;
 };
 
-JsonParse Json::Parse(std::string_view text) { return JsonReader(text).Run(); }
+JsonParse Json::Parse(std::string_view text) {
+    return JsonReader(text).Run();
+}
 
 }  // namespace rd

@@ -23,12 +23,16 @@ SceneSource SceneDocument(std::string assetPath) {
         return loading->request->isDone() ? 1.0f : 0.0f;
     };
     src.build = [loading](World& world) -> bool {
+        std::shared_ptr<AssetRequest> request = std::move(loading->request);
         std::shared_ptr<const Asset> asset;
-        if (loading->request && loading->request->isDone()) asset = loading->request->asset();
-        const bool wasAsync = loading->request != nullptr;
-        loading->request.reset();
-        // A failed asynchronous read was reported already; only a synchronous load reads here.
-        if (!asset && !wasAsync) asset = Assets::Load(loading->path);
+        if (request && request->isDone()) {
+            // A failed read was reported when it finished.
+            if (!request->asset()) return false;
+            asset = request->asset();
+        } else {
+            // A synchronous load, or one that replaced an asynchronous load still reading.
+            asset = Assets::Load(loading->path);
+        }
         if (!asset) return false;
         const Template* t = asset->AsTemplate();
         if (!t) return false;

@@ -11,17 +11,19 @@ namespace rd {
 namespace {
 
 class NodeBinder final : public RefBinder {
-public:
-    NodeBinder(const std::vector<std::pair<size_t, int>>& refs, const std::vector<GameObject*>& made)
+  public:
+    NodeBinder(const std::vector<std::pair<size_t, int>>& refs,
+               const std::vector<GameObject*>& made)
         : refs_(refs), made_(made) {}
     GameObject* Target(size_t ordinal) override {
         // Bindings are sorted by ordinal and the walk asks in ascending order.
         while (next_ < refs_.size() && refs_[next_].first < ordinal) ++next_;
-        if (next_ < refs_.size() && refs_[next_].first == ordinal) return made_[refs_[next_].second];
+        if (next_ < refs_.size() && refs_[next_].first == ordinal)
+            return made_[refs_[next_].second];
         return nullptr;
     }
 
-private:
+  private:
     const std::vector<std::pair<size_t, int>>& refs_;
     const std::vector<GameObject*>& made_;
     size_t next_ = 0;
@@ -51,7 +53,8 @@ std::vector<GameObject*> Template::Build(World& world, Transform* parent,
     std::vector<Component*> parts;
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
-        GameObject* go = world.CreateGameObject(n.name, n.parent < 0 ? parent : made[n.parent]->transform());
+        GameObject* go =
+            world.CreateGameObject(n.name, n.parent < 0 ? parent : made[n.parent]->transform());
         made[i] = go;
         go->tag = n.tag;
         go->layer = n.layer;
@@ -121,8 +124,8 @@ GameObject* CopyTree(const GameObject* from, Transform* parent, ObjectMap& map,
         if (c.get() == ft || c->destroyRequested()) continue;
         const ComponentType* type = ComponentRegistry::Of(*c);
         if (!type) {
-            Log::Error(Str("Instantiate: a component of type '", TypeName(*c), "' on '",
-                           from->name, "' is not registered and is not copied"));
+            Log::Error(Str("Instantiate: a component of type '", TypeName(*c), "' on '", from->name,
+                           "' is not registered and is not copied"));
             continue;
         }
         std::unique_ptr<Component> copy = type->make();
@@ -161,7 +164,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return CloneTree(original, parent, {}, {});
 }
 
-GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation,
+                        Transform* parent) {
     return CloneTree(original, parent, position, rotation);
 }
 

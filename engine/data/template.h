@@ -30,7 +30,7 @@ namespace rd {
 struct TemplateParse;
 
 class Template {
-public:
+  public:
     struct Part {
         const ComponentType* type = nullptr;
         std::unique_ptr<Component> pattern;  // unattached; instances copy its fields
@@ -66,7 +66,7 @@ public:
                                    std::optional<Vec3> position = {},
                                    std::optional<Quat> rotation = {}) const;
 
-private:
+  private:
     friend class TemplateParser;
     std::string source_;
     std::vector<Node> nodes_;
@@ -85,7 +85,8 @@ struct TemplateParse {
 // placement; with `position` and `rotation` it stands there in world space. Acts on the world
 // of `parent`, or World::Current().
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
-GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 
 // A copy of a live object tree: name, tag, layer, active flags, local placement and every
 // registered component with its fields; references into the original tree lead to the copies,

@@ -9,7 +9,7 @@
 namespace rd {
 
 class TemplateParser final : public RefReader {
-public:
+  public:
     TemplateParser(Template& t, std::vector<std::string>& warnings) : t_(t) {
         ctx_.source = t.source_;
         ctx_.warnUnknownMembers = true;
@@ -34,7 +34,7 @@ public:
 
     std::string error() { return std::move(ctx_.error); }
 
-private:
+  private:
     struct PendingRef {
         int node;
         size_t part;
@@ -206,11 +206,15 @@ private:
     bool ResolveRefs() {
         for (const PendingRef& r : pending_) {
             int target = Resolve(r.path);
-            if (target < 0) return FailRef(r, "reference '" + r.path + "' names no object of this document");
+            if (target < 0)
+                return FailRef(r, "reference '" + r.path + "' names no object of this document");
             std::vector<const Component*> comps;
-            for (const Template::Part& p : t_.nodes_[target].parts) comps.push_back(p.pattern.get());
+            for (const Template::Part& p : t_.nodes_[target].parts)
+                comps.push_back(p.pattern.get());
             if (!r.canPick(comps))
-                return FailRef(r, "reference '" + r.path + "' leads to an object without a component of the field's type");
+                return FailRef(r,
+                               "reference '" + r.path +
+                                   "' leads to an object without a component of the field's type");
             Template::Part& part = t_.nodes_[r.node].parts[r.part];
             std::vector<std::string> paths = part.type->refPaths(*part.pattern);
             auto it = std::find(paths.begin(), paths.end(), r.fieldPath);

@@ -24,7 +24,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
 
 // A fresh assets root with a few files, and a secret file next to (outside) it.
 class AssetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() /
                 ("rd_assets_" + std::to_string(::getpid()) + "_" +
@@ -64,8 +64,8 @@ protected:
 
 TEST_F(AssetsTest, PathsThatEscapeTheRootAreRefused) {
     const char* refused[] = {
-        "",        "../secret.json", "WeaponPrefabs/../../secret", "/etc/passwd", "C:/x",
-        "a//b",    "./WeaponPrefabs/Sword", "WeaponPrefabs\\Sword",  "link",    "up/secret",
+        "",     "../secret.json",        "WeaponPrefabs/../../secret", "/etc/passwd", "C:/x",
+        "a//b", "./WeaponPrefabs/Sword", "WeaponPrefabs\\Sword",       "link",        "up/secret",
     };
     for (const char* path : refused) {
         Log::Capture log;
@@ -111,7 +111,9 @@ TEST_F(AssetsTest, MissingFilesWarnAndMalformedDocumentsFailWithTheirPlace) {
     Log::Capture log;
     std::string error;
     EXPECT_FALSE(Assets::Load("Data/broken", &error));
-    EXPECT_EQ(error, "Data/broken.json: line 3, column 1 (byte 13): unexpected character, expected a value");
+    EXPECT_EQ(
+        error,
+        "Data/broken.json: line 3, column 1 (byte 13): unexpected character, expected a value");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Data/broken.json: line 3"));
     EXPECT_EQ(Assets::LoadedCount(), 0u);
 }
@@ -140,7 +142,8 @@ TEST_F(AssetsTest, AsynchronousLoadsCompleteOnALaterFrame) {
     auto broken = Assets::LoadAsync("Data/broken");
     StepUntil([&] { return broken->isDone(); });
     EXPECT_FALSE(broken->asset());
-    EXPECT_NE(broken->error().find("Data/broken.json: line 3, column 1"), std::string::npos) << broken->error();
+    EXPECT_NE(broken->error().find("Data/broken.json: line 3, column 1"), std::string::npos)
+        << broken->error();
 }
 
 TEST_F(AssetsTest, UnloadUnusedReleasesOnlyWhatNothingHolds) {

@@ -118,7 +118,8 @@ TEST(JsonReader, NestingIsLimitedWithoutExhaustingTheStack) {
 }
 
 TEST(JsonReader, KeepsMemberOrderAndPositionsAndDecodesEscapes) {
-    JsonParse p = Json::Parse(" {\"z\": 1,\n  \"a\": [true, null],\n  \"s\": \"\\u00e7\\ud83d\\ude00\\n\"}");
+    JsonParse p =
+        Json::Parse(" {\"z\": 1,\n  \"a\": [true, null],\n  \"s\": \"\\u00e7\\ud83d\\ude00\\n\"}");
     ASSERT_TRUE(p.ok()) << p.error.Describe();
     const Json& v = p.value;
     ASSERT_EQ(v.members().size(), 3u);
@@ -160,9 +161,11 @@ TEST(JsonWriter, FloatsUseTheShortestFormThatReadsBack) {
         float value;
         const char* text;
     } cases[] = {
-        {0.1f, "0.1"},      {5.0f, "5"},         {-2.5f, "-2.5"},           {0.92156863f, "0.92156863"},
-        {1e20f, "1e+20"},   {16777216.0f, "16777216"}, {1e-45f, "1e-45"},   {3.4028235e38f, "3.4028235e+38"},
-        {0.0f, "0"},        {-0.0f, "-0"},
+        {0.1f, "0.1"},     {5.0f, "5"},
+        {-2.5f, "-2.5"},   {0.92156863f, "0.92156863"},
+        {1e20f, "1e+20"},  {16777216.0f, "16777216"},
+        {1e-45f, "1e-45"}, {3.4028235e38f, "3.4028235e+38"},
+        {0.0f, "0"},       {-0.0f, "-0"},
     };
     for (const Case& c : cases) {
         std::string s;
@@ -193,8 +196,11 @@ TEST(JsonWriter, DoublesRoundTripAndWholeNumbersHaveNoFraction) {
         double value;
         const char* text;
     } cases[] = {
-        {0.1, "0.1"},         {20000, "20000"},        {-7, "-7"},
-        {1e300, "1e+300"},    {9007199254740993.0, "9007199254740992"},
+        {0.1, "0.1"},
+        {20000, "20000"},
+        {-7, "-7"},
+        {1e300, "1e+300"},
+        {9007199254740993.0, "9007199254740992"},
         {0.30000000000000004, "0.30000000000000004"},
     };
     for (const Case& c : cases) {

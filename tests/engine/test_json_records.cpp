@@ -127,11 +127,15 @@ TEST(PlayerDataJson, ReadsTolerantlyMissingReorderedAndUnknownMembers) {
         const char* doc;
         const char* written;
     } cases[] = {
-        {"{}", "{\"ID\":\"\",\"name\":\"\",\"VIP\":false,\"DeviceID\":\"\",\"LoginActive\":false,\"AvatarIndex\":\"\"}"},
+        {"{}",
+         "{\"ID\":\"\",\"name\":\"\",\"VIP\":false,\"DeviceID\":\"\",\"LoginActive\":false,"
+         "\"AvatarIndex\":\"\"}"},
         {"{\"AvatarIndex\":\"3\",\"ID\":\"x\",\"VIP\":true}",
-         "{\"ID\":\"x\",\"name\":\"\",\"VIP\":true,\"DeviceID\":\"\",\"LoginActive\":false,\"AvatarIndex\":\"3\"}"},
+         "{\"ID\":\"x\",\"name\":\"\",\"VIP\":true,\"DeviceID\":\"\",\"LoginActive\":false,"
+         "\"AvatarIndex\":\"3\"}"},
         {" { \"name\" : \"n\" , \"Coins\" : 5, \"extra\": {\"deep\": [1, {\"x\": null}]} } ",
-         "{\"ID\":\"\",\"name\":\"n\",\"VIP\":false,\"DeviceID\":\"\",\"LoginActive\":false,\"AvatarIndex\":\"\"}"},
+         "{\"ID\":\"\",\"name\":\"n\",\"VIP\":false,\"DeviceID\":\"\",\"LoginActive\":false,"
+         "\"AvatarIndex\":\"\"}"},
     };
     for (const Case& c : cases) {
         PlayerData p;
@@ -149,10 +153,12 @@ TEST(PlayerDataJson, WrongTypesAndBadTextAreErrorsThatKeepTheRecord) {
     } cases[] = {
         {"{\"ID\":\"a\",\"VIP\":\"true\"}",
          "PlayerData: line 1, column 17: VIP: expected a boolean, found a string"},
-        {"{\n\"AvatarIndex\": 0}", "PlayerData: line 2, column 16: AvatarIndex: expected a string, found a number"},
+        {"{\n\"AvatarIndex\": 0}",
+         "PlayerData: line 2, column 16: AvatarIndex: expected a string, found a number"},
         {"{\"name\":null}", "name: expected a string, found null"},
         {"[]", "PlayerData: line 1, column 1: expected an object, found an array"},
-        {"{\"ID\":\"a\",", "PlayerData: line 1, column 11 (byte 10): expected a member name in quotes"},
+        {"{\"ID\":\"a\",",
+         "PlayerData: line 1, column 11 (byte 10): expected a member name in quotes"},
         {"", "unexpected end of text"},
     };
     for (const Case& c : cases) {
@@ -167,8 +173,9 @@ TEST(PlayerDataJson, WrongTypesAndBadTextAreErrorsThatKeepTheRecord) {
 
 TEST(StoreDatasetJson, WritesTheStoredFormAndReadsItBack) {
     Stores s;
-    s.categories.push_back({"Hats", {{"Red hat", "Hat1", true, true, 100, {4211}},
-                                     {"Blue hat", "Hat2", false, false, 250, {4212}}}});
+    s.categories.push_back({"Hats",
+                            {{"Red hat", "Hat1", true, true, 100, {4211}},
+                             {"Blue hat", "Hat2", false, false, 250, {4212}}}});
     s.categories.push_back({"Horses", {}});
     const std::string doc = WriteJson(s);
     EXPECT_EQ(doc,
@@ -183,8 +190,8 @@ TEST(StoreDatasetJson, WritesTheStoredFormAndReadsItBack) {
     EXPECT_EQ(WriteJson(back), doc);
 
     Stores broken;
-    ReadResult r = ReadJsonText(
-        "{\"categories\":[{\"items\":[{},{\"isBuyed\":1}]}]}", broken, "UIStoreItems");
+    ReadResult r =
+        ReadJsonText("{\"categories\":[{\"items\":[{},{\"isBuyed\":1}]}]}", broken, "UIStoreItems");
     EXPECT_FALSE(r);
     EXPECT_NE(r.error.find("UIStoreItems: line 1, column 40: categories[0].items[1].isBuyed: "
                            "expected a boolean, found a number"),
@@ -224,7 +231,8 @@ TEST(FieldsJson, EveryFieldTypeRoundTrips) {
     Everything changed = back;
     changed.points[1].y = 0;
     changed.nested.instanceID = 1;
-    EXPECT_EQ(DiffFields(e, changed), (std::vector<std::string>{"points[1][1]", "nested.instanceID"}));
+    EXPECT_EQ(DiffFields(e, changed),
+              (std::vector<std::string>{"points[1][1]", "nested.instanceID"}));
 }
 
 TEST(FieldsJson, ValuesOutsideTheirTypeAreErrorsNamingTheField) {
@@ -241,7 +249,8 @@ TEST(FieldsJson, ValuesOutsideTheirTypeAreErrorsNamingTheField) {
         {"{\"q\":[0,0,\"0\",1]}", "line 1, column 11: q[2]: expected a number, found a string"},
         {"{\"points\":[[1,2,3],{}]}", "points[1]: expected an array, found an object"},
         {"{\"grid\":[[\"a\",1]]}", "grid[0][1]: expected a string, found a number"},
-        {"{\"nested\":{\"instanceID\":true}}", "nested.instanceID: expected a number, found a boolean"},
+        {"{\"nested\":{\"instanceID\":true}}",
+         "nested.instanceID: expected a number, found a boolean"},
         {"{\"w\":\"Axe\"}", "w: expected a number, found a string"},
     };
     for (const Case& c : cases) {

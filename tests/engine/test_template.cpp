@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> g_awake;  // what each component saw when it woke, in order
 
 class TestMarker : public Component {
-public:
+  public:
     int Id = 0;
     Ref<GameObject> Back;
     template <class V>
@@ -40,7 +40,7 @@ struct Slot {
 };
 
 class TestRig : public Component {
-public:
+  public:
     std::string Label;
     int Count = 0;
     Ref<GameObject> Self;
@@ -57,9 +57,10 @@ public:
         v("Slots", Slots);
     }
     void Awake() override {
-        g_awake.push_back(Str("rig ", Label, " ", Count, " pelvis=", Pelvis ? Pelvis->gameObject()->name : "-",
-                              " marker=", Marker ? Marker->Id : -1, " bone=",
-                              Slots.empty() || !Slots[0].Bone ? "-" : Slots[0].Bone->gameObject()->name));
+        g_awake.push_back(Str(
+            "rig ", Label, " ", Count, " pelvis=", Pelvis ? Pelvis->gameObject()->name : "-",
+            " marker=", Marker ? Marker->Id : -1,
+            " bone=", Slots.empty() || !Slots[0].Bone ? "-" : Slots[0].Bone->gameObject()->name));
     }
 };
 
@@ -68,7 +69,7 @@ class Unregistered : public Component {};
 const std::string kFixtures = std::string(RD_SOURCE_DIR) + "/tests/fixtures/data";
 
 class TemplateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ComponentRegistry::Register<TestRig>("TestRig");
         ComponentRegistry::Register<TestMarker>("TestMarker");
@@ -131,7 +132,8 @@ TEST_F(TemplateTest, InstancesShareNothingAndTheirReferencesStayInside) {
         ASSERT_TRUE(rig);
         EXPECT_EQ(rig->Self.get(), root);
         EXPECT_EQ(rig->Pelvis.get(), root->transform()->Find("Rig/Pelvis"));
-        EXPECT_EQ(rig->Marker->gameObject(), root->transform()->Find("Rig/Pelvis/Spine")->gameObject());
+        EXPECT_EQ(rig->Marker->gameObject(),
+                  root->transform()->Find("Rig/Pelvis/Spine")->gameObject());
         EXPECT_EQ(rig->Marker->Back.get(), root);
         ASSERT_EQ(rig->Slots.size(), 2u);
         EXPECT_EQ(rig->Slots[0].Bone.get(), root->transform()->Find("Rig/Pelvis/Spine/Head"));
@@ -162,7 +164,8 @@ TEST_F(TemplateTest, FieldsAndReferencesAreSetBeforeAnyAwake) {
     Instantiate(*rider_);
     // The rig wakes first (creation order) and already sees the marker made after it, with its
     // fields; the inactive head's marker does not wake yet.
-    EXPECT_EQ(g_awake, (std::vector<std::string>{"rig rider 3 pelvis=Pelvis marker=7 bone=Head", "marker 7"}));
+    EXPECT_EQ(g_awake, (std::vector<std::string>{"rig rider 3 pelvis=Pelvis marker=7 bone=Head",
+                                                 "marker 7"}));
 }
 
 TEST_F(TemplateTest, InactiveObjectsWakeWhenFirstActivated) {
@@ -213,7 +216,8 @@ TEST_F(TemplateTest, CloningALiveTreeRemapsInsideAndKeepsOutsideReferences) {
     EXPECT_EQ(rig->Marker->Back.get(), outside);
     EXPECT_NEAR(Vec3::Distance(c->transform()->position(), Vec3(1, 2, 3)), 0, 1e-5f);
     EXPECT_FALSE(c->transform()->Find("Rig/Pelvis/Spine/Head")->gameObject()->activeSelf());
-    EXPECT_EQ(g_awake, (std::vector<std::string>{"rig rider 42 pelvis=Pelvis marker=7 bone=Head", "marker 7"}));
+    EXPECT_EQ(g_awake, (std::vector<std::string>{"rig rider 42 pelvis=Pelvis marker=7 bone=Head",
+                                                 "marker 7"}));
 }
 
 TEST_F(TemplateTest, AWrittenTreeReadsBackToTheSameTree) {
@@ -225,7 +229,8 @@ TEST_F(TemplateTest, AWrittenTreeReadsBackToTheSameTree) {
     EXPECT_TRUE(p.warnings.empty());
     GameObject* b = Instantiate(*p.value);
     EXPECT_EQ(WriteTemplate(b), first);
-    EXPECT_EQ(b->GetComponent<TestRig>()->Slots[0].Bone.get(), b->transform()->Find("Rig/Pelvis/Spine/Head"));
+    EXPECT_EQ(b->GetComponent<TestRig>()->Slots[0].Bone.get(),
+              b->transform()->Find("Rig/Pelvis/Spine/Head"));
 }
 
 TEST(TemplateErrors, BadDocumentsNameTheFileThePlaceAndTheProblem) {
@@ -240,24 +245,33 @@ TEST(TemplateErrors, BadDocumentsNameTheFileThePlaceAndTheProblem) {
         {"{\"components\": [{\"type\": \"Nope\"}]}",
          "bad.json: line 1, column 26: GameObject: components[0]: unknown component type 'Nope'"},
         {"{\"components\": [{\"fields\": {}}]}", "components[0]: a component needs a \"type\""},
-        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Count\": \"3\"}}]}",
+        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Count\": "
+         "\"3\"}}]}",
          "bad.json: line 1, column 70: R [TestRig]: Count: expected a number, found a string"},
-        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Pelvis\": \"Rig/Nope\"}}]}",
-         "line 1, column 71: R [TestRig]: Pelvis: reference 'Rig/Nope' names no object of this document"},
-        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Slots\": [{}, {\"Bone\": \"\"}]}}],"
+        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Pelvis\": "
+         "\"Rig/Nope\"}}]}",
+         "line 1, column 71: R [TestRig]: Pelvis: reference 'Rig/Nope' names no object of this "
+         "document"},
+        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Slots\": [{}, "
+         "{\"Bone\": \"\"}]}}],"
          " \"children\": [{\"name\": \"Rig\"}]}",
          "R [TestRig]: Slots[1].Bone: reference '' names no object"},
-        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Marker\": \"Rig\"}}],"
+        {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Marker\": "
+         "\"Rig\"}}],"
          " \"children\": [{\"name\": \"Rig\"}]}",
-         "R [TestRig]: Marker: reference 'Rig' leads to an object without a component of the field's type"},
-        {"{\"layer\": \"NoSuchLayer\"}", "line 1, column 11: GameObject: unknown layer 'NoSuchLayer'"},
+         "R [TestRig]: Marker: reference 'Rig' leads to an object without a component of the "
+         "field's type"},
+        {"{\"layer\": \"NoSuchLayer\"}",
+         "line 1, column 11: GameObject: unknown layer 'NoSuchLayer'"},
         {"{\"name\": \"R\", \"transform\": {\"rotation\": [1, 2]}}",
-         "bad.json: line 1, column 41: R: transform.rotation: expected an array of 3 or 4 numbers, found 2"},
+         "bad.json: line 1, column 41: R: transform.rotation: expected an array of 3 or 4 numbers, "
+         "found 2"},
         {"{\"name\": \"R\", \"children\": [{\"name\": \"C\", \"active\": 1}]}",
          "line 1, column 52: R/C: active: expected a boolean, found a number"},
         {"{\"children\": {}}", "children: expected an array, found an object"},
         {"{\"objects\": []}", "bad.json: the document holds no object"},
-        {"{\"name\": \"R\",\n \"tag\": }", "bad.json: line 2, column 9 (byte 22): unexpected character, expected a value"},
+        {"{\"name\": \"R\",\n \"tag\": }",
+         "bad.json: line 2, column 9 (byte 22): unexpected character, expected a value"},
     };
     for (const Case& c : cases) {
         TemplateParse p = Template::ParseText(c.doc, "bad.json");
@@ -273,9 +287,11 @@ TEST(TemplateErrors, UnknownFieldsAndMembersAreWarningsOnly) {
         "{\"Id\": 4, \"Speed\": 2}}]}",
         "warn.json");
     ASSERT_TRUE(p.ok()) << p.error;
-    EXPECT_EQ(p.warnings, (std::vector<std::string>{
-                              "warn.json: line 1, column 25: unknown field 'colour' (ignored)",
-                              "warn.json: line 1, column 95: M [TestMarker]: unknown field 'Speed' (ignored)"}));
+    EXPECT_EQ(
+        p.warnings,
+        (std::vector<std::string>{
+            "warn.json: line 1, column 25: unknown field 'colour' (ignored)",
+            "warn.json: line 1, column 95: M [TestMarker]: unknown field 'Speed' (ignored)"}));
     World w;
     EXPECT_EQ(Instantiate(*p.value)->GetComponent<TestMarker>()->Id, 4);
 }
@@ -299,9 +315,14 @@ TEST(SceneDocuments, LoadAsynchronouslyOnALaterFrameAndSynchronously) {
     EXPECT_EQ(track->GetComponent<TestMarker>()->Back.get(), w.Find("Flag"));
     EXPECT_NEAR(w.Find("Judge")->transform()->position().x, 3, 1e-6f);
 
+    // A synchronous load that replaces an asynchronous one still reading builds at once.
+    auto replaced = w.scenes().LoadSceneAsync("Arena");
+    w.Step(1 / 60.0f);
     auto again = w.scenes().LoadScene("Arena");
     w.Step(1 / 60.0f);
     EXPECT_TRUE(again->isDone);
+    EXPECT_TRUE(again->error.empty()) << again->error;
+    EXPECT_FALSE(replaced->error.empty());
     EXPECT_EQ(w.RootObjects(w.scenes().activeScene().id).size(), 2u);
 
     w.scenes().Register("Missing", SceneDocument("Scenes/none"));
