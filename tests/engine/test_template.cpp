@@ -318,6 +318,7 @@ TEST(SceneDocuments, LoadAsynchronouslyOnALaterFrameAndSynchronously) {
     // A synchronous load that replaces an asynchronous one still reading builds at once.
     auto replaced = w.scenes().LoadSceneAsync("Arena");
     w.Step(1 / 60.0f);
+    w.Step(1 / 60.0f);  // `prepare` has started the read
     auto again = w.scenes().LoadScene("Arena");
     w.Step(1 / 60.0f);
     EXPECT_TRUE(again->isDone);
