@@ -60,7 +60,9 @@ bool ReadWholeNumber(const Json& j, double lo, double hi, double& out, ReadConte
     if (!ExpectType(j, Json::Type::Number, ctx)) return false;
     double d = j.asNumber();
     if (d != std::floor(d)) return ctx.Fail(j, "expected a whole number, found " + j.Write());
-    if (d < lo || d > hi) return ctx.Fail(j, "number " + j.Write() + " is out of range");
+    // The largest 64-bit integers round up to a power of two as doubles: that bound is exclusive.
+    const bool tooBig = hi >= 9223372036854775807.0 ? d >= hi : d > hi;
+    if (d < lo || tooBig) return ctx.Fail(j, "number " + j.Write() + " is out of range");
     out = d;
     return true;
 }

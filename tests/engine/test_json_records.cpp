@@ -243,6 +243,7 @@ TEST(FieldsJson, ValuesOutsideTheirTypeAreErrorsNamingTheField) {
         {"{\"i\":2147483648}", "i: number 2147483648 is out of range"},
         {"{\"i\":1.5}", "i: expected a whole number, found 1.5"},
         {"{\"small\":-1}", "small: number -1 is out of range"},
+        {"{\"big\":9223372036854775808}", "big: number 9.223372036854776e+18 is out of range"},
         {"{\"f\":1e39}", "f: number out of range for a float"},
         {"{\"v3\":[1,2]}", "v3: expected an array of 3 numbers, found 2"},
         {"{\"c\":[1,2]}", "c: expected an array of 3 or 4 numbers, found 2"},
