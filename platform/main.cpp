@@ -1,14 +1,24 @@
 // The one executable: picks the platform backend and runs the game.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
 #include "engine/run/options.h"
 #include "engine/run/runner.h"
 #include "game/game.h"
 #include "platform/native/prefs_sqlite.h"
+
+// assets/ next to the executable (the build links it there).
+static std::string DefaultAssetsDir(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return (exe.parent_path() / "assets").string();
+}
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "riderduel: cannot open the log file '%s'\n", options.logPath.c_str());
         return 2;
     }
+    rd::Assets::SetRoot(options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir);
     if (!options.headless) {
         std::printf("riderduel: the window backend is not built yet; running the headless runner\n");
         options.headless = true;
