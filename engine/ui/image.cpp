@@ -39,45 +39,41 @@ Rect AspectFit(const Rect& r, float aspect) {
     return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
 }
 
-// The point where a ray from the centre at `degrees` (counter-clockwise from +x) leaves the rect.
-Vec2 EdgePoint(const Rect& r, float degrees) {
-    float hw = r.width * 0.5f, hh = r.height * 0.5f;
-    Vec2 c{r.x + hw, r.y + hh};
+// The point where a ray from the centre at `degrees` (counter-clockwise from +x) leaves the
+// square [-1, 1]²; the sweep runs in this square and is stretched onto the rectangle, so the
+// covered share of any rectangle equals the fill amount.
+Vec2 SquareEdgePoint(float degrees) {
     float rad = degrees * Mathf::Deg2Rad;
     Vec2 d{std::cos(rad), std::sin(rad)};
-    float tx = std::fabs(d.x) > 1e-7f ? hw / std::fabs(d.x) : 1e30f;
-    float ty = std::fabs(d.y) > 1e-7f ? hh / std::fabs(d.y) : 1e30f;
-    return c + d * std::min(tx, ty);
+    float m = std::max(std::fabs(d.x), std::fabs(d.y));
+    return d / m;
 }
 
 void AddRadial(UiMesh& mesh, const Rect& r, int origin, bool clockwise, float amount,
                const UvMap& map, Color color, const TextureHandle& tex) {
     if (amount <= 0 || r.width <= 0 || r.height <= 0) return;
     static const float kStart[4] = {-90, 0, 90, 180};  // Bottom, Right, Top, Left
-    float start = kStart[std::clamp(origin, 0, 3)];
-    float sign = clockwise ? -1.0f : 1.0f;
-    float sweep = amount * 360.0f;
-    float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const float start = kStart[std::clamp(origin, 0, 3)];
+    const float sign = clockwise ? -1.0f : 1.0f;
+    const float sweep = amount * 360.0f;
 
     // Sweep offsets (degrees from the start, in sweep direction) of the fan's rim points: both
     // ends plus every corner in between, so the fan follows the rectangle exactly.
     std::vector<float> offsets{0, sweep};
-    const float corners[4] = {std::atan2(hh, hw) * Mathf::Rad2Deg,
-                              std::atan2(hh, -hw) * Mathf::Rad2Deg,
-                              std::atan2(-hh, -hw) * Mathf::Rad2Deg,
-                              std::atan2(-hh, hw) * Mathf::Rad2Deg};
-    for (float corner : corners) {
+    for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         float off = Mathf::WrapAngle360(sign * (corner - start));
         if (off > 0 && off < sweep) offsets.push_back(off);
     }
     std::sort(offsets.begin(), offsets.end());
 
-    Vec2 centre{r.x + hw, r.y + hh};
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const Vec2 centre{r.x + hw, r.y + hh};
     mesh.Use(tex);
     uint32_t c = mesh.Vertex(centre, map(centre), color);
     uint32_t prev = 0;
     for (size_t i = 0; i < offsets.size(); ++i) {
-        Vec2 p = EdgePoint(r, start + sign * offsets[i]);
+        Vec2 q = SquareEdgePoint(start + sign * offsets[i]);
+        Vec2 p{centre.x + q.x * hw, centre.y + q.y * hh};
         uint32_t idx = mesh.Vertex(p, map(p), color);
         if (i > 0) clockwise ? mesh.Triangle(c, idx, prev) : mesh.Triangle(c, prev, idx);
         prev = idx;
