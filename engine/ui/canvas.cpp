@@ -18,7 +18,9 @@ const Canvas* EnclosingCanvas(const Canvas* c) {
 }
 }  // namespace
 
-bool Canvas::isRootCanvas() const { return EnclosingCanvas(this) == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return EnclosingCanvas(this) == nullptr;
+}
 
 const Canvas* Canvas::drawRoot() const {
     const Canvas* c = this;
@@ -41,7 +43,9 @@ float Canvas::scaleFactor() const {
     return scaler ? scaler->currentScale() : 1.0f;
 }
 
-void Canvas::Awake() { world().System<UiSystem>(); }
+void Canvas::Awake() {
+    world().System<UiSystem>();
+}
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
     float s = scaleFactor;

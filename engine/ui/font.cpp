@@ -26,14 +26,14 @@ struct Range {
     int count;
 };
 constexpr Range kRanges[] = {
-    {0x20, 0x7F - 0x20},    // Basic Latin
-    {0xA0, 0x100 - 0xA0},   // Latin-1 Supplement
-    {0x100, 0x180 - 0x100}, // Latin Extended-A
-    {0x400, 0x500 - 0x400}, // Cyrillic
+    {0x20, 0x7F - 0x20},        // Basic Latin
+    {0xA0, 0x100 - 0xA0},       // Latin-1 Supplement
+    {0x100, 0x180 - 0x100},     // Latin Extended-A
+    {0x400, 0x500 - 0x400},     // Cyrillic
     {0x2010, 0x2028 - 0x2010},  // dashes, quotes, bullet, ellipsis
-    {0x20AC, 1},            // euro sign
-    {0x20BA, 1},            // lira sign
-    {0xFFFD, 1},            // replacement character
+    {0x20AC, 1},                // euro sign
+    {0x20BA, 1},                // lira sign
+    {0xFFFD, 1},                // replacement character
 };
 
 std::shared_ptr<Font>& DefaultSlot() {
@@ -61,7 +61,8 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error
         error = Str("font '", path, "': cannot open the file");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return FromBytes(std::move(bytes), path, error);
 }
 
@@ -79,7 +80,9 @@ std::shared_ptr<Font> Font::Default() {
     return slot;
 }
 
-void Font::SetDefault(std::shared_ptr<Font> font) { DefaultSlot() = std::move(font); }
+void Font::SetDefault(std::shared_ptr<Font> font) {
+    DefaultSlot() = std::move(font);
+}
 
 bool Font::Bake(std::string& error) {
     stbtt_fontinfo info;

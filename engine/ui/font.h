@@ -17,9 +17,9 @@ namespace rd {
 struct Glyph {
     // Quad relative to the pen on the baseline, pixels at the bake size, y up.
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    Rect uv;             // in the atlas, v = 0 at the top
-    float advance = 0;   // pixels at the bake size
-    bool inFont = false; // the font has its own outline (not the missing-glyph box)
+    Rect uv;              // in the atlas, v = 0 at the top
+    float advance = 0;    // pixels at the bake size
+    bool inFont = false;  // the font has its own outline (not the missing-glyph box)
 };
 
 class Font {
@@ -76,7 +76,7 @@ private:
     std::vector<uint8_t> ttf_;
     float bakeSize_ = 48;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
-    std::vector<Glyph> low_;  // indexed by code point below kLowLimit
+    std::vector<Glyph> low_;                        // indexed by code point below kLowLimit
     std::vector<std::pair<char32_t, Glyph>> high_;  // sorted by code point
     Glyph fallback_;
     TextureHandle atlas_;

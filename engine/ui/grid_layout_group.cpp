@@ -15,7 +15,8 @@ void GridLayoutGroup::CellCounts(int count, const Rect& rect, int& columns, int&
     const float height = rect.height - padding.top - padding.bottom;
     auto fitting = [](float space, float cell, float gap) {
         float step = cell + gap;
-        return step > 0 ? std::max(1, static_cast<int>(std::floor((space + gap + 1e-3f) / step))) : 1;
+        return step > 0 ? std::max(1, static_cast<int>(std::floor((space + gap + 1e-3f) / step)))
+                        : 1;
     };
     const int n = std::max(count, 1);
     if (constraint == GridConstraint::FixedColumnCount) {
@@ -77,7 +78,8 @@ void GridLayoutGroup::Arrange(const Rect& rect) {
         RectTransform* rt = cells[i];
         rt->anchorMin = rt->anchorMax = {0, 1};
         rt->sizeDelta = cellSize;
-        rt->anchoredPosition = {x + rt->pivot.x * cellSize.x, -(y + (1 - rt->pivot.y) * cellSize.y)};
+        rt->anchoredPosition = {x + rt->pivot.x * cellSize.x,
+                                -(y + (1 - rt->pivot.y) * cellSize.y)};
     }
 }
 

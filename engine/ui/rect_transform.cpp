@@ -8,7 +8,9 @@
 namespace rd {
 
 namespace {
-Vec2 Mix(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vec2 Mix(Vec2 a, Vec2 b, Vec2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 }  // namespace
 
 Vec2 RectTransform::AnchorReference(const Rect& parent) const {
@@ -20,7 +22,8 @@ Vec2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 RectTransform::Placement RectTransform::Place(const Rect& parent) const {
-    Vec2 box{(anchorMax.x - anchorMin.x) * parent.width, (anchorMax.y - anchorMin.y) * parent.height};
+    Vec2 box{(anchorMax.x - anchorMin.x) * parent.width,
+             (anchorMax.y - anchorMin.y) * parent.height};
     Vec2 size = box + sizeDelta;
     Placement p;
     p.pivotPosition = AnchorReference(parent) + anchoredPosition;

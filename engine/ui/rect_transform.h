@@ -65,7 +65,7 @@ public:
 private:
     friend class UiLayout;
     Rect rect_{-50, -50, 100, 100};
-    Vec2 lastLocal_{};    // the Transform local position the layout last wrote (or found)
+    Vec2 lastLocal_{};  // the Transform local position the layout last wrote (or found)
     bool synced_ = false;
 };
 

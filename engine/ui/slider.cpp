@@ -16,7 +16,9 @@ float Slider::Clamped(float v) const {
 }
 
 float Slider::normalizedValue() const {
-    return maxValue == minValue ? 0 : Mathf::Clamp01((Clamped(value) - minValue) / (maxValue - minValue));
+    return maxValue == minValue
+               ? 0
+               : Mathf::Clamp01((Clamped(value) - minValue) / (maxValue - minValue));
 }
 
 void Slider::SetValue(float v) {

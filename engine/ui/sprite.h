@@ -11,7 +11,7 @@
 namespace rd {
 
 struct Sprite {
-    TextureHandle texture;            // null: no picture (a plain colour quad)
+    TextureHandle texture;  // null: no picture (a plain colour quad)
     // Part of the texture, 0..1, v = 0 at the top row.
     Rect uv{0, 0, 1, 1};
     std::string name;

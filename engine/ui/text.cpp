@@ -38,7 +38,8 @@ float Text::preferredHeight() const {
     const RectTransform* rt = GetComponent<RectTransform>();
     float wrap = rt ? WrapWidth(rt->rect()) : 0;
     auto lines = f->BreakLines(DecodeUtf8(text), static_cast<float>(fontSize), wrap);
-    return f->BlockHeight(static_cast<int>(lines.size()), static_cast<float>(fontSize), lineSpacing);
+    return f->BlockHeight(static_cast<int>(lines.size()), static_cast<float>(fontSize),
+                          lineSpacing);
 }
 
 int Text::FitSize(const Font& f, const Rect& rect) const {
@@ -81,8 +82,8 @@ void Text::Populate(UiMesh& mesh, const Rect& rect, Color tint) {
     const float step = f->LineHeight(fs) * lineSpacing;
     if (verticalOverflow == VerticalWrapMode::Truncate) {
         size_t fit = 1;
-        while (fit < lines_.size() && f->BlockHeight(static_cast<int>(fit + 1), fs, lineSpacing) <=
-                                          rect.height + 1e-3f)
+        while (fit < lines_.size() &&
+               f->BlockHeight(static_cast<int>(fit + 1), fs, lineSpacing) <= rect.height + 1e-3f)
             ++fit;
         lines_.resize(std::min(lines_.size(), fit));
     }

@@ -69,8 +69,12 @@ void UIAnimation::OnEnable() {
     if (playIntroOnEnable) PlayIntro();
 }
 
-void UIAnimation::PlayIntro() { Play(&intro); }
-void UIAnimation::PlayOutro() { Play(&outro); }
+void UIAnimation::PlayIntro() {
+    Play(&intro);
+}
+void UIAnimation::PlayOutro() {
+    Play(&outro);
+}
 
 void UIAnimation::Stop() {
     playing_ = nullptr;

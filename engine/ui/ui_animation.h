@@ -21,7 +21,7 @@ enum class UiEase { Linear = 0, InQuad, OutQuad, InOutQuad, OutBack };
 float ApplyEase(UiEase ease, float t);
 
 struct UiKey {
-    float time = 0;       // seconds of game time from the start of the clip
+    float time = 0;  // seconds of game time from the start of the clip
     float scale = 1;
     Vec2 position{};
     float alpha = 1;
@@ -49,7 +49,6 @@ struct UiClip {
     // The values at `t` seconds, holding the first and last keys outside the keyed range.
     UiKey Evaluate(float t) const;
 };
-
 
 class UIAnimation final : public Component {
 public:

@@ -17,7 +17,9 @@ void UiEvent::RegisterHandler(const std::string& method, Handler handler) {
     Handlers()[method] = std::move(handler);
 }
 
-void UiEvent::ClearHandlers() { Handlers().clear(); }
+void UiEvent::ClearHandlers() {
+    Handlers().clear();
+}
 
 void UiEvent::Invoke() const {
     // A listener may change this event (or destroy its control): run over copies.

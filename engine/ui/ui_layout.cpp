@@ -43,8 +43,8 @@ void UiLayout::LayoutNode(Transform* t, const Rect& parentRect, bool placedByGro
     RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
     if (!rt) {
         // A plain object inside the UI passes its parent's rectangle on, seen from its origin.
-        LayoutChildren(t, {parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width,
-                           parentRect.height});
+        LayoutChildren(
+            t, {parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width, parentRect.height});
         return;
     }
     if (!rt->synced_) {

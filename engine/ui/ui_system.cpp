@@ -19,7 +19,9 @@ constexpr int kInputOrder = 1000;
 // Before any renderer hook reads the list.
 constexpr int kRenderOrder = -1000;
 
-float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Cross(Vec2 a, Vec2 b, Vec2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 bool InsideQuad(const Vec2 c[4], Vec2 p) {
     float area = Cross(c[0], c[1], c[2]) + Cross(c[0], c[2], c[3]);
@@ -47,13 +49,17 @@ std::vector<size_t> HierarchyKey(const World& world, const Transform* t) {
     return key;
 }
 
-bool Enabled(const Canvas* c) { return c && c->enabled(); }
+bool Enabled(const Canvas* c) {
+    return c && c->enabled();
+}
 
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
-    inputHook_ = world_.AddHook(Phase::Input, "ui.pointer", [this] { HandlePointer(); }, kInputOrder);
-    renderHook_ = world_.AddHook(Phase::Render, "ui.draw", [this] { BuildDrawList(); }, kRenderOrder);
+    inputHook_ = world_.AddHook(
+        Phase::Input, "ui.pointer", [this] { HandlePointer(); }, kInputOrder);
+    renderHook_ = world_.AddHook(
+        Phase::Render, "ui.draw", [this] { BuildDrawList(); }, kRenderOrder);
 }
 
 UiSystem::~UiSystem() {
@@ -205,9 +211,13 @@ void UiSystem::HandlePointer() {
     }
 }
 
-UiSystem& UI::system() { return World::Current().System<UiSystem>(); }
+UiSystem& UI::system() {
+    return World::Current().System<UiSystem>();
+}
 
-bool UI::IsPointerOverUI() { return IsPointerOverUI(Input::mousePosition()); }
+bool UI::IsPointerOverUI() {
+    return IsPointerOverUI(Input::mousePosition());
+}
 
 bool UI::IsPointerOverUI(Vec2 p) {
     World* w = World::CurrentOrNull();

@@ -163,7 +163,8 @@ TEST_F(UiTest, SpritesComeFromImageBytes) {
     stbi_write_png_to_func(
         [](void* ctx, void* data, int size) {
             auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            out->insert(out->end(), static_cast<uint8_t*>(data),
+                        static_cast<uint8_t*>(data) + size);
         },
         &png, 2, 1, 4, pixels, 8);
     std::string error;

@@ -12,7 +12,8 @@ protected:
         auto* grid = g->AddComponent<GridLayoutGroup>();
         grid->cellSize = {100, 50};
         grid->spacing = {10, 20};
-        for (int i = 0; i < n; ++i) cells.push_back(MakeRect(g, "Cell" + std::to_string(i), {}, {1, 1}));
+        for (int i = 0; i < n; ++i)
+            cells.push_back(MakeRect(g, "Cell" + std::to_string(i), {}, {1, 1}));
         return grid;
     }
     // Top-left corner of cell i, pixels.
@@ -138,13 +139,17 @@ TEST_F(Animation, OutroEndsInGameTimeAndHoldsItsLastKey) {
 
 TEST(UiClipEvaluate, InterpolatesBetweenKeysWithTheirEase) {
     UiClip clip;
-    clip.keys = {{0, 1, {0, 0}, 1, UiEase::Linear}, {1, 2, {10, 0}, 0, UiEase::Linear},
+    clip.keys = {{0, 1, {0, 0}, 1, UiEase::Linear},
+                 {1, 2, {10, 0}, 0, UiEase::Linear},
                  {2, 0, {10, 10}, 0, UiEase::InQuad}};
     struct Case {
         float t, scale, x, y, alpha;
     };
-    const Case cases[] = {{-1, 1, 0, 0, 1},   {0.5f, 1.5f, 5, 0, 0.5f}, {1, 2, 10, 0, 0},
-                          {1.5f, 1.5f, 10, 2.5f, 0}, {5, 0, 10, 10, 0}};
+    const Case cases[] = {{-1, 1, 0, 0, 1},
+                          {0.5f, 1.5f, 5, 0, 0.5f},
+                          {1, 2, 10, 0, 0},
+                          {1.5f, 1.5f, 10, 2.5f, 0},
+                          {5, 0, 10, 10, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         UiKey k = clip.Evaluate(c.t);

@@ -23,18 +23,54 @@ TEST(RectTransformPlace, AnchorsPivotAndSize) {
     // Parent 200 x 100 with its pivot in the middle.
     const Rect parent{-100, -50, 200, 100};
     const PlaceCase cases[] = {
-        {"point anchor at centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {40, 30},
-         {10, 20}, {-20, -15, 40, 30}},
-        {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10},
-         {0, 0}, {-90, -45, 180, 90}},
-        {"bottom-left corner, pivot bottom-left", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10},
-         {-95, -45}, {0, 0, 10, 10}},
-        {"top-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 20},
-         {100, 50}, {-50, -20, 50, 20}},
-        {"horizontal stretch, pivot at bottom", {0, .5f}, {1, .5f}, {.5f, 0}, {0, 0}, {0, 30},
-         {0, 0}, {-100, 0, 200, 30}},
-        {"stretched and shifted", {0, 0}, {1, 1}, {.5f, .5f}, {7, -3}, {0, 0},
-         {7, -3}, {-100, -50, 200, 100}},
+        {"point anchor at centre",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {10, 20},
+         {40, 30},
+         {10, 20},
+         {-20, -15, 40, 30}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {-20, -10},
+         {0, 0},
+         {-90, -45, 180, 90}},
+        {"bottom-left corner, pivot bottom-left",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {5, 5},
+         {10, 10},
+         {-95, -45},
+         {0, 0, 10, 10}},
+        {"top-right corner, pivot top-right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {0, 0},
+         {50, 20},
+         {100, 50},
+         {-50, -20, 50, 20}},
+        {"horizontal stretch, pivot at bottom",
+         {0, .5f},
+         {1, .5f},
+         {.5f, 0},
+         {0, 0},
+         {0, 30},
+         {0, 0},
+         {-100, 0, 200, 30}},
+        {"stretched and shifted",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {7, -3},
+         {0, 0},
+         {7, -3},
+         {-100, -50, 200, 100}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,10 +116,11 @@ TEST(CanvasScalerScale, LogarithmicBlendOfWidthAndHeight) {
     CanvasScaler scaler;
     scaler.referenceResolution = {720, 1280};
     const ScalerCase cases[] = {
-        {720, 1280, 0, 1},      {720, 1280, 1, 1},          {1440, 2560, 0.5f, 2},
-        {1080, 1280, 0, 1.5f},  {1080, 1280, 1, 1},         {1080, 1280, 0.5f, std::sqrt(1.5f)},
-        {360, 2560, 0, 0.5f},   {360, 2560, 1, 2},          {360, 2560, 0.5f, 1},
-        {1080, 2340, 1, 2340.0f / 1280},
+        {720, 1280, 0, 1},     {720, 1280, 1, 1},
+        {1440, 2560, 0.5f, 2}, {1080, 1280, 0, 1.5f},
+        {1080, 1280, 1, 1},    {1080, 1280, 0.5f, std::sqrt(1.5f)},
+        {360, 2560, 0, 0.5f},  {360, 2560, 1, 2},
+        {360, 2560, 0.5f, 1},  {1080, 2340, 1, 2340.0f / 1280},
     };
     for (const ScalerCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
@@ -155,7 +192,8 @@ TEST_F(RectLayout, MarkerPlacedOnAScreenPointCentresThere) {
     EXPECT_NEAR(rt->worldCenter().x, 123, 1e-2f);
     EXPECT_NEAR(rt->worldCenter().y, 456, 1e-2f);
     Vec2 local;
-    ASSERT_TRUE(UI::ScreenPointToLocalPoint(*holder->GetComponent<RectTransform>(), {123, 456}, local));
+    ASSERT_TRUE(
+        UI::ScreenPointToLocalPoint(*holder->GetComponent<RectTransform>(), {123, 456}, local));
     EXPECT_NEAR(local.x, rt->anchoredPosition.x, 1e-2f);
     EXPECT_NEAR(local.y, rt->anchoredPosition.y, 1e-2f);
 }

@@ -1,6 +1,6 @@
 // Text: glyph coverage of the atlas, metrics, wrapping, alignment, best fit, bad UTF-8.
-#include "test_ui_fixture.h"
 #include "engine/ui/utf8.h"
+#include "test_ui_fixture.h"
 
 namespace rd::test {
 namespace {
@@ -112,9 +112,9 @@ TEST_F(TextBox, AlignmentPlacesTheInk) {
         TextAnchor anchor;
         int col, row;  // 0 left/top, 1 centre, 2 right/bottom
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},    {TextAnchor::MiddleCenter, 1, 1},
-                          {TextAnchor::LowerRight, 2, 2},   {TextAnchor::UpperRight, 2, 0},
-                          {TextAnchor::MiddleLeft, 0, 1},   {TextAnchor::LowerCenter, 1, 2}};
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1},
+                          {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+                          {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::LowerCenter, 1, 2}};
     // The box spans x 260..460 and y 540..740 on the 720 x 1280 screen.
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
@@ -141,7 +141,8 @@ TEST_F(TextBox, BestFitPicksTheLargestSizeThatFits) {
     auto lines = font->BreakLines(DecodeUtf8(t->text), static_cast<float>(fitted), 200);
     EXPECT_LE(font->BlockHeight(static_cast<int>(lines.size()), static_cast<float>(fitted)), 60);
     auto bigger = font->BreakLines(DecodeUtf8(t->text), static_cast<float>(fitted + 1), 200);
-    EXPECT_GT(font->BlockHeight(static_cast<int>(bigger.size()), static_cast<float>(fitted + 1)), 60);
+    EXPECT_GT(font->BlockHeight(static_cast<int>(bigger.size()), static_cast<float>(fitted + 1)),
+              60);
 
     t->text = "Ok";
     Ink();
@@ -155,12 +156,12 @@ TEST(Utf8, MalformedBytesBecomeReplacementSigns) {
     };
     const Case cases[] = {
         {"ağ", U"ağ"},
-        {"\xC3", U"\uFFFD"},                // truncated at the end
-        {"\xE2\x82x", U"\uFFFDx"},          // truncated before an ASCII byte
-        {"\x80z", U"\uFFFDz"},              // stray continuation byte
-        {"\xC0\xAF", U"\uFFFD"},            // overlong '/'
-        {"\xED\xA0\x80", U"\uFFFD"},        // surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD"},    // above U+10FFFF
+        {"\xC3", U"\uFFFD"},              // truncated at the end
+        {"\xE2\x82x", U"\uFFFDx"},        // truncated before an ASCII byte
+        {"\x80z", U"\uFFFDz"},            // stray continuation byte
+        {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD"},      // surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD"},  // above U+10FFFF
         {"\xFF", U"\uFFFD"},
     };
     for (const Case& c : cases) {
