@@ -240,6 +240,14 @@ float Font::MeasureWidth(std::string_view utf8, float size) const {
     return widest;
 }
 
+Vec2 Font::PreferredSize(std::string_view utf8, float size, float maxWidth,
+                         float lineSpacing) const {
+    auto lines = BreakLines(DecodeUtf8(utf8), size, maxWidth);
+    float widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    return {widest, BlockHeight(static_cast<int>(lines.size()), size, lineSpacing)};
+}
+
 float Font::BlockHeight(int lineCount, float size, float lineSpacing) const {
     if (lineCount <= 0) return 0;
     return Ascent(size) - Descent(size) + (lineCount - 1) * LineHeight(size) * lineSpacing;

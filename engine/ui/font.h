@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/screen.h"
+#include "engine/math/vec.h"
 #include "engine/render/texture.h"
 
 namespace rd {
@@ -65,6 +66,9 @@ public:
     std::vector<Line> BreakLines(std::u32string_view text, float size, float maxWidth) const;
     // Width of the widest line of a UTF-8 string without wrapping.
     float MeasureWidth(std::string_view utf8, float size) const;
+    // Width and height a UTF-8 string needs, wrapped at maxWidth when it is > 0.
+    Vec2 PreferredSize(std::string_view utf8, float size, float maxWidth = 0,
+                       float lineSpacing = 1) const;
     // Height of `lineCount` lines: the glyph box of one line plus a line step for each further.
     float BlockHeight(int lineCount, float size, float lineSpacing = 1) const;
 

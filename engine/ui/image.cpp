@@ -88,7 +88,7 @@ void Image::Populate(UiMesh& mesh, const Rect& rectIn, Color tint) {
         rect = AspectFit(rect, sprite.pixelWidth() / sprite.pixelHeight());
     const Color c = Multiply(color, tint);
     const UvMap map{rect, sprite.uv};
-    const float f = Mathf::Clamp01(fillAmount);
+    const float f = std::isfinite(fillAmount) ? Mathf::Clamp01(fillAmount) : 0;
     Rect part = rect;
     switch (fillMethod) {
         case FillMethod::None:

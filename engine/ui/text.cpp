@@ -18,8 +18,7 @@ float MaxWidth(const std::vector<Font::Line>& lines) {
 
 const Font* Text::ResolveFont() const {
     if (font) return font.get();
-    auto* self = const_cast<Text*>(this);
-    if (!self->resolved_) self->resolved_ = Font::Default();
+    if (!resolved_) resolved_ = Font::Default();
     return resolved_.get();
 }
 

@@ -71,7 +71,7 @@ private:
     float WrapWidth(const Rect& rect) const;
     int FitSize(const Font& f, const Rect& rect) const;
 
-    std::shared_ptr<Font> resolved_;
+    mutable std::shared_ptr<Font> resolved_;
     std::u32string decoded_;
     std::string decodedFrom_;
     std::vector<Font::Line> lines_;

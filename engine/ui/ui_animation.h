@@ -5,6 +5,8 @@
 // keeps its last key afterwards. Values are relative to the object's rest state taken when it
 // wakes: scale multiplies the rest scale, position adds to the rest anchoredPosition (canvas
 // units), alpha multiplies the rest alpha of the object's CanvasGroup (added when missing).
+// Put it on a screen's top object or a nested canvas, not on a root canvas: the layout owns a
+// root canvas's scale.
 #include <vector>
 
 #include "engine/core/component.h"

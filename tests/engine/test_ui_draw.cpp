@@ -77,6 +77,8 @@ TEST_F(ImageFill, LinearFillsCoverTheirShareFromTheOrigin) {
     image->fillMethod = FillMethod::Horizontal;
     image->fillAmount = 0;
     EXPECT_EQ(Draw().indices.size(), 0u);
+    image->fillAmount = std::nanf("");
+    EXPECT_EQ(Draw().indices.size(), 0u) << "a broken amount draws nothing rather than NaNs";
 }
 
 TEST_F(ImageFill, RadialFillCoversItsShareOfTheRectangle) {

@@ -38,6 +38,11 @@ TEST(FontMetrics, WidthGrowsWithTextAndSize) {
     EXPECT_NEAR(font->MeasureWidth("W", 40), 2 * one, 1e-3f);
     EXPECT_NEAR(font->MeasureWidth("WW\nW", 20), two, 1e-3f) << "the widest line counts";
     EXPECT_GT(font->MeasureWidth("Ğİş", 20), 0);
+    const Vec2 size = font->PreferredSize("WW\nW", 20);
+    EXPECT_NEAR(size.x, two, 1e-3f);
+    EXPECT_NEAR(size.y, font->BlockHeight(2, 20), 1e-3f);
+    EXPECT_GT(font->PreferredSize("WW WW", 20, one * 2.5f).y, font->BlockHeight(1, 20))
+        << "wrapped to two lines";
 }
 
 TEST(FontMetrics, BreaksBetweenWordsAndInsideTooLongWords) {
