@@ -4,7 +4,8 @@
 //
 // Frame hooks: input handling runs at the end of the Input phase (after the backends and scripts
 // have fed this frame's events), so button handlers run before Update; layout and the draw list
-// are rebuilt at the start of the Render phase, before any renderer hook.
+// are rebuilt at the start of the Render phase (hook order -1000), so a renderer hook of any
+// higher order reads a fresh `drawList()`.
 //
 // Raycast blocking: a press goes to the topmost raycast-target graphic under the pointer, then to
 // the nearest control (Button, Slider) on it or above it; a graphic without a control just
