@@ -143,6 +143,29 @@ TEST_F(UiTest, LaterCanvasesAndSiblingsDrawOnTop) {
     EXPECT_EQ(list.commands.size(), 1u) << "untextured quads share one command";
 }
 
+TEST_F(UiTest, NestedCanvasWithItsOwnOrderLeavesItsParentsLayer) {
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    GameObject* first = MakeCanvas("First", 0);
+    GameObject* popup = MakeRect(first, "Popup", {}, {50, 50});
+    auto* inner = popup->AddComponent<Canvas>();
+    inner->overrideSorting = true;
+    inner->sortingOrder = 10;
+    MakeImage(popup, "Red", {}, {10, 10})->color = red;
+    MakeImage(first, "Green", {}, {10, 10})->color = green;
+    MakeImage(MakeCanvas("Second", 0), "Blue", {}, {10, 10})->color = blue;
+    auto order = [&] {
+        UI::system().BuildDrawList();
+        const UiDrawList& list = UI::system().drawList();
+        std::vector<Color> out;
+        for (size_t i = 0; i < list.indices.size(); i += 6)
+            out.push_back(list.vertices[list.indices[i]].color);
+        return out;
+    };
+    EXPECT_EQ(order(), (std::vector<Color>{green, blue, red}));
+    inner->overrideSorting = false;  // back inside its parent, in hierarchy order
+    EXPECT_EQ(order(), (std::vector<Color>{red, green, blue}));
+}
+
 TEST_F(UiTest, GroupAlphaMultipliesAndZeroAlphaDrawsNothing) {
     GameObject* canvas = MakeCanvas();
     GameObject* panel = MakeRect(canvas, "Panel", {}, {100, 100});
