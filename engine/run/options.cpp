@@ -43,6 +43,28 @@ ParseResult Fail(std::string msg) { return {false, std::move(msg)}; }
 
 }  // namespace
 
+bool ParseSafeArea(const std::string& text, int width, int height, Rect& out, std::string& error) {
+    double v[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos || !ParseDouble(text.substr(start, comma - start), v[i])) {
+            error = "--safe-area needs X,Y,W,H in pixels, got '" + text + "'";
+            return false;
+        }
+        start = comma + 1;
+    }
+    if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > width ||
+        v[1] + v[3] > height) {
+        error = "--safe-area '" + text + "' must be a non-empty rectangle inside the " +
+                std::to_string(width) + "x" + std::to_string(height) + " window";
+        return false;
+    }
+    out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+           static_cast<float>(v[3])};
+    return true;
+}
+
 std::string UsageText() {
     return "usage: riderduel [options]\n"
            "  --headless          no window and no sound (same game, same frame order)\n"
@@ -115,6 +137,11 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
             return Fail("unknown option '" + a + "'");
         }
     }
+    // Checked after the loop: --size may come after --safe-area.
+    Rect area;
+    std::string error;
+    if (!o.safeArea.empty() && !ParseSafeArea(o.safeArea, o.width, o.height, area, error))
+        return Fail(error);
     return {};
 }
 

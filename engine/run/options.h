@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screen.h"
+
 namespace rd {
 
 struct RunOptions {
@@ -29,5 +31,8 @@ struct ParseResult {
 
 ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& out);
 std::string UsageText();
+// "X,Y,W,H" in pixels (y up from the bottom) inside a window of width x height: false with
+// `error` naming the value when it is malformed, empty or reaches outside the window.
+bool ParseSafeArea(const std::string& text, int width, int height, Rect& out, std::string& error);
 
 }  // namespace rd

@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 
 namespace rd {
@@ -24,6 +25,12 @@ Runner::Runner(const RunOptions& options, GameEntry entry)
     if (options_.seed) Random::InitState(*options_.seed);
     world_ = std::make_unique<World>();
     if (options_.dt > 0) Time::fixedStep = static_cast<float>(options_.dt);
+    Screen::Set(options_.width, options_.height);  // the desktop's safe area is the whole window
+    Rect safeArea;
+    std::string error;
+    if (!options_.safeArea.empty() &&
+        ParseSafeArea(options_.safeArea, options_.width, options_.height, safeArea, error))
+        Screen::safeArea = safeArea;
     if (Application::quitRequested) return;
     // Made before the game so that its log, from the first line on, is seen by expectations.
     if (scripted) script_ = std::make_unique<ScriptRunner>(*world_, std::move(script));

@@ -1,0 +1,180 @@
+// Text: glyph coverage of the atlas, metrics, wrapping, alignment, best fit, bad UTF-8.
+#include "engine/ui/utf8.h"
+#include "test_ui_fixture.h"
+
+namespace rd::test {
+namespace {
+
+TEST(FontAtlas, HoldsTurkishCyrillicAndLatinGlyphs) {
+    auto font = TestFont();
+    ASSERT_TRUE(font);
+    for (char32_t cp : std::u32string(U"AzÄäßéñğĞıİşŞçÇöÖüÜЖжЯяЁёЩщ€…")) {
+        SCOPED_TRACE(EncodeUtf8(std::u32string(1, cp)));
+        EXPECT_TRUE(font->HasGlyph(cp));
+        EXPECT_GT(font->Advance(cp, 20), 0);
+    }
+    EXPECT_FALSE(font->HasGlyph(U'中')) << "outside the baked ranges";
+    EXPECT_GT(font->Get(U'中').advance, 0) << "drawn as the replacement sign";
+    ASSERT_TRUE(font->atlas());
+    EXPECT_EQ(font->atlas()->rgba.size(),
+              static_cast<size_t>(font->atlas()->width) * font->atlas()->height * 4);
+}
+
+TEST(FontAtlas, RejectsBytesThatAreNoFont) {
+    std::string error;
+    EXPECT_EQ(Font::FromBytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, "junk.ttf", error),
+              nullptr);
+    EXPECT_NE(error.find("junk.ttf"), std::string::npos) << error;
+    EXPECT_EQ(Font::LoadFile("/no/such/font.ttf", error), nullptr);
+    EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos) << error;
+}
+
+TEST(FontMetrics, WidthGrowsWithTextAndSize) {
+    auto font = TestFont();
+    float one = font->MeasureWidth("W", 20), two = font->MeasureWidth("WW", 20);
+    EXPECT_GT(one, 0);
+    EXPECT_NEAR(two, 2 * one, 1e-3f);
+    EXPECT_GT(font->MeasureWidth("WWW", 20), two);
+    EXPECT_NEAR(font->MeasureWidth("W", 40), 2 * one, 1e-3f);
+    EXPECT_NEAR(font->MeasureWidth("WW\nW", 20), two, 1e-3f) << "the widest line counts";
+    EXPECT_GT(font->MeasureWidth("Ğİş", 20), 0);
+    const Vec2 size = font->PreferredSize("WW\nW", 20);
+    EXPECT_NEAR(size.x, two, 1e-3f);
+    EXPECT_NEAR(size.y, font->BlockHeight(2, 20), 1e-3f);
+    EXPECT_GT(font->PreferredSize("WW WW", 20, one * 2.5f).y, font->BlockHeight(1, 20))
+        << "wrapped to two lines";
+}
+
+TEST(FontMetrics, BreaksBetweenWordsAndInsideTooLongWords) {
+    auto font = TestFont();
+    const std::u32string text = U"one two three four five six";
+    const float maxWidth = font->MeasureWidth("one two three", 20) + 1;
+    auto lines = font->BreakLines(text, 20, maxWidth);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(text.substr(lines[0].begin, lines[0].end - lines[0].begin), U"one two three");
+    EXPECT_EQ(text.substr(lines[1].begin, lines[1].end - lines[1].begin), U"four five six");
+    for (const auto& l : lines) EXPECT_LE(l.width, maxWidth);
+
+    const std::u32string word = U"Ааааааааааааааааааа";
+    auto pieces = font->BreakLines(word, 20, font->MeasureWidth("Аааа", 20));
+    EXPECT_GT(pieces.size(), 3u);
+    EXPECT_EQ(pieces.back().end, word.size());
+    EXPECT_EQ(font->BreakLines(U"a\n\nb", 20, 0).size(), 3u);
+}
+
+class TextBox : public UiTest {
+protected:
+    Text* MakeText(const std::string& s, Vec2 size, TextAnchor anchor = TextAnchor::UpperLeft) {
+        GameObject* canvas = MakeCanvas();
+        GameObject* go = MakeRect(canvas, "Label", {}, size);
+        auto* t = go->AddComponent<Text>();
+        t->text = s;
+        t->fontSize = 20;
+        t->alignment = anchor;
+        return t;
+    }
+    // Bounds of every vertex in the draw list, pixels.
+    Rect Ink() {
+        UI::system().BuildDrawList();
+        const auto& v = UI::system().drawList().vertices;
+        if (v.empty()) return {};
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& p : v) {
+            x0 = std::min(x0, p.position.x);
+            x1 = std::max(x1, p.position.x);
+            y0 = std::min(y0, p.position.y);
+            y1 = std::max(y1, p.position.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+TEST_F(TextBox, WrapsInsideItsRectangle) {
+    Text* t = MakeText("The quick brown fox jumps over the lazy dog", {150, 400});
+    Rect ink = Ink();
+    EXPECT_GT(t->lastLines().size(), 2u);
+    EXPECT_LE(ink.width, 150.5f);
+    const float oneLine = TestFont()->BlockHeight(1, 20);
+    EXPECT_GT(t->preferredHeight(), 2 * oneLine);
+    EXPECT_GT(t->preferredWidth(), 150);
+
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    Ink();
+    EXPECT_EQ(t->lastLines().size(), 1u);
+}
+
+TEST_F(TextBox, TruncatesLinesBelowTheRectangle) {
+    Text* t = MakeText("one\ntwo\nthree\nfour", {200, 50});
+    Ink();
+    EXPECT_EQ(t->lastLines(), (std::vector<std::string>{"one", "two"}));
+    t->verticalOverflow = VerticalWrapMode::Overflow;
+    Ink();
+    EXPECT_EQ(t->lastLines().size(), 4u);
+}
+
+TEST_F(TextBox, AlignmentPlacesTheInk) {
+    struct Case {
+        TextAnchor anchor;
+        int col, row;  // 0 left/top, 1 centre, 2 right/bottom
+    };
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1},
+                          {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+                          {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::LowerCenter, 1, 2}};
+    // The box spans x 260..460 and y 540..740 on the 720 x 1280 screen.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        for (GameObject* root : world.RootObjects(world.scenes().activeScene().id)) Destroy(root);
+        Frame();
+        MakeText("Hi", {200, 200}, c.anchor);
+        Rect ink = Ink();
+        float midX = ink.x + ink.width / 2, midY = ink.y + ink.height / 2;
+        EXPECT_NEAR(midX, 260 + ink.width / 2 + (200 - ink.width) * 0.5f * c.col, 4);
+        EXPECT_NEAR(midY, 740 - ink.height / 2 - (200 - ink.height) * 0.5f * c.row, 8);
+    }
+}
+
+TEST_F(TextBox, BestFitPicksTheLargestSizeThatFits) {
+    Text* t = MakeText("A rather long line that must shrink", {200, 60});
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 8;
+    t->resizeTextMaxSize = 60;
+    Ink();
+    const int fitted = t->fontSizeUsed();
+    EXPECT_GT(fitted, 8);
+    EXPECT_LT(fitted, 60);
+    auto font = TestFont();
+    auto lines = font->BreakLines(DecodeUtf8(t->text), static_cast<float>(fitted), 200);
+    EXPECT_LE(font->BlockHeight(static_cast<int>(lines.size()), static_cast<float>(fitted)), 60);
+    auto bigger = font->BreakLines(DecodeUtf8(t->text), static_cast<float>(fitted + 1), 200);
+    EXPECT_GT(font->BlockHeight(static_cast<int>(bigger.size()), static_cast<float>(fitted + 1)),
+              60);
+
+    t->text = "Ok";
+    Ink();
+    EXPECT_EQ(t->fontSizeUsed(), 60) << "short text takes the largest size whose height fits";
+}
+
+TEST(Utf8, MalformedBytesBecomeReplacementSigns) {
+    struct Case {
+        const char* bytes;
+        std::u32string decoded;
+    };
+    const Case cases[] = {
+        {"ağ", U"ağ"},
+        {"\xC3", U"\uFFFD"},              // truncated at the end
+        {"\xE2\x82x", U"\uFFFDx"},        // truncated before an ASCII byte
+        {"\x80z", U"\uFFFDz"},            // stray continuation byte
+        {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD"},      // surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD"},  // above U+10FFFF
+        {"\xFF", U"\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.decoded);
+    }
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8("Şişli Жук €")), "Şişli Жук €");
+}
+
+}  // namespace
+}  // namespace rd::test
