@@ -144,25 +144,40 @@ private:
     }
 
     // Bends the spine so that `point` (carried by the chest) turns about the first spine joint
-    // by `weight` of the way towards `goal`. Each spine bone takes an equal share; because the
-    // shares turn about different joints, the first bone then corrects the remainder so the
-    // direction comes out exact.
+    // by `weight` of the way towards `goal`. The first spine bone and the chest take half the
+    // turn each (a middle spine bone keeps its animated curve, so the distance from the first
+    // spine joint to the chest joint holds); the halves pivot on different joints and land the
+    // point a little off, which a two-bone correction (first spine joint, chest joint, point)
+    // then takes out exactly.
     void BendSpine(Vec3 point, Vec3 goal, float weight) {
         const Vec3 base = At(BipedBone::Spine1);
         Vec3 from = point - base, to = goal - base;
         if (from.sqrMagnitude() < kTiny * kTiny || to.sqrMagnitude() < kTiny * kTiny) return;
         Quat turn = Part(Quat::FromToRotation(from, to), weight);
-        Vec3 wanted = turn * from;
-        Quat share = Part(turn, 1.0f / static_cast<float>(layout_.spineCount));
-        for (int k = 0; k < layout_.spineCount; ++k) {
-            BipedBone bone = Offset(BipedBone::Spine1, k);
-            Vec3 pivot = At(bone);
-            RotateAbout(bone, share);
-            point = pivot + share * (point - pivot);
+        const Vec3 wanted = base + turn * from;
+        if (layout_.spineCount == 1) {
+            RotateAbout(BipedBone::Spine1, turn);
+            return;
         }
-        Vec3 now = point - base;
-        if (now.sqrMagnitude() > kTiny * kTiny)
-            RotateAbout(BipedBone::Spine1, Quat::FromToRotation(now, wanted));
+        const BipedBone chest = layout_.Chest();
+        const Quat half = Part(turn, 0.5f);
+        for (BipedBone bone : {BipedBone::Spine1, chest}) {
+            Vec3 pivot = At(bone);
+            RotateAbout(bone, half);
+            point = pivot + half * (point - pivot);
+        }
+        Quat startTurn, chestTurn;
+        TwoBoneIKJob fix;
+        fix.startJoint = base;
+        fix.midJoint = At(chest);
+        fix.endJoint = point;
+        fix.target = wanted;
+        fix.bendHint = Vec3{0, 0, 1};
+        fix.startCorrection = &startTurn;
+        fix.midCorrection = &chestTurn;
+        if (!fix.Run()) return;
+        RotateAbout(chest, chestTurn);
+        RotateAbout(BipedBone::Spine1, startTurn);
     }
 
     void SolveLimb(BipedBone upper, const LimbGoal& g, Vec3 hint) {
