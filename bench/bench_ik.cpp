@@ -16,9 +16,9 @@ struct PoseFixture {
 
 void SetAllEffectors(testing::Rig& rig) {
     const Vec3 goals[kEffectorCount] = {
-        {0.05f, 0.95f, 0.1f},  {-0.2f, 1.55f, 0.05f}, {0.2f, 1.55f, 0.05f},
-        {-0.1f, 0.9f, 0.05f},  {0.1f, 0.9f, 0.05f},   {-0.35f, 1.35f, 0.25f},
-        {0.4f, 1.25f, 0.2f},   {-0.15f, 0.25f, 0.3f}, {0.2f, 0.3f, -0.1f}};
+        {0.05f, 0.95f, 0.1f}, {-0.2f, 1.55f, 0.05f}, {0.2f, 1.55f, 0.05f},
+        {-0.1f, 0.9f, 0.05f}, {0.1f, 0.9f, 0.05f},   {-0.35f, 1.35f, 0.25f},
+        {0.4f, 1.25f, 0.2f},  {-0.15f, 0.25f, 0.3f}, {0.2f, 0.3f, -0.1f}};
     for (int i = 0; i < kEffectorCount; ++i) {
         IKEffector& e = rig.ik->effectors()[static_cast<size_t>(i)];
         e.position = rig.World(goals[i]);
@@ -35,16 +35,16 @@ void BM_BipedIKJob(benchmark::State& state) {
     PoseFixture f;
     const BipedReferences& r = f.rig.ik->references;
     const Transform* bones[kBipedBoneCount] = {
-        r.pelvis.get(),        r.spine[0].get(),     r.spine[1].get(),   r.spine[2].get(),
-        r.neck.get(),          r.head.get(),         r.leftUpperArm.get(), r.leftForearm.get(),
-        r.leftHand.get(),      r.rightUpperArm.get(), r.rightForearm.get(), r.rightHand.get(),
-        r.leftThigh.get(),     r.leftCalf.get(),     r.leftFoot.get(),   r.rightThigh.get(),
-        r.rightCalf.get(),     r.rightFoot.get()};
+        r.pelvis.get(),    r.spine[0].get(),      r.spine[1].get(),     r.spine[2].get(),
+        r.neck.get(),      r.head.get(),          r.leftUpperArm.get(), r.leftForearm.get(),
+        r.leftHand.get(),  r.rightUpperArm.get(), r.rightForearm.get(), r.rightHand.get(),
+        r.leftThigh.get(), r.leftCalf.get(),      r.leftFoot.get(),     r.rightThigh.get(),
+        r.rightCalf.get(), r.rightFoot.get()};
     BipedPose in, out;
     for (int i = 0; i < kBipedBoneCount; ++i)
-        in.bones[static_cast<size_t>(i)] = {f.rig.Model(bones[i]->position()),
-                                            Quat::Inverse(f.rig.root()->rotation()) *
-                                                bones[i]->rotation()};
+        in.bones[static_cast<size_t>(i)] = {
+            f.rig.Model(bones[i]->position()),
+            Quat::Inverse(f.rig.root()->rotation()) * bones[i]->rotation()};
     BipedIKJob job;
     job.layout = {3, true};
     job.modelPose = &in;

@@ -30,7 +30,8 @@ std::string CheckKeys(const std::vector<Key>& keys, const char* what, const std:
         if (!std::isfinite(keys[i].time))
             return Str(what, " key ", i, " of track '", path, "' has no finite time");
         if (i > 0 && keys[i].time < keys[i - 1].time)
-            return Str(what, " key ", i, " of track '", path, "' is earlier than the key before it");
+            return Str(what, " key ", i, " of track '", path,
+                       "' is earlier than the key before it");
     }
     return {};
 }
@@ -73,7 +74,9 @@ std::string AnimationClip::Check() const {
     return {};
 }
 
-ClipBuilder::ClipBuilder(std::string name) { clip_.name = std::move(name); }
+ClipBuilder::ClipBuilder(std::string name) {
+    clip_.name = std::move(name);
+}
 
 ClipBuilder& ClipBuilder::Length(float seconds) {
     clip_.length = seconds;

@@ -50,7 +50,7 @@ Vec3 SamplePosition(const std::vector<PositionKey>& keys, float time);
 //       .Rotation("Rig/Pelvis", 0.3f, Quat::Euler(0, 0, -5))
 //       .Build();
 class ClipBuilder {
-public:
+  public:
     explicit ClipBuilder(std::string name);
     ClipBuilder& Length(float seconds);
     ClipBuilder& Loop(bool loop = true);
@@ -58,7 +58,7 @@ public:
     ClipBuilder& Position(const std::string& path, float time, Vec3 value);
     AnimationClip Build() const { return clip_; }
 
-private:
+  private:
     BoneTrack& Track(const std::string& path);
     AnimationClip clip_;
 };

@@ -11,7 +11,9 @@ AnimationSystem::AnimationSystem(World& world) : world_(world) {
     hook_ = world_.AddHook(Phase::Animation, "Animator", [this] { EvaluateAll(Time::deltaTime); });
 }
 
-AnimationSystem::~AnimationSystem() { world_.RemoveHook(hook_); }
+AnimationSystem::~AnimationSystem() {
+    world_.RemoveHook(hook_);
+}
 
 void AnimationSystem::Add(Animator* a) {
     if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())

@@ -14,7 +14,9 @@ namespace {
 const std::string kNone;
 }
 
-void Animator::OnEnable() { world().System<AnimationSystem>().Add(this); }
+void Animator::OnEnable() {
+    world().System<AnimationSystem>().Add(this);
+}
 
 void Animator::OnDisable() {
     if (AnimationSystem* s = world().FindSystem<AnimationSystem>()) s->Remove(this);
@@ -30,7 +32,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     current_ = next_ = {};
     if (!controller_) return;
     const AnimatorController& c = *controller_;
-    for (const std::string& p : c.Problems()) Log::Error(Str("Animator on '", gameObject()->name, "': ", p));
+    for (const std::string& p : c.Problems())
+        Log::Error(Str("Animator on '", gameObject()->name, "': ", p));
 
     for (const AnimatorParameter& p : c.parameters)
         values_.push_back(p.type == ParameterType::Bool && p.defaultValue ? 1 : 0);
@@ -45,7 +48,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
                       (!t.conditions.empty() || t.hasExitTime);
         for (const AnimatorCondition& cond : t.conditions) {
             int p = c.FindParameter(cond.parameter);
-            bool trigger = p >= 0 && c.parameters[static_cast<size_t>(p)].type == ParameterType::Trigger;
+            bool trigger =
+                p >= 0 && c.parameters[static_cast<size_t>(p)].type == ParameterType::Trigger;
             usable = usable && p >= 0 && trigger == (cond.mode == ConditionMode::Triggered);
             compiled.conditions.push_back({p, cond.mode});
         }
@@ -57,14 +61,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 int Animator::Parameter(const std::string& name, ParameterType type) const {
     if (!controller_) {
-        Log::WarningOnce(Str("Animator on '", gameObject()->name, "' has no controller; parameter '",
-                             name, "' ignored"));
+        Log::WarningOnce(Str("Animator on '", gameObject()->name,
+                             "' has no controller; parameter '", name, "' ignored"));
         return -1;
     }
     int p = controller_->FindParameter(name);
     if (p < 0) {
-        Log::WarningOnce(Str("Animator: controller '", controller_->name, "' has no parameter '",
-                             name, "'"));
+        Log::WarningOnce(
+            Str("Animator: controller '", controller_->name, "' has no parameter '", name, "'"));
         return -1;
     }
     if (controller_->parameters[static_cast<size_t>(p)].type != type) {
@@ -76,7 +80,8 @@ int Animator::Parameter(const std::string& name, ParameterType type) const {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    if (int p = Parameter(name, ParameterType::Bool); p >= 0) values_[static_cast<size_t>(p)] = value;
+    if (int p = Parameter(name, ParameterType::Bool); p >= 0)
+        values_[static_cast<size_t>(p)] = value;
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -85,11 +90,13 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    if (int p = Parameter(name, ParameterType::Trigger); p >= 0) values_[static_cast<size_t>(p)] = 1;
+    if (int p = Parameter(name, ParameterType::Trigger); p >= 0)
+        values_[static_cast<size_t>(p)] = 1;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (int p = Parameter(name, ParameterType::Trigger); p >= 0) values_[static_cast<size_t>(p)] = 0;
+    if (int p = Parameter(name, ParameterType::Trigger); p >= 0)
+        values_[static_cast<size_t>(p)] = 0;
 }
 
 bool Animator::IsTriggerSet(const std::string& name) const {
@@ -101,8 +108,8 @@ void Animator::Play(const std::string& state) {
     if (!controller_) return;
     int s = controller_->FindState(state);
     if (s < 0) {
-        Log::WarningOnce(Str("Animator: controller '", controller_->name, "' has no state '",
-                             state, "'"));
+        Log::WarningOnce(
+            Str("Animator: controller '", controller_->name, "' has no state '", state, "'"));
         return;
     }
     current_ = {s, 0};
@@ -169,12 +176,12 @@ void Animator::TryTransitions() {
             if (!anyState && t.from != current_.state) continue;
             if (anyState && t.to == current_.state && !t.source->canTransitionToSelf) continue;
             if (!Holds(t)) continue;
-            Start(t);
+            Take(t);
             return;
         }
 }
 
-void Animator::Start(const Transition& t) {
+void Animator::Take(const Transition& t) {
     for (auto [p, mode] : t.conditions)
         if (mode == ConditionMode::Triggered) values_[static_cast<size_t>(p)] = 0;
     next_ = {t.to, 0};

@@ -21,7 +21,7 @@ namespace rd {
 class Transform;
 
 class Animator final : public Component {
-public:
+  public:
     float speed = 1;  // multiplies every state's playback speed
 
     // Starts the controller's default state at time 0; parameters take their defaults.
@@ -53,7 +53,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Playing {
         int state = -1;
         float time = 0;  // seconds
@@ -79,13 +79,14 @@ private:
     void Bind();
     bool Holds(const Transition& t) const;
     void TryTransitions();
-    void Start(const Transition& t);
+    void Take(const Transition& t);
     float NormalizedTime(const Playing& p) const;
     void Pose();
-    void SampleInto(const Playing& p, std::vector<Vec3>& positions, std::vector<Quat>& rotations) const;
+    void SampleInto(const Playing& p, std::vector<Vec3>& positions,
+                    std::vector<Quat>& rotations) const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<char> values_;  // one per parameter
+    std::vector<char> values_;    // one per parameter
     std::vector<int> stateClip_;  // per state: clip index or -1
     std::vector<Transition> transitions_;
     std::vector<Bone> bones_;

@@ -23,9 +23,15 @@ std::string Describe(const AnimatorTransition& t, size_t index) {
 
 }  // namespace
 
-int AnimatorController::FindParameter(const std::string& n) const { return FindByName(parameters, n); }
-int AnimatorController::FindState(const std::string& n) const { return FindByName(states, n); }
-int AnimatorController::FindClip(const std::string& n) const { return FindByName(clips, n); }
+int AnimatorController::FindParameter(const std::string& n) const {
+    return FindByName(parameters, n);
+}
+int AnimatorController::FindState(const std::string& n) const {
+    return FindByName(states, n);
+}
+int AnimatorController::FindClip(const std::string& n) const {
+    return FindByName(clips, n);
+}
 
 std::vector<std::string> AnimatorController::Problems() const {
     std::vector<std::string> out;
@@ -65,7 +71,9 @@ std::vector<std::string> AnimatorController::Problems() const {
     return out;
 }
 
-ControllerBuilder::ControllerBuilder(std::string name) { controller_.name = std::move(name); }
+ControllerBuilder::ControllerBuilder(std::string name) {
+    controller_.name = std::move(name);
+}
 
 ControllerBuilder& ControllerBuilder::Bool(const std::string& name, bool defaultValue) {
     controller_.parameters.push_back({name, ParameterType::Bool, defaultValue});
@@ -101,7 +109,9 @@ ControllerBuilder& ControllerBuilder::Transition(const std::string& from, const 
     return *this;
 }
 
-ControllerBuilder& ControllerBuilder::FromAnyState(const std::string& to) { return Transition("", to); }
+ControllerBuilder& ControllerBuilder::FromAnyState(const std::string& to) {
+    return Transition("", to);
+}
 
 AnimatorTransition& ControllerBuilder::Last() {
     assert(!controller_.transitions.empty() && "start a transition before shaping it");
@@ -109,7 +119,8 @@ AnimatorTransition& ControllerBuilder::Last() {
 }
 
 ControllerBuilder& ControllerBuilder::When(const std::string& parameter, bool value) {
-    Last().conditions.push_back({parameter, value ? ConditionMode::IsTrue : ConditionMode::IsFalse});
+    Last().conditions.push_back(
+        {parameter, value ? ConditionMode::IsTrue : ConditionMode::IsFalse});
     return *this;
 }
 

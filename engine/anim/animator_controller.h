@@ -41,8 +41,8 @@ struct AnimatorTransition {
     std::string to;
     std::vector<AnimatorCondition> conditions;  // all must hold
     bool hasExitTime = false;
-    float exitTime = 1;    // normalised time of the source state (1 = one pass of its clip)
-    float duration = 0.1f; // seconds of cross-fade
+    float exitTime = 1;     // normalised time of the source state (1 = one pass of its clip)
+    float duration = 0.1f;  // seconds of cross-fade
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -69,7 +69,7 @@ struct AnimatorController {
 };
 
 class ControllerBuilder {
-public:
+  public:
     explicit ControllerBuilder(std::string name);
     ControllerBuilder& Bool(const std::string& name, bool defaultValue = false);
     ControllerBuilder& Trigger(const std::string& name);
@@ -86,7 +86,7 @@ public:
     ControllerBuilder& CanTransitionToSelf(bool can = true);
     AnimatorController Build() const { return controller_; }
 
-private:
+  private:
     AnimatorTransition& Last();
     AnimatorController controller_;
 };

@@ -13,10 +13,9 @@ namespace {
 
 const char* BoneName(BipedBone b) {
     static const char* const names[kBipedBoneCount] = {
-        "Pelvis",       "Spine1",       "Spine2",        "Spine3",    "Neck",
-        "Head",         "LeftUpperArm", "LeftForearm",   "LeftHand",  "RightUpperArm",
-        "RightForearm", "RightHand",    "LeftThigh",     "LeftCalf",  "LeftFoot",
-        "RightThigh",   "RightCalf",    "RightFoot"};
+        "Pelvis",       "Spine1",      "Spine2",   "Spine3",        "Neck",         "Head",
+        "LeftUpperArm", "LeftForearm", "LeftHand", "RightUpperArm", "RightForearm", "RightHand",
+        "LeftThigh",    "LeftCalf",    "LeftFoot", "RightThigh",    "RightCalf",    "RightFoot"};
     return names[Index(b)];
 }
 
@@ -27,18 +26,20 @@ std::string Named(BipedBone b, const Transform* t) {
 }  // namespace
 
 const char* EffectorName(EffectorType type) {
-    static const char* const names[kEffectorCount] = {
-        "Body",     "LeftShoulder", "RightShoulder", "LeftThigh", "RightThigh",
-        "LeftHand", "RightHand",    "LeftFoot",      "RightFoot"};
+    static const char* const names[kEffectorCount] = {"Body",      "LeftShoulder", "RightShoulder",
+                                                      "LeftThigh", "RightThigh",   "LeftHand",
+                                                      "RightHand", "LeftFoot",     "RightFoot"};
     return names[static_cast<int>(type)];
 }
 
 BipedIK::BipedIK() {
-    for (int i = 0; i < kEffectorCount; ++i) effectors_[static_cast<size_t>(i)].type =
-            static_cast<EffectorType>(i);
+    for (int i = 0; i < kEffectorCount; ++i)
+        effectors_[static_cast<size_t>(i)].type = static_cast<EffectorType>(i);
 }
 
-void BipedIK::OnEnable() { world().System<IKSystem>().Add(this); }
+void BipedIK::OnEnable() {
+    world().System<IKSystem>().Add(this);
+}
 
 void BipedIK::OnDisable() {
     if (IKSystem* s = world().FindSystem<IKSystem>()) s->Remove(this);
@@ -81,12 +82,24 @@ BipedLayout BipedIK::Layout() const {
 std::array<Transform*, kBipedBoneCount> BipedIK::Bones() const {
     const BipedReferences& r = references;
     auto spine = [&](size_t i) { return i < r.spine.size() ? r.spine[i].get() : nullptr; };
-    return {r.pelvis.get(),       spine(0),           spine(1),
-            spine(2),             r.neck.get(),       r.head.get(),
-            r.leftUpperArm.get(), r.leftForearm.get(), r.leftHand.get(),
-            r.rightUpperArm.get(), r.rightForearm.get(), r.rightHand.get(),
-            r.leftThigh.get(),    r.leftCalf.get(),   r.leftFoot.get(),
-            r.rightThigh.get(),   r.rightCalf.get(),  r.rightFoot.get()};
+    return {r.pelvis.get(),
+            spine(0),
+            spine(1),
+            spine(2),
+            r.neck.get(),
+            r.head.get(),
+            r.leftUpperArm.get(),
+            r.leftForearm.get(),
+            r.leftHand.get(),
+            r.rightUpperArm.get(),
+            r.rightForearm.get(),
+            r.rightHand.get(),
+            r.leftThigh.get(),
+            r.leftCalf.get(),
+            r.leftFoot.get(),
+            r.rightThigh.get(),
+            r.rightCalf.get(),
+            r.rightFoot.get()};
 }
 
 bool BipedIK::Bind() {
@@ -139,7 +152,8 @@ void BipedIK::Solve() {
     BipedPose in;
     for (size_t i = 0; i < bones_.size(); ++i)
         if (Transform* t = bones_[i])
-            in.bones[i] = {toModel.MultiplyPoint3x4(t->position()), toModelRotation * t->rotation()};
+            in.bones[i] = {toModel.MultiplyPoint3x4(t->position()),
+                           toModelRotation * t->rotation()};
 
     auto point = [&](EffectorType type) {
         const IKEffector& e = effector(type);
@@ -193,7 +207,8 @@ void BipedIK::Solve() {
         Transform* t = bones_[i];
         if (!t) continue;
         auto bone = static_cast<BipedBone>(i);
-        bool parentMoved = bone != BipedBone::Pelvis && (rewritten & (1u << Index(layout_.Parent(bone))));
+        bool parentMoved =
+            bone != BipedBone::Pelvis && (rewritten & (1u << Index(layout_.Parent(bone))));
         if (!(out.bones[i].rotation == in.bones[i].rotation) || parentMoved) {
             t->SetRotation(rootRotation * out.bones[i].rotation);
             rewritten |= 1u << i;

@@ -67,7 +67,7 @@ struct BipedReferences {
 };
 
 class BipedIK final : public Component {
-public:
+  public:
     BipedIK();
 
     BipedReferences references;
@@ -110,7 +110,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class HeadEffector;
     bool Bind();
     BipedLayout Layout() const;

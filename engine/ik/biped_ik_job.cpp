@@ -12,10 +12,18 @@ namespace {
 
 constexpr float kTiny = 1e-6f;
 
-bool Finite(float f) { return std::isfinite(f); }
-bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-bool Finite(Quat q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
-bool Finite(const PointGoal& g) { return Finite(g.target) && Finite(g.positionWeight); }
+bool Finite(float f) {
+    return std::isfinite(f);
+}
+bool Finite(Vec3 v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+bool Finite(Quat q) {
+    return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w);
+}
+bool Finite(const PointGoal& g) {
+    return Finite(g.target) && Finite(g.positionWeight);
+}
 bool Finite(const LimbGoal& g) {
     return Finite(g.target) && Finite(g.targetRotation) && Finite(g.positionWeight) &&
            Finite(g.rotationWeight) && Finite(g.pole);
@@ -25,15 +33,21 @@ bool Finite(const HeadGoal& g) {
            Finite(g.rotationWeight) && Finite(g.bendWeight);
 }
 
-float Weight(float w) { return Mathf::Clamp01(w); }
+float Weight(float w) {
+    return Mathf::Clamp01(w);
+}
 
-BipedBone Offset(BipedBone b, int by) { return static_cast<BipedBone>(Index(b) + by); }
+BipedBone Offset(BipedBone b, int by) {
+    return static_cast<BipedBone>(Index(b) + by);
+}
 
 // Turn from identity towards `q` by `t` along the shortest arc.
-Quat Part(Quat q, float t) { return Quat::Slerp(Quat::identity(), q, t); }
+Quat Part(Quat q, float t) {
+    return Quat::Slerp(Quat::identity(), q, t);
+}
 
 class Solver {
-public:
+  public:
     Solver(const BipedIKJob& job) : job_(job), layout_(job.layout), pose_(*job.modelPose) {
         for (int i = 0; i < kBipedBoneCount; ++i) {
             auto b = static_cast<BipedBone>(i);
@@ -53,13 +67,14 @@ public:
         SolveLimb(BipedBone::RightThigh, job_.rightFoot, job_.kneeHint);
         // Only what moved is renormalised, so an untouched bone leaves bit-exact.
         for (int i = 0; i < kBipedBoneCount; ++i)
-            if (touched_ & (1u << i)) pose_.bones[static_cast<size_t>(i)].rotation =
+            if (touched_ & (1u << i))
+                pose_.bones[static_cast<size_t>(i)].rotation =
                     pose_.bones[static_cast<size_t>(i)].rotation.normalized();
     }
 
     const BipedPose& pose() const { return pose_; }
 
-private:
+  private:
     Vec3 At(BipedBone b) const { return pose_[b].position; }
 
     void Translate(Vec3 d) {
@@ -99,8 +114,8 @@ private:
         Translate(shift);
         if (wl <= 0 || wr <= 0) return;
         Vec3 pivot = (pl * wl + pr * wr) / sum + shift;
-        Rotate(BipedBone::Pelvis, Part(Quat::FromToRotation(pr - pl, r.target - l.target),
-                                       std::min(wl, wr)), pivot);
+        Rotate(BipedBone::Pelvis,
+               Part(Quat::FromToRotation(pr - pl, r.target - l.target), std::min(wl, wr)), pivot);
     }
 
     // The upper-arm joints ride on the chest, which cannot slide: the chest turns the shoulder

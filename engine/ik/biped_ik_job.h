@@ -23,8 +23,8 @@ struct PointGoal {
 
 // A goal for a hand or a foot.
 struct LimbGoal {
-    Vec3 target;              // model space
-    Quat targetRotation;      // model space; reached by the end bone at rotationWeight 1
+    Vec3 target;               // model space
+    Quat targetRotation;       // model space; reached by the end bone at rotationWeight 1
     float positionWeight = 0;  // [0, 1]
     float rotationWeight = 0;  // [0, 1]
     // Optional model-space direction for the elbow / knee; zero keeps the animated bend plane.
@@ -32,8 +32,8 @@ struct LimbGoal {
 };
 
 struct HeadGoal {
-    Vec3 target;              // model space
-    Quat targetRotation;      // model space
+    Vec3 target;               // model space
+    Quat targetRotation;       // model space
     float positionWeight = 0;  // [0, 1]: how far the head goal lies towards the target
     float rotationWeight = 0;  // [0, 1]: how far the head turns towards targetRotation
     float bendWeight = 0;      // [0, 1]: how much of the turn towards the goal the spine takes

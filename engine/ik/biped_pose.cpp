@@ -4,26 +4,39 @@ namespace rd {
 
 bool BipedLayout::Has(BipedBone b) const {
     switch (b) {
-        case BipedBone::Spine2: return spineCount >= 2;
-        case BipedBone::Spine3: return spineCount >= 3;
-        case BipedBone::Neck: return hasNeck;
-        default: return true;
+        case BipedBone::Spine2:
+            return spineCount >= 2;
+        case BipedBone::Spine3:
+            return spineCount >= 3;
+        case BipedBone::Neck:
+            return hasNeck;
+        default:
+            return true;
     }
 }
 
 BipedBone BipedLayout::Parent(BipedBone b) const {
     switch (b) {
-        case BipedBone::Pelvis: return BipedBone::Pelvis;
-        case BipedBone::Spine1: return BipedBone::Pelvis;
-        case BipedBone::Spine2: return BipedBone::Spine1;
-        case BipedBone::Spine3: return BipedBone::Spine2;
-        case BipedBone::Neck: return Chest();
-        case BipedBone::Head: return hasNeck ? BipedBone::Neck : Chest();
+        case BipedBone::Pelvis:
+            return BipedBone::Pelvis;
+        case BipedBone::Spine1:
+            return BipedBone::Pelvis;
+        case BipedBone::Spine2:
+            return BipedBone::Spine1;
+        case BipedBone::Spine3:
+            return BipedBone::Spine2;
+        case BipedBone::Neck:
+            return Chest();
+        case BipedBone::Head:
+            return hasNeck ? BipedBone::Neck : Chest();
         case BipedBone::LeftUpperArm:
-        case BipedBone::RightUpperArm: return Chest();
+        case BipedBone::RightUpperArm:
+            return Chest();
         case BipedBone::LeftThigh:
-        case BipedBone::RightThigh: return BipedBone::Pelvis;
-        default: return static_cast<BipedBone>(Index(b) - 1);  // forearm, hand, calf, foot
+        case BipedBone::RightThigh:
+            return BipedBone::Pelvis;
+        default:
+            return static_cast<BipedBone>(Index(b) - 1);  // forearm, hand, calf, foot
     }
 }
 

@@ -30,7 +30,9 @@ enum class BipedBone : std::uint8_t {
 };
 inline constexpr int kBipedBoneCount = 18;
 
-constexpr int Index(BipedBone b) { return static_cast<int>(b); }
+constexpr int Index(BipedBone b) {
+    return static_cast<int>(b);
+}
 
 // Which optional slots a skeleton fills. The spine has 1..3 bones; the last one (the chest)
 // carries the upper arms, the neck (when present) and the head.
@@ -39,7 +41,9 @@ struct BipedLayout {
     bool hasNeck = false;
 
     bool Has(BipedBone b) const;
-    BipedBone Chest() const { return static_cast<BipedBone>(Index(BipedBone::Spine1) + spineCount - 1); }
+    BipedBone Chest() const {
+        return static_cast<BipedBone>(Index(BipedBone::Spine1) + spineCount - 1);
+    }
     // The bone this one hangs from in the solve (anything between them moves rigidly with the
     // parent). The pelvis has none and returns itself.
     BipedBone Parent(BipedBone b) const;

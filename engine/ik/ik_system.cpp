@@ -10,7 +10,9 @@ IKSystem::IKSystem(World& world) : world_(world) {
     hook_ = world_.AddHook(Phase::IK, "BipedIK", [this] { SolveAll(); });
 }
 
-IKSystem::~IKSystem() { world_.RemoveHook(hook_); }
+IKSystem::~IKSystem() {
+    world_.RemoveHook(hook_);
+}
 
 void IKSystem::Add(BipedIK* ik) {
     if (std::find(solvers_.begin(), solvers_.end(), ik) == solvers_.end()) solvers_.push_back(ik);

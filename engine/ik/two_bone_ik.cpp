@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kTiny = 1e-6f;
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Unit vector perpendicular to unit `axis`, leaning towards `lean`; empty when `lean` is
 // (nearly) parallel to the axis.

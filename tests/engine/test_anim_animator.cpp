@@ -21,7 +21,7 @@ AnimationClip Hold(const char* name, Quat arm, bool loop = false) {
 }
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* rider = world.CreateGameObject("Rider");
         GameObject* rig = world.CreateGameObject("Rig", rider->transform());
@@ -49,16 +49,28 @@ AnimatorController IdleRun(float duration) {
         .Bool("Run")
         .Trigger("Win")
         .Clip(Hold("idle", Quat::identity()))
-        .Clip(ClipBuilder("run").Length(1).Loop().Rotation("Rig/Arm", 0, kTurned)
-                  .Position("Rig/Other", 0, {0, 2, 0}).Build())
+        .Clip(ClipBuilder("run")
+                  .Length(1)
+                  .Loop()
+                  .Rotation("Rig/Arm", 0, kTurned)
+                  .Position("Rig/Other", 0, {0, 2, 0})
+                  .Build())
         .Clip(Hold("win", Quat::AngleAxis(45, Vec3::right())))
         .State("Idle", "idle")
         .State("Run", "run")
         .State("Win", "win")
-        .Transition("Idle", "Run").When("Run", true).Duration(duration)
-        .Transition("Run", "Idle").When("Run", false).Duration(duration)
-        .FromAnyState("Win").WhenTriggered("Win").Duration(0)
-        .Transition("Win", "Idle").ExitTime(1).Duration(0)
+        .Transition("Idle", "Run")
+        .When("Run", true)
+        .Duration(duration)
+        .Transition("Run", "Idle")
+        .When("Run", false)
+        .Duration(duration)
+        .FromAnyState("Win")
+        .WhenTriggered("Win")
+        .Duration(0)
+        .Transition("Win", "Idle")
+        .ExitTime(1)
+        .Duration(0)
         .Build();
 }
 
@@ -156,10 +168,9 @@ TEST_F(AnimatorTest, RotationKeysInterpolateAlongTheShorterArc) {
                              .Rotation("Rig/Arm", 1, Quat::AngleAxis(30, Vec3::up()))
                              .Build();
     // The same end rotation written with the opposite sign must not take the long way round.
-    turn.tracks[0].rotations[1].value = {-turn.tracks[0].rotations[1].value.x,
-                                         -turn.tracks[0].rotations[1].value.y,
-                                         -turn.tracks[0].rotations[1].value.z,
-                                         -turn.tracks[0].rotations[1].value.w};
+    turn.tracks[0].rotations[1].value = {
+        -turn.tracks[0].rotations[1].value.x, -turn.tracks[0].rotations[1].value.y,
+        -turn.tracks[0].rotations[1].value.z, -turn.tracks[0].rotations[1].value.w};
     Use(ControllerBuilder("Turn").Clip(turn).State("Turn", "turn").Build());
     animator->Evaluate(0.5f);
     EXPECT_NEAR(ArmAngle(), 0, kAngle);
@@ -171,7 +182,9 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheNormalisedTime) {
             .Clip(Hold("b", kTurned))
             .State("A", "a")
             .State("B", "b")
-            .Transition("A", "B").ExitTime(0.5f).Duration(0)
+            .Transition("A", "B")
+            .ExitTime(0.5f)
+            .Duration(0)
             .Build());
     animator->Evaluate(0.9f);
     EXPECT_EQ(animator->currentState(), "A");
@@ -189,35 +202,43 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnOncePerName) {
     animator->SetTrigger("Run");
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "controller 'Rider' has no parameter 'Jump'"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "parameter 'Run' of controller 'Rider' is not a trigger"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "parameter 'Run' of controller 'Rider' is not a trigger"));
     Frames(1);
     EXPECT_EQ(animator->currentState(), "Idle");
 }
 
 TEST_F(AnimatorTest, FaultyControllerPartsAreReportedAndLeftOut) {
-    AnimationClip unsorted = ClipBuilder("bad").Rotation("Rig/Arm", 1, kTurned)
-                                 .Rotation("Rig/Arm", 0, Quat::identity()).Build();
-    AnimatorController c = ControllerBuilder("Broken")
-                               .Bool("Go")
-                               .Clip(Hold("idle", Quat::identity()))
-                               .Clip(Hold("go", kTurned))
-                               .Clip(unsorted)
-                               .Clip(ClipBuilder("lost").Rotation("Rig/Nowhere", 0, kTurned).Build())
-                               .State("Idle", "idle")
-                               .State("Go", "go")
-                               .State("Ghost", "missing")
-                               .State("Lost", "lost")
-                               .Transition("Idle", "Nowhere").When("Go", true)
-                               .Transition("Idle", "Go").When("Stop", true)
-                               .Transition("Idle", "Go")
-                               .Transition("Idle", "Go").When("Go", true).Duration(0)
-                               .Build();
+    AnimationClip unsorted = ClipBuilder("bad")
+                                 .Rotation("Rig/Arm", 1, kTurned)
+                                 .Rotation("Rig/Arm", 0, Quat::identity())
+                                 .Build();
+    AnimatorController c =
+        ControllerBuilder("Broken")
+            .Bool("Go")
+            .Clip(Hold("idle", Quat::identity()))
+            .Clip(Hold("go", kTurned))
+            .Clip(unsorted)
+            .Clip(ClipBuilder("lost").Rotation("Rig/Nowhere", 0, kTurned).Build())
+            .State("Idle", "idle")
+            .State("Go", "go")
+            .State("Ghost", "missing")
+            .State("Lost", "lost")
+            .Transition("Idle", "Nowhere")
+            .When("Go", true)
+            .Transition("Idle", "Go")
+            .When("Stop", true)
+            .Transition("Idle", "Go")
+            .Transition("Idle", "Go")
+            .When("Go", true)
+            .Duration(0)
+            .Build();
     Log::Capture log;
     Use(c);
-    for (const char* text : {"goes to unknown state 'Nowhere'", "tests unknown parameter 'Stop'",
-                             "has neither a condition nor an exit time",
-                             "state 'Ghost' plays unknown clip 'missing'",
-                             "is earlier than the key before it"})
+    for (const char* text :
+         {"goes to unknown state 'Nowhere'", "tests unknown parameter 'Stop'",
+          "has neither a condition nor an exit time", "state 'Ghost' plays unknown clip 'missing'",
+          "is earlier than the key before it"})
         EXPECT_TRUE(log.Contains(LogLevel::Error, text)) << text;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Animator on 'Rider': controller 'Broken'"));
     Frames(2);

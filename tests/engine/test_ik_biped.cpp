@@ -33,7 +33,7 @@ std::map<const Transform*, LocalPose> Snapshot(const Transform* t) {
 }
 
 class BipedIKUnderParent : public ::testing::TestWithParam<Placement> {
-protected:
+  protected:
     void SetUp() override { rig = BuildRig(world, GetParam()); }
     void Build(RigOptions o) {
         world.Destroy(rig.parent);
@@ -63,14 +63,26 @@ struct LimbCase {
     Vec3 target;  // model space, within reach of the animated limb
 };
 const LimbCase kLimbs[] = {
-    {"LeftHand", EffectorType::LeftHand, &BipedReferences::leftUpperArm, &BipedReferences::leftHand,
+    {"LeftHand",
+     EffectorType::LeftHand,
+     &BipedReferences::leftUpperArm,
+     &BipedReferences::leftHand,
      {-0.35f, 1.35f, 0.25f}},
-    {"RightHand", EffectorType::RightHand, &BipedReferences::rightUpperArm,
-     &BipedReferences::rightHand, {0.4f, 1.25f, 0.2f}},
-    {"LeftFoot", EffectorType::LeftFoot, &BipedReferences::leftThigh, &BipedReferences::leftFoot,
+    {"RightHand",
+     EffectorType::RightHand,
+     &BipedReferences::rightUpperArm,
+     &BipedReferences::rightHand,
+     {0.4f, 1.25f, 0.2f}},
+    {"LeftFoot",
+     EffectorType::LeftFoot,
+     &BipedReferences::leftThigh,
+     &BipedReferences::leftFoot,
      {-0.15f, 0.25f, 0.3f}},
-    {"RightFoot", EffectorType::RightFoot, &BipedReferences::rightThigh,
-     &BipedReferences::rightFoot, {0.2f, 0.3f, -0.1f}},
+    {"RightFoot",
+     EffectorType::RightFoot,
+     &BipedReferences::rightThigh,
+     &BipedReferences::rightFoot,
+     {0.2f, 0.3f, -0.1f}},
 };
 
 TEST_P(BipedIKUnderParent, AllWeightsZeroLeaveTheAnimatedPoseUntouched) {
@@ -150,7 +162,8 @@ TEST_P(BipedIKUnderParent, BodyEffectorMovesThePelvisAndDragsTheRestAlong) {
 
     rig.ik->bodyEffector().positionWeight = 0.5f;
     rig.ik->Solve();
-    EXPECT_NEAR(Vec3::Distance(Model(rig.ik->references.pelvis), pelvis0 + shift * 0.5f), 0, kReach);
+    EXPECT_NEAR(Vec3::Distance(Model(rig.ik->references.pelvis), pelvis0 + shift * 0.5f), 0,
+                kReach);
 }
 
 TEST_P(BipedIKUnderParent, ThighEffectorsMoveTheLegRoots) {
@@ -279,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Parents, BipedIKUnderParent, ::testing::ValuesIn(kPlace
 // ---------------------------------------------------------------------------------------------
 
 class BipedIKComponent : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { rig = BuildRig(world, kPlacements[0]); }
     World world;
     Rig rig;
@@ -321,8 +334,7 @@ TEST_F(BipedIKComponent, BrokenReferencesAreReportedOnceAndLeaveThePose) {
     } cases[] = {
         {"missing hand", [](BipedReferences& r) { r.leftHand = nullptr; }, "no LeftHand bone"},
         {"no spine", [](BipedReferences& r) { r.spine.clear(); }, "1 to 3 bones (has 0)"},
-        {"forearm of the other arm",
-         [](BipedReferences& r) { r.leftForearm = r.rightForearm; },
+        {"forearm of the other arm", [](BipedReferences& r) { r.leftForearm = r.rightForearm; },
          "LeftForearm bone 'RightForearm' is not below the LeftUpperArm bone 'LeftUpperArm'"},
         {"pelvis outside the root", [](BipedReferences& r) { r.root = r.leftFoot; },
          "Pelvis bone 'Pelvis' is not below the skeleton root 'LeftFoot'"},

@@ -76,15 +76,15 @@ inline Rig BuildRig(World& w, const Placement& placement, RigOptions o = {}) {
         bool left = side < 0;
         float s = static_cast<float>(side);
         // A clavicle the solver does not know about: it must move rigidly with the chest.
-        Transform* clavicle = AddBone(w, chest, left ? "LeftClavicle" : "RightClavicle",
-                                      {0.1f * s, 0.1f, 0});
+        Transform* clavicle =
+            AddBone(w, chest, left ? "LeftClavicle" : "RightClavicle", {0.1f * s, 0.1f, 0});
         Transform* upper = AddBone(w, clavicle, left ? "LeftUpperArm" : "RightUpperArm",
                                    {0.1f * s, 0, 0}, Quat::Euler(0, 0, -60.0f * s));
         Transform* fore = AddBone(w, upper, left ? "LeftForearm" : "RightForearm", {0.3f * s, 0, 0},
                                   Quat::Euler(0, 35.0f * s * bend, 0));
         Transform* hand = AddBone(w, fore, left ? "LeftHand" : "RightHand", {0.25f * s, 0, 0});
-        Transform* thigh = AddBone(w, pelvis, left ? "LeftThigh" : "RightThigh",
-                                   {0.1f * s, -0.05f, 0});
+        Transform* thigh =
+            AddBone(w, pelvis, left ? "LeftThigh" : "RightThigh", {0.1f * s, -0.05f, 0});
         Transform* calf = AddBone(w, thigh, left ? "LeftCalf" : "RightCalf", {0, -0.45f, 0},
                                   Quat::Euler(25.0f * bend, 0, 0));
         Transform* foot = AddBone(w, calf, left ? "LeftFoot" : "RightFoot", {0, -0.42f, 0});

@@ -14,7 +14,9 @@ struct Limb {
     Vec3 a, b, c;
 };
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Runs the job and applies its corrections the way the biped job does: the mid turn about the
 // mid joint, then the start turn about the start joint.
@@ -46,8 +48,8 @@ const Limb kBentLeg{{0, 1, 0}, {0, 0.55f, 0.1f}, {0, 0.1f, 0}};  // knee forward
 const Limb kStraightLeg{{0, 1, 0}, {0, 0.5f, 0}, {0, 0, 0}};
 
 TEST(TwoBoneIK, ReachableTargetsAreReachedKeepingBoneLengths) {
-    const Vec3 targets[] = {{0.2f, 0.3f, 0.3f}, {0, 0.6f, 0.4f}, {-0.5f, 0.7f, -0.2f},
-                            {0.1f, 1.5f, 0.6f}};
+    const Vec3 targets[] = {
+        {0.2f, 0.3f, 0.3f}, {0, 0.6f, 0.4f}, {-0.5f, 0.7f, -0.2f}, {0.1f, 1.5f, 0.6f}};
     float l1 = (kBentLeg.b - kBentLeg.a).magnitude(), l2 = (kBentLeg.c - kBentLeg.b).magnitude();
     for (Vec3 t : targets) {
         Limb out = Solve(kBentLeg, t);
