@@ -162,13 +162,15 @@ void BipedIK::Solve() {
         if (g.positionWeight > 0) g.target = toModel.MultiplyPoint3x4(TargetPosition(e));
         return g;
     };
-    auto limb = [&](EffectorType type) {
+    auto limb = [&](EffectorType type, BipedBone upper) {
         const IKEffector& e = effector(type);
         LimbGoal g;
         g.positionWeight = e.positionWeight;
         g.rotationWeight = e.rotationWeight;
         if (g.positionWeight > 0) g.target = toModel.MultiplyPoint3x4(TargetPosition(e));
         if (g.rotationWeight > 0) g.targetRotation = toModelRotation * TargetRotation(e);
+        if (const Transform* bend = e.bendGoal.get(); bend && g.positionWeight > 0)
+            g.pole = toModel.MultiplyPoint3x4(bend->position()) - in[upper].position;
         return g;
     };
     BipedIKJob job;
@@ -183,10 +185,10 @@ void BipedIK::Solve() {
     job.rightShoulder = point(EffectorType::RightShoulder);
     job.leftThigh = point(EffectorType::LeftThigh);
     job.rightThigh = point(EffectorType::RightThigh);
-    job.leftHand = limb(EffectorType::LeftHand);
-    job.rightHand = limb(EffectorType::RightHand);
-    job.leftFoot = limb(EffectorType::LeftFoot);
-    job.rightFoot = limb(EffectorType::RightFoot);
+    job.leftHand = limb(EffectorType::LeftHand, BipedBone::LeftUpperArm);
+    job.rightHand = limb(EffectorType::RightHand, BipedBone::RightUpperArm);
+    job.leftFoot = limb(EffectorType::LeftFoot, BipedBone::LeftThigh);
+    job.rightFoot = limb(EffectorType::RightFoot, BipedBone::RightThigh);
     if (const HeadEffector* h = head_.get(); h && h->isActiveAndEnabled()) {
         job.head.positionWeight = h->positionWeight;
         job.head.rotationWeight = h->rotationWeight;

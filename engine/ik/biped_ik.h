@@ -45,6 +45,9 @@ struct IKEffector {
     Ref<Transform> target;     // followed when set
     Vec3 position;             // world-space target while `target` is unset
     Quat rotation;             // world-space target rotation while `target` is unset
+    // Hands and feet: when set, the elbow or knee points towards this object; otherwise the
+    // limb keeps its animated bend plane.
+    Ref<Transform> bendGoal;
 
     bool isShoulderOrThigh() const {
         return type == EffectorType::LeftShoulder || type == EffectorType::RightShoulder ||
@@ -53,7 +56,8 @@ struct IKEffector {
 };
 
 // The bones, set by the template or by code. Bones between two of these (a clavicle, a twist
-// bone) move rigidly with the upper one.
+// bone) move rigidly with the upper one. Bones below the root should carry uniform, positive
+// scale; any other scale, shear or mirroring belongs on the root or above it.
 struct BipedReferences {
     Ref<Transform> root;  // model space is this transform's space; unset: the component's own
     Ref<Transform> pelvis;

@@ -286,6 +286,26 @@ TEST_P(BipedIKUnderParent, UnanimatedBonesDoNotCreepTowardsTheTarget) {
     EXPECT_NEAR(Vec3::Distance(Model(rig.ik->references.leftHand), first), 0, kReach);
 }
 
+TEST_P(BipedIKUnderParent, BendGoalTurnsTheKneeOtherwiseTheAnimatedPlaneHolds) {
+    const BipedReferences& r = rig.ik->references;
+    const Vec3 footGoal{-0.15f, 0.35f, 0.1f};
+    auto kneeSide = [&] {
+        Vec3 a = Model(r.leftThigh), b = Model(r.leftCalf), c = Model(r.leftFoot);
+        Vec3 axis = (c - a).normalized();
+        return ((b - a) - axis * Vec3::Dot(b - a, axis)).normalized();
+    };
+    Target(rig.ik->leftFootEffector(), footGoal, 1);
+    rig.ik->Solve();
+    EXPECT_GT(kneeSide().z, 0.9f);  // the animated knee points forward and keeps doing so
+
+    Transform* outward = world.CreateGameObject("KneeGoal")->transform();
+    outward->SetPosition(rig.World(Model(r.leftThigh) + Vec3{-1, 0, 0}));
+    rig.ik->leftFootEffector().bendGoal = outward;
+    rig.ik->Solve();
+    EXPECT_NEAR(Vec3::Distance(Model(r.leftFoot), footGoal), 0, kReach);
+    EXPECT_LT(kneeSide().x, -0.99f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Parents, BipedIKUnderParent, ::testing::ValuesIn(kPlacements),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -324,6 +344,42 @@ TEST_F(BipedIKComponent, RunsInTheIKPhaseOnlyWhileEnabled) {
     world.Step(0.016f);
     EXPECT_NEAR(Vec3::Distance(rig.ModelOf(rig.ik->references.leftHand), kLimbs[0].target), 0,
                 kReach);
+}
+
+// Moves a target in LateUpdate, as the rig posing does with its handles.
+class LateMover final : public Component {
+  public:
+    Transform* target = nullptr;
+    Vec3 to;
+    void LateUpdate() override { target->SetPosition(to); }
+};
+
+TEST_F(BipedIKComponent, SolvesAfterLateUpdateInTheSameFrame) {
+    Transform* handle = world.CreateGameObject("Handle")->transform();
+    rig.ik->leftHandEffector().target = handle;
+    rig.ik->leftHandEffector().positionWeight = 1;
+    auto* mover = world.CreateGameObject("Mover")->AddComponent<LateMover>();
+    mover->target = handle;
+    mover->to = rig.World(kLimbs[0].target);
+    world.Step(0.016f);
+    EXPECT_NEAR(Vec3::Distance(rig.ModelOf(rig.ik->references.leftHand), kLimbs[0].target), 0,
+                kReach);
+}
+
+TEST_F(BipedIKComponent, HeadEffectorAttachesToItsSolver) {
+    EXPECT_EQ(rig.ik->headEffector(), rig.head);
+    rig.head->SetEnabled(false);
+    EXPECT_EQ(rig.ik->headEffector(), nullptr);
+    rig.head->SetEnabled(true);
+    EXPECT_EQ(rig.ik->headEffector(), rig.head);
+
+    Log::Capture log;
+    auto* second = rig.rider->AddComponent<HeadEffector>();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "already has a head effector"));
+    EXPECT_EQ(rig.ik->headEffector(), second);
+    auto* lonely = world.CreateGameObject("Lonely")->AddComponent<HeadEffector>();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "HeadEffector on 'Lonely' found no BipedIK"));
+    EXPECT_FALSE(lonely->solver);
 }
 
 TEST_F(BipedIKComponent, BrokenReferencesAreReportedOnceAndLeaveThePose) {
