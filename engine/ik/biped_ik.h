@@ -6,6 +6,10 @@
 // (with the root's full matrix, so translated, rotated, scaled and mirrored parents all work),
 // solve, and write the bones' rotations and the pelvis position back.
 //
+// The rig fades weights by tween, for instance every effector but the limb roots:
+//   for (IKEffector& e : ik->effectors())
+//       if (!e.isShoulderOrThigh()) tween e.positionWeight (a plain float) to 1;
+//
 // A bone that nothing animates still holds last frame's IK result when the next frame starts;
 // the component notices (the local value is exactly what it wrote) and solves from the pose it
 // read before instead, so a weight of 0.5 stays half way rather than creeping to the target.

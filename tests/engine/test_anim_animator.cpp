@@ -192,6 +192,29 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheNormalisedTime) {
     EXPECT_EQ(animator->currentState(), "B");
 }
 
+TEST_F(AnimatorTest, PlayJumpsAndSpeedsScaleTheStateClock) {
+    AnimationClip slide = ClipBuilder("slide")
+                              .Position("Rig/Arm", 0, {0, 0, 0})
+                              .Position("Rig/Arm", 1, {1, 0, 0})
+                              .Build();
+    Use(ControllerBuilder("Speeds")
+            .Clip(Hold("idle", Quat::identity()))
+            .Clip(slide)
+            .State("Idle", "idle")
+            .State("Slide", "slide", 2)
+            .Build());
+    animator->Play("Slide");
+    animator->speed = 0.5f;
+    animator->Evaluate(0.3f);  // 0.3 s x 0.5 x 2
+    EXPECT_EQ(animator->currentState(), "Slide");
+    EXPECT_NEAR(animator->stateTime(), 0.3f, 1e-6f);
+    EXPECT_NEAR(arm->localPosition().x, 0.3f, 1e-5f);
+    Log::Capture log;
+    animator->Play("Gallop");
+    EXPECT_EQ(animator->currentState(), "Slide");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "has no state 'Gallop'"));
+}
+
 TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnOncePerName) {
     Use(IdleRun(0));
     Log::Capture log;
