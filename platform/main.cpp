@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/font.h"
 #include "engine/run/options.h"
 #include "engine/run/runner.h"
 #include "game/game.h"
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "riderduel: cannot open the log file '%s'\n", options.logPath.c_str());
         return 2;
     }
-    rd::Assets::SetRoot(options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir);
+    const std::string assetsRoot = options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir;
+    rd::Assets::SetRoot(assetsRoot);
+    rd::Font::defaultPath = assetsRoot + "/fonts/DejaVuSans.ttf";
     if (!options.headless) {
         std::printf("riderduel: the window backend is not built yet; running the headless runner\n");
         options.headless = true;

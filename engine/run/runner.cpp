@@ -8,6 +8,8 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
 
 namespace rd {
 
@@ -33,7 +35,13 @@ Runner::Runner(const RunOptions& options, GameEntry entry)
         Screen::safeArea = safeArea;
     if (Application::quitRequested) return;
     // Made before the game so that its log, from the first line on, is seen by expectations.
-    if (scripted) script_ = std::make_unique<ScriptRunner>(*world_, std::move(script));
+    if (scripted) {
+        script_ = std::make_unique<ScriptRunner>(*world_, std::move(script));
+        world_->System<ScriptResolvers>().findUiCentre = [](std::string_view path, Vec2& centre,
+                                                            std::string& err) {
+            return UiTapPoint(std::string(path), centre, err);
+        };
+    }
     if (entry_.setup) entry_.setup(*world_, options_);
     if (!entry_.firstScene.empty()) world_->scenes().LoadScene(entry_.firstScene);
 }
