@@ -1,0 +1,42 @@
+#pragma once
+// The step's working records, shared by physics.cpp and physics_step.cpp only.
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace rd {
+
+struct Physics::Proxy {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;  // the simulated body moving this shape, or null
+    Shape local;                // body space (relative to the body's origin) when body is set
+    Shape world;
+    Aabb box;
+    int layer = 0;
+    bool trigger = false;
+    bool moved = false;         // its transform changed since the last step (wakes sleepers)
+};
+
+struct Physics::Contact {
+    Rigidbody* a = nullptr;  // always simulated
+    Rigidbody* b = nullptr;  // simulated, or null for a static collider or the ground
+    Vec3 point, normal;      // normal from b towards a
+    float depth = 0;
+    float friction = 0, bounce = 0;
+    Vec3 ra, rb;             // from each centre of mass to the point
+    Vec3 t1, t2;             // friction directions
+    float massN = 0, massT1 = 0, massT2 = 0;
+    float target = 0;        // wanted separating speed (bounce or depenetration), m/s
+    float accN = 0, accT1 = 0, accT2 = 0;
+};
+
+struct Physics::BodyInfo {
+    Vec3 comSum;           // sum of the solid colliders' centres, body space
+    int shapes = 0;
+    Aabb box;              // union of the solid colliders' bounds, body space
+    float sphereRadius = 0;  // when the only solid collider is a sphere
+    bool moved = false;    // integrated this frame: its transform needs writing
+    bool touched = false;  // in contact with anything this sub-step (a sleeper without it falls)
+};
+
+}  // namespace rd
