@@ -59,6 +59,7 @@ private:
     mutable unsigned long long cachedVersion_ = ~0ull;
     mutable uint64_t cachedFingerprint_ = 0;
     unsigned long long stepVersion_ = ~0ull;  // transform version seen by the last step
+    Vec3 stepCenter_;                         // world shape centre at the last step
 };
 
 class BoxCollider final : public Collider {

@@ -245,7 +245,7 @@ void Physics::Step(float gameDeltaSeconds) {
     rays_.clear();
     Compact();
     if (membershipChanged_) ResolveBodies();
-    BuildProxies();
+    BuildProxies(gameDeltaSeconds);
 
     accumulator_ += std::max(0.0f, gameDeltaSeconds);
     int steps = 0;

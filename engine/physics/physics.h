@@ -120,7 +120,7 @@ private:
                  bool hitTriggers);
     void Compact();
     void ResolveBodies();
-    void BuildProxies();
+    void BuildProxies(float gameDeltaSeconds);
     void PrepareBody(Rigidbody& b);
     void UpdateMovingShapes();
     void Integrate(float h);

@@ -15,6 +15,7 @@ struct Physics::Proxy {
     int layer = 0;
     bool trigger = false;
     bool moved = false;         // its transform changed since the last step (wakes sleepers)
+    Vec3 velocity;              // static shapes: how fast game code moved it over the frame, m/s
 };
 
 struct Physics::Contact {
@@ -22,6 +23,7 @@ struct Physics::Contact {
     Rigidbody* b = nullptr;  // simulated, or null for a static collider or the ground
     Vec3 point, normal;      // normal from b towards a
     float depth = 0;
+    Vec3 surfaceVelocity;    // of the static side, m/s (a collider moved by game code)
     float friction = 0, bounce = 0;
     Vec3 ra, rb;             // from each centre of mass to the point
     Vec3 t1, t2;             // friction directions

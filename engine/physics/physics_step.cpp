@@ -14,6 +14,8 @@ constexpr float kSlop = 0.005f;
 constexpr float kBaumgarte = 0.2f;
 // Gap (metres) within which a sleeping body still counts as supported.
 constexpr float kSupportMargin = 0.01f;
+// Fastest that a collider moved by game code is taken to move, m/s.
+constexpr float kMaxSurfaceSpeed = 30.0f;
 
 Shape Inflated(const Shape& s, float m) {
     Shape o = s;
@@ -51,7 +53,7 @@ void Physics::PrepareBody(Rigidbody& b) {
     if (!first) b.WakeUp();  // game code moved it: start over from there
 }
 
-void Physics::BuildProxies() {
+void Physics::BuildProxies(float dt) {
     simulated_.clear();
     for (Rigidbody* b : bodies_) {
         if (!b) continue;
@@ -86,8 +88,14 @@ void Physics::BuildProxies() {
             }
         } else {
             unsigned long long v = c->transform()->version();
+            bool seen = c->stepVersion_ != ~0ull;
             p.moved = v != c->stepVersion_;
+            if (p.moved && seen && dt > 0) {
+                // A jump (a teleport) should not fling what it lands on.
+                p.velocity = Vec3::ClampMagnitude((p.world.center - c->stepCenter_) / dt, kMaxSurfaceSpeed);
+            }
             c->stepVersion_ = v;
+            c->stepCenter_ = p.world.center;
         }
         p.box = Bounds(p.world);
         proxies_.push_back(p);
@@ -246,6 +254,7 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
     float friction = pb >= 0 ? proxies_[pb].collider->friction : groundFriction;
     float bounce = pb >= 0 ? proxies_[pb].collider->bounciness : groundBounciness;
     Rigidbody* bb = pb >= 0 ? proxies_[pb].body : nullptr;
+    Vec3 surface = pb >= 0 && !bb ? proxies_[pb].velocity : Vec3{};
     if (bb && bb->asleep_) bb = nullptr;  // a sleeper under a slow body holds like a floor
     for (int i = 0; i < n; ++i) {
         Contact c;
@@ -254,6 +263,7 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
         c.point = points[i].point;
         c.normal = points[i].normal;
         c.depth = points[i].depth;
+        c.surfaceVelocity = surface;
         c.friction = std::max(0.0f, (ca->friction + friction) * 0.5f);
         c.bounce = std::clamp((ca->bounciness + bounce) * 0.5f, 0.0f, 1.0f);
         contacts_.push_back(c);
@@ -265,6 +275,9 @@ void Physics::SolveContacts(float h) {
     auto invMass = [](const Rigidbody* b) { return b ? 1.0f / std::max(b->mass, 1e-6f) : 0.0f; };
     auto velocityAt = [](const Rigidbody* b, Vec3 r) {
         return b ? b->velocity_ + Vec3::Cross(b->angularVelocity_, r) : Vec3{};
+    };
+    auto relative = [&](const Contact& c) {
+        return velocityAt(c.a, c.ra) - (c.b ? velocityAt(c.b, c.rb) : c.surfaceVelocity);
     };
     auto iiA = [](const Contact& c, Vec3 v) {
         return InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, v);
@@ -293,7 +306,7 @@ void Physics::SolveContacts(float h) {
         c.massN = effectiveMass(c, c.normal);
         c.massT1 = effectiveMass(c, c.t1);
         c.massT2 = effectiveMass(c, c.t2);
-        float vn = Vec3::Dot(velocityAt(c.a, c.ra) - velocityAt(c.b, c.rb), c.normal);
+        float vn = Vec3::Dot(relative(c), c.normal);
         float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
         float push = std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop),
                               maxDepenetrationVelocity);
@@ -301,18 +314,18 @@ void Physics::SolveContacts(float h) {
     }
     for (int it = 0; it < solverIterations; ++it) {
         for (Contact& c : contacts_) {
-            Vec3 rel = velocityAt(c.a, c.ra) - velocityAt(c.b, c.rb);
+            Vec3 rel = relative(c);
             float vn = Vec3::Dot(rel, c.normal);
             float total = std::max(c.accN + (c.target - vn) * c.massN, 0.0f);
             apply(c, c.normal * (total - c.accN));
             c.accN = total;
 
             float limit = c.friction * c.accN;
-            rel = velocityAt(c.a, c.ra) - velocityAt(c.b, c.rb);
+            rel = relative(c);
             float t1 = std::clamp(c.accT1 - Vec3::Dot(rel, c.t1) * c.massT1, -limit, limit);
             apply(c, c.t1 * (t1 - c.accT1));
             c.accT1 = t1;
-            rel = velocityAt(c.a, c.ra) - velocityAt(c.b, c.rb);
+            rel = relative(c);
             float t2 = std::clamp(c.accT2 - Vec3::Dot(rel, c.t2) * c.massT2, -limit, limit);
             apply(c, c.t2 * (t2 - c.accT2));
             c.accT2 = t2;
