@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -10,19 +9,6 @@
 
 namespace rd {
 namespace {
-
-uint64_t Fnv(uint64_t h, const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-template <class... T>
-uint64_t Fingerprint(const T&... fields) {
-    uint64_t h = 1469598103934665603ull;
-    ((h = Fnv(h, &fields, sizeof(fields))), ...);
-    return h;
-}
 
 Vec3 AbsScale(const Transform& t) {
     Vec3 s = t.lossyScale();
@@ -50,11 +36,12 @@ bool Collider::TakesPart() const {
 
 const Shape& Collider::worldShape() const {
     unsigned long long version = transform()->version();
-    uint64_t fp = ShapeFingerprint();
-    if (version != cachedVersion_ || fp != cachedFingerprint_) {
+    ShapeKey key = shapeKey();
+    if (version != cachedVersion_ || !(key == cachedKey_)) {
         cached_ = BuildWorldShape();
+        cachedBounds_ = Bounds(cached_);
         cachedVersion_ = version;
-        cachedFingerprint_ = fp;
+        cachedKey_ = key;
     }
     return cached_;
 }
@@ -82,7 +69,7 @@ Shape BoxCollider::BuildWorldShape() const {
     return Shape::Box(t.TransformPoint(center), t.rotation(), half);
 }
 
-uint64_t BoxCollider::ShapeFingerprint() const { return Fingerprint(center, size); }
+Collider::ShapeKey BoxCollider::shapeKey() const { return {center, size}; }
 
 Shape SphereCollider::BuildWorldShape() const {
     const Transform& t = *transform();
@@ -90,7 +77,7 @@ Shape SphereCollider::BuildWorldShape() const {
     return Shape::Sphere(t.TransformPoint(center), std::fabs(radius) * std::max({s.x, s.y, s.z}));
 }
 
-uint64_t SphereCollider::ShapeFingerprint() const { return Fingerprint(center, radius); }
+Collider::ShapeKey SphereCollider::shapeKey() const { return {center, {}, radius}; }
 
 Shape CapsuleCollider::BuildWorldShape() const {
     const Transform& t = *transform();
@@ -106,8 +93,8 @@ Shape CapsuleCollider::BuildWorldShape() const {
     return Shape::Capsule(c - along, c + along, r);
 }
 
-uint64_t CapsuleCollider::ShapeFingerprint() const {
-    return Fingerprint(center, radius, height, direction);
+Collider::ShapeKey CapsuleCollider::shapeKey() const {
+    return {center, {}, radius, height, direction};
 }
 
 }  // namespace rd

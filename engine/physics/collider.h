@@ -30,7 +30,11 @@ public:
     Rigidbody* attachedRigidbody() const { return body_; }
     // The shape in world space as its transform stands now.
     const Shape& worldShape() const;
-    Aabb bounds() const { return Bounds(worldShape()); }
+    // World bounds of worldShape().
+    const Aabb& bounds() const {
+        worldShape();
+        return cachedBounds_;
+    }
     // The nearest point of the shape to `point` (world); `point` itself when it lies inside.
     Vec3 ClosestPoint(Vec3 point) const;
     // This collider alone against a ray (for dragging on a known surface). Ignores layers,
@@ -47,8 +51,14 @@ public:
 protected:
     // The shape for the current transform, world space.
     virtual Shape BuildWorldShape() const = 0;
-    // Changes whenever a field that shapes the collider changes (a cheap fingerprint).
-    virtual uint64_t ShapeFingerprint() const = 0;
+    // The fields that shape the collider (the world shape is rebuilt when they change).
+    struct ShapeKey {
+        Vec3 center, size;
+        float radius = 0, height = 0;
+        int direction = 0;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    virtual ShapeKey shapeKey() const = 0;
 
 private:
     friend class Physics;
@@ -57,7 +67,8 @@ private:
     uint64_t id_ = 0;
     mutable Shape cached_;
     mutable unsigned long long cachedVersion_ = ~0ull;
-    mutable uint64_t cachedFingerprint_ = 0;
+    mutable Aabb cachedBounds_;
+    mutable ShapeKey cachedKey_;
     unsigned long long stepVersion_ = ~0ull;  // transform version seen by the last step
     Vec3 stepCenter_;                         // world shape centre at the last step
 };
@@ -68,7 +79,7 @@ public:
 
 protected:
     Shape BuildWorldShape() const override;
-    uint64_t ShapeFingerprint() const override;
+    ShapeKey shapeKey() const override;
 };
 
 class SphereCollider final : public Collider {
@@ -77,7 +88,7 @@ public:
 
 protected:
     Shape BuildWorldShape() const override;
-    uint64_t ShapeFingerprint() const override;
+    ShapeKey shapeKey() const override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -89,7 +100,7 @@ public:
 
 protected:
     Shape BuildWorldShape() const override;
-    uint64_t ShapeFingerprint() const override;
+    ShapeKey shapeKey() const override;
 };
 
 }  // namespace rd

@@ -122,9 +122,28 @@ bool Physics::CastRay(const Ray& ray, float maxDistance, unsigned layerMask, Ray
     float best = maxDistance;
     Collider* found = nullptr;
     Vec3 normal;
+    const Vec3 dir = ray.direction;
+    const Vec3 inv{1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z};  // ±inf on an axis the ray runs across
+    // Whether the ray meets a box within the best distance so far (the slab test).
+    auto meets = [&](const Aabb& box) {
+        float enter = 0, leave = best;
+        for (int i = 0; i < 3; ++i) {
+            if (dir[i] == 0) {
+                if (ray.origin[i] < box.min[i] || ray.origin[i] > box.max[i]) return false;
+                continue;
+            }
+            float t1 = (box.min[i] - ray.origin[i]) * inv[i], t2 = (box.max[i] - ray.origin[i]) * inv[i];
+            if (t1 > t2) std::swap(t1, t2);
+            enter = std::max(enter, t1);
+            leave = std::min(leave, t2);
+            if (enter > leave) return false;
+        }
+        return true;
+    };
     for (Collider* c : colliders_) {
         if (!c || (c->isTrigger && !hitTriggers)) continue;
         if (!(layerMask & LayerMask::Bit(c->gameObject()->layer)) || !c->TakesPart()) continue;
+        if (!meets(c->bounds())) continue;
         float d;
         Vec3 n;
         // Strictly nearer only: on a tie the collider that joined first wins.

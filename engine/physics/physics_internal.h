@@ -25,11 +25,15 @@ struct Physics::Contact {
     float depth = 0;
     Vec3 surfaceVelocity;    // of the static side, m/s (a collider moved by game code)
     float friction = 0, bounce = 0;
-    Vec3 ra, rb;             // from each centre of mass to the point
-    Vec3 t1, t2;             // friction directions
-    float massN = 0, massT1 = 0, massT2 = 0;
     float target = 0;        // wanted separating speed (bounce or depenetration), m/s
-    float accN = 0, accT1 = 0, accT2 = 0;
+    // Rows 0 (normal), 1 and 2 (friction directions), each with its precomputed response.
+    struct Row {
+        Vec3 dir;
+        Vec3 crossA, crossB;  // r × dir for each side
+        Vec3 spinA, spinB;    // inverse inertia × (r × dir): turn per unit impulse
+        float mass = 0;       // effective mass along dir, kg
+        float acc = 0;        // impulse so far this sub-step, N·s
+    } rows[3];
 };
 
 struct Physics::BodyInfo {

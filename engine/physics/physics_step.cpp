@@ -26,6 +26,7 @@ Shape Inflated(const Shape& s, float m) {
 
 Vec3 InvInertiaTimes(const Rigidbody* b, Vec3 invI, Quat rot, Vec3 v) {
     if (!b) return {};
+    if (invI.x == invI.y && invI.y == invI.z) return v * invI.x;  // a ball: turning is the same about every axis
     return rot * Vec3::Scale(invI, Quat::Inverse(rot) * v);
 }
 
@@ -146,7 +147,7 @@ void Physics::SubStep(float h) {
         b->velocity_ *= 1.0f / (1.0f + std::max(0.0f, b->drag) * h);
         b->angularVelocity_ *= 1.0f / (1.0f + std::max(0.0f, b->angularDrag) * h);
     }
-    UpdateMovingShapes();
+    // Moving shapes are current here: placed by BuildProxies, then by the previous sub-step.
     CollectContacts(h);
     SolveContacts(h);
     Integrate(h);
@@ -273,40 +274,41 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
 void Physics::SolveContacts(float h) {
     auto com = [](const Rigidbody* b) { return b->origin_ + b->rotation_ * b->comLocal_; };
     auto invMass = [](const Rigidbody* b) { return b ? 1.0f / std::max(b->mass, 1e-6f) : 0.0f; };
-    auto velocityAt = [](const Rigidbody* b, Vec3 r) {
-        return b ? b->velocity_ + Vec3::Cross(b->angularVelocity_, r) : Vec3{};
+    // Relative speed of side a against side b along a row's direction, m/s.
+    auto speed = [](const Contact& c, const Contact::Row& r) {
+        float v = Vec3::Dot(c.a->velocity_, r.dir) + Vec3::Dot(c.a->angularVelocity_, r.crossA);
+        if (c.b)
+            v -= Vec3::Dot(c.b->velocity_, r.dir) + Vec3::Dot(c.b->angularVelocity_, r.crossB);
+        else
+            v -= Vec3::Dot(c.surfaceVelocity, r.dir);
+        return v;
     };
-    auto relative = [&](const Contact& c) {
-        return velocityAt(c.a, c.ra) - (c.b ? velocityAt(c.b, c.rb) : c.surfaceVelocity);
-    };
-    auto iiA = [](const Contact& c, Vec3 v) {
-        return InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, v);
-    };
-    auto iiB = [](const Contact& c, Vec3 v) {
-        return c.b ? InvInertiaTimes(c.b, c.b->invInertia_, c.b->rotation_, v) : Vec3{};
-    };
-    auto effectiveMass = [&](const Contact& c, Vec3 dir) {
-        float k = invMass(c.a) + invMass(c.b);
-        k += Vec3::Dot(dir, Vec3::Cross(iiA(c, Vec3::Cross(c.ra, dir)), c.ra));
-        if (c.b) k += Vec3::Dot(dir, Vec3::Cross(iiB(c, Vec3::Cross(c.rb, dir)), c.rb));
-        return k > 1e-12f ? 1.0f / k : 0.0f;
-    };
-    auto apply = [&](Contact& c, Vec3 impulse) {
-        c.a->velocity_ += impulse * invMass(c.a);
-        c.a->angularVelocity_ += iiA(c, Vec3::Cross(c.ra, impulse));
+    auto apply = [](Contact& c, const Contact::Row& r, float impulse, float ima, float imb) {
+        c.a->velocity_ += r.dir * (impulse * ima);
+        c.a->angularVelocity_ += r.spinA * impulse;
         if (!c.b) return;
-        c.b->velocity_ -= impulse * invMass(c.b);
-        c.b->angularVelocity_ -= iiB(c, Vec3::Cross(c.rb, impulse));
+        c.b->velocity_ -= r.dir * (impulse * imb);
+        c.b->angularVelocity_ -= r.spinB * impulse;
     };
 
     for (Contact& c : contacts_) {
-        c.ra = c.point - com(c.a);
-        c.rb = c.b ? c.point - com(c.b) : Vec3{};
-        Perpendiculars(c.normal, c.t1, c.t2);
-        c.massN = effectiveMass(c, c.normal);
-        c.massT1 = effectiveMass(c, c.t1);
-        c.massT2 = effectiveMass(c, c.t2);
-        float vn = Vec3::Dot(relative(c), c.normal);
+        Vec3 ra = c.point - com(c.a);
+        Vec3 rb = c.b ? c.point - com(c.b) : Vec3{};
+        c.rows[0].dir = c.normal;
+        Perpendiculars(c.normal, c.rows[1].dir, c.rows[2].dir);
+        float ima = invMass(c.a), imb = invMass(c.b);
+        for (Contact::Row& r : c.rows) {
+            r.crossA = Vec3::Cross(ra, r.dir);
+            r.spinA = InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, r.crossA);
+            float k = ima + Vec3::Dot(r.crossA, r.spinA);
+            if (c.b) {
+                r.crossB = Vec3::Cross(rb, r.dir);
+                r.spinB = InvInertiaTimes(c.b, c.b->invInertia_, c.b->rotation_, r.crossB);
+                k += imb + Vec3::Dot(r.crossB, r.spinB);
+            }
+            r.mass = k > 1e-12f ? 1.0f / k : 0.0f;
+        }
+        float vn = speed(c, c.rows[0]);
         float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
         float push = std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop),
                               maxDepenetrationVelocity);
@@ -314,21 +316,18 @@ void Physics::SolveContacts(float h) {
     }
     for (int it = 0; it < solverIterations; ++it) {
         for (Contact& c : contacts_) {
-            Vec3 rel = relative(c);
-            float vn = Vec3::Dot(rel, c.normal);
-            float total = std::max(c.accN + (c.target - vn) * c.massN, 0.0f);
-            apply(c, c.normal * (total - c.accN));
-            c.accN = total;
-
-            float limit = c.friction * c.accN;
-            rel = relative(c);
-            float t1 = std::clamp(c.accT1 - Vec3::Dot(rel, c.t1) * c.massT1, -limit, limit);
-            apply(c, c.t1 * (t1 - c.accT1));
-            c.accT1 = t1;
-            rel = relative(c);
-            float t2 = std::clamp(c.accT2 - Vec3::Dot(rel, c.t2) * c.massT2, -limit, limit);
-            apply(c, c.t2 * (t2 - c.accT2));
-            c.accT2 = t2;
+            float ima = invMass(c.a), imb = invMass(c.b);
+            Contact::Row& n = c.rows[0];
+            float total = std::max(n.acc + (c.target - speed(c, n)) * n.mass, 0.0f);
+            apply(c, n, total - n.acc, ima, imb);
+            n.acc = total;
+            float limit = c.friction * n.acc;
+            for (int k = 1; k < 3; ++k) {
+                Contact::Row& t = c.rows[k];
+                float next = std::clamp(t.acc - speed(c, t) * t.mass, -limit, limit);
+                apply(c, t, next - t.acc, ima, imb);
+                t.acc = next;
+            }
         }
     }
 }
