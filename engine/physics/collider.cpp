@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
@@ -82,7 +83,12 @@ Collider::ShapeKey SphereCollider::shapeKey() const { return {center, {}, radius
 Shape CapsuleCollider::BuildWorldShape() const {
     const Transform& t = *transform();
     Vec3 s = AbsScale(t);
-    int axis = std::clamp(direction, 0, 2);
+    int axis = direction;
+    if (axis < 0 || axis > 2) {
+        Log::WarningOnce(Str("CapsuleCollider on '", gameObject()->name, "': direction ", direction,
+                             " is not 0 (x), 1 (y) or 2 (z); using y"));
+        axis = Y;
+    }
     float cross = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     float r = std::fabs(radius) * cross;
     float halfHeight = std::max(std::fabs(height) * s[axis] * 0.5f, r);

@@ -193,6 +193,8 @@ void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) const {
             const Proxy& q = proxies_[order_[j]];
             if (q.box.min.x > p.box.max.x) break;
             if (!p.trigger && !q.trigger) continue;
+            // An object does not touch itself, nor a body its own parts.
+            if (p.collider->gameObject() == q.collider->gameObject()) continue;
             if (p.collider->body_ && p.collider->body_ == q.collider->body_) continue;
             if (!LayersCollide(p.layer, q.layer) || !p.box.Overlaps(q.box)) continue;
             if (!Overlap(p.world, q.world)) continue;

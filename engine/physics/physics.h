@@ -11,8 +11,8 @@
 //   4. trigger contacts that began are collected, then delivered one after another.
 //
 // Trigger contacts: a pair of colliders overlaps when their shapes touch. A pair counts when at
-// least one of the two is a trigger, both take part, they do not belong to the same body and the
-// layer matrix lets their layers collide. A pair that begins to overlap gets one OnTriggerEnter on
+// least one of the two is a trigger, both take part, they are on different objects and do not
+// belong to the same body, and the layer matrix lets their layers collide. A pair that begins to overlap gets one OnTriggerEnter on
 // each side; it has to stop overlapping (or stop counting) before it can enter again.
 // Order: the pairs that began in one step go in order of (lower collider id, higher collider id),
 // collider ids being the order in which colliders joined. For each pair the lower id's object is
@@ -52,7 +52,8 @@ public:
     float fixedDeltaTime = 1.0f / 120; // seconds of game time per sub-step
     int maxSubSteps = 8;              // per frame; time beyond that is dropped
     int solverIterations = 6;
-    bool groundEnabled = true;        // an endless floor at y = groundHeight for bodies
+    bool groundEnabled = true;        // an endless floor at y = groundHeight for bodies of every
+                                      // layer (no collider: ray casts and triggers do not see it)
     float groundHeight = 0.0f;        // metres
     float groundFriction = 0.6f;
     float groundBounciness = 0.0f;

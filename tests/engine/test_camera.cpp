@@ -91,6 +91,8 @@ struct Pose {
     Rect rect;
 };
 
+void PrintTo(const Pose& p, std::ostream* os) { *os << p.name; }
+
 class CameraRoundTrip : public CameraTest, public ::testing::WithParamInterface<Pose> {};
 
 TEST_P(CameraRoundTrip, ScreenPointRayAndWorldPointAgree) {

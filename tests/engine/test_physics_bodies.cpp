@@ -107,6 +107,20 @@ TEST_F(BodyTest, BoxSettlesFlatOnTheGroundAndSleeps) {
     EXPECT_LT(best, 0.02f) << "y " << y;
 }
 
+TEST_F(BodyTest, ChildCollidersShapeTheirBody) {
+    GameObject* piece = world.CreateGameObject("piece");
+    piece->transform()->SetPosition({0, 2, 0});
+    Rigidbody* body = piece->AddComponent<Rigidbody>();
+    GameObject* knob = world.CreateGameObject("knob", piece->transform());
+    knob->transform()->SetLocalPosition({0, -0.5f, 0});
+    knob->AddComponent<SphereCollider>()->radius = 0.1f;
+    Run(3);
+    EXPECT_EQ(knob->GetComponent<Collider>()->attachedRigidbody(), body);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_NEAR(knob->transform()->position().y, 0.1f, 0.01f);
+    EXPECT_NEAR(piece->transform()->position().y, 0.6f, 0.01f);
+}
+
 TEST_F(BodyTest, SpheresPushEachOtherApartAndKeepMomentum) {
     physics().groundEnabled = false;
     Rigidbody* a = Ball({-1, 0, 0}, 0.25f);
@@ -142,6 +156,8 @@ struct ModeCase {
     float expectedSpeed;  // m/s after one 1/120 s sub-step without gravity, mass 2, push 10
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class ForceModes : public BodyTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ForceModes, SpeedAfterOneSubStep) {
@@ -169,6 +185,8 @@ struct ExplosionCase {
     float speed;    // expected, with VelocityChange and force 10
     Vec3 direction;
 };
+
+void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.name; }
 
 class Explosion : public BodyTest, public ::testing::WithParamInterface<ExplosionCase> {};
 

@@ -21,6 +21,8 @@ struct OverlapCase {
     bool overlaps;
 };
 
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+
 class ShapeOverlap : public ::testing::TestWithParam<OverlapCase> {};
 
 TEST_P(ShapeOverlap, BothOrdersAgree) {
@@ -67,6 +69,8 @@ struct RayCase {
     float distance;
     Vec3 normal;
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRay : public ::testing::TestWithParam<RayCase> {};
 
@@ -177,6 +181,17 @@ TEST(ColliderShape, FollowsTransformWithWorldScale) {
     Vec3 onTop = box->ClosestPoint({0.5f, 10, 0});
     EXPECT_NEAR(onTop.x, 0.5f, kTol);
     EXPECT_NEAR(onTop.y, 3, kTol);
+}
+
+TEST(ColliderShape, CapsuleWithAnUnknownAxisWarnsAndRunsAlongY) {
+    World world;
+    GameObject* go = world.CreateGameObject("lance");
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->direction = 7;
+    Log::Capture log;
+    const Shape& c = capsule->worldShape();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "CapsuleCollider on 'lance': direction 7"));
+    EXPECT_NEAR(std::fabs(c.b.y - c.a.y), 1, kTol);
 }
 
 }  // namespace

@@ -149,6 +149,8 @@ struct LayerCase {
     bool reports;
 };
 
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+
 class TriggerLayers : public TriggerTest, public ::testing::WithParamInterface<LayerCase> {};
 
 TEST_P(TriggerLayers, MatrixDecidesWhichLayersReport) {
@@ -199,6 +201,8 @@ struct MidStepCase {
     const char* name;
     Change change;
 };
+
+void PrintTo(const MidStepCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerMidStep : public TriggerTest, public ::testing::WithParamInterface<MidStepCase> {};
 
@@ -266,6 +270,13 @@ TEST_F(TriggerTest, TakingPartAgainWhileOverlappingEntersAgain) {
     ball->GetComponent<Collider>()->SetEnabled(true);
     Frame();
     EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(TriggerTest, CollidersOfOneObjectDoNotTouchEachOther) {
+    GameObject* blade = TriggerBox("blade", {0, 0, 0});
+    blade->AddComponent<SphereCollider>();
+    Frame();
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(TriggerTest, InactiveFromTheStartNeverReportsAndCollidersOfOneBodyIgnoreEachOther) {
