@@ -25,8 +25,8 @@ struct BurstScene {
         track->AddComponent<BoxCollider>()->size = {40, 1, 4};
         for (int i = 0; i < 39; ++i) {
             GameObject* go = world.CreateGameObject("volume");
-            go->transform()->SetPosition({-10.0f + 0.5f * static_cast<float>(i), 1.2f,
-                                          (i % 3 - 1) * 0.8f});
+            go->transform()->SetPosition(
+                {-10.0f + 0.5f * static_cast<float>(i), 1.2f, (i % 3 - 1) * 0.8f});
             if (i % 3 == 0) {
                 auto* c = go->AddComponent<CapsuleCollider>();
                 c->radius = 0.1f;
@@ -41,7 +41,8 @@ struct BurstScene {
             }
         }
         for (int burst = 0; burst < 9; ++burst) {
-            Vec3 centre{-2.0f + 0.5f * static_cast<float>(burst), 1.0f + 0.1f * static_cast<float>(burst % 3), 0};
+            Vec3 centre{-2.0f + 0.5f * static_cast<float>(burst),
+                        1.0f + 0.1f * static_cast<float>(burst % 3), 0};
             for (int i = 0; i < 20; ++i) {
                 Vec3 p = centre + Vec3{Random::Range(-0.1f, 0.1f), Random::Range(-0.1f, 0.1f),
                                        Random::Range(-0.1f, 0.1f)};
@@ -85,14 +86,21 @@ void BM_Raycast50Colliders(benchmark::State& state) {
     Random::InitState(2);
     for (int i = 0; i < 50; ++i) {
         GameObject* go = world.CreateGameObject("c");
-        go->transform()->SetPosition({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f),
-                                      Random::Range(2.0f, 20.0f)});
-        go->transform()->SetEulerAngles({Random::Range(0.0f, 90.0f), Random::Range(0.0f, 90.0f), 0});
+        go->transform()->SetPosition(
+            {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), Random::Range(2.0f, 20.0f)});
+        go->transform()->SetEulerAngles(
+            {Random::Range(0.0f, 90.0f), Random::Range(0.0f, 90.0f), 0});
         go->layer = i % 4;
         switch (i % 3) {
-            case 0: go->AddComponent<SphereCollider>()->radius = 0.3f; break;
-            case 1: go->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f}; break;
-            default: go->AddComponent<CapsuleCollider>()->radius = 0.2f; break;
+            case 0:
+                go->AddComponent<SphereCollider>()->radius = 0.3f;
+                break;
+            case 1:
+                go->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+                break;
+            default:
+                go->AddComponent<CapsuleCollider>()->radius = 0.2f;
+                break;
         }
     }
     world.Step(1.0f / 60);

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/physics.h"
 
 namespace rd {
 namespace {
@@ -36,12 +37,15 @@ const std::vector<Camera*>* EnabledCameras() {
 
 }  // namespace
 
-void Camera::Awake() { order_ = ++g_cameraOrder; }
+void Camera::Awake() {
+    order_ = ++g_cameraOrder;
+}
 
 void Camera::OnEnable() {
     auto& list = world().System<CameraList>().enabled;
-    auto pos = std::upper_bound(list.begin(), list.end(), this,
-                                [](const Camera* a, const Camera* b) { return a->order_ < b->order_; });
+    auto pos =
+        std::upper_bound(list.begin(), list.end(), this,
+                         [](const Camera* a, const Camera* b) { return a->order_ < b->order_; });
     list.insert(pos, this);
 }
 
@@ -130,6 +134,15 @@ Ray Camera::ViewportPointToRay(Vec3 viewport) const {
     return Ray(pos + rot * onNear, rot * onNear);
 }
 
-Ray Camera::ScreenPointToRay(Vec3 screen) const { return ViewportPointToRay(ScreenToViewport(screen)); }
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+    return ViewportPointToRay(ScreenToViewport(screen));
+}
+
+bool RaycastFromMainCamera(Vec2 screenPoint, unsigned layerMask, RaycastHit& hit,
+                           float maxDistance) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    return Physics::Raycast(cam->ScreenPointToRay(screenPoint), maxDistance, layerMask, hit);
+}
 
 }  // namespace rd

@@ -18,14 +18,14 @@ enum class CameraClear { SolidColor, DepthOnly, Nothing };
 
 class Camera final : public Component {
 public:
-    float fieldOfView = 60.0f;    // vertical, degrees
-    float nearClipPlane = 0.3f;   // metres
-    float farClipPlane = 1000.0f; // metres
-    float depth = 0;              // drawing order: lower first
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float nearClipPlane = 0.3f;    // metres
+    float farClipPlane = 1000.0f;  // metres
+    float depth = 0;               // drawing order: lower first
     CameraClear clearFlags = CameraClear::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     unsigned cullingMask = 0xffffffffu;  // layers drawn
-    Rect rect{0, 0, 1, 1};        // the part of the screen drawn into, 0..1 of its size
+    Rect rect{0, 0, 1, 1};               // the part of the screen drawn into, 0..1 of its size
 
     // The enabled camera tagged "MainCamera" (the first such), else the first enabled camera,
     // in the order the cameras were created; null when none is enabled.
@@ -48,7 +48,9 @@ public:
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     // The ray from the near plane through a screen point (z is ignored), direction unit length.
     Ray ScreenPointToRay(Vec3 screen) const;
-    Ray ScreenPointToRay(Vec2 screen) const { return ScreenPointToRay(Vec3{screen.x, screen.y, 0}); }
+    Ray ScreenPointToRay(Vec2 screen) const {
+        return ScreenPointToRay(Vec3{screen.x, screen.y, 0});
+    }
     Ray ViewportPointToRay(Vec3 viewport) const;
 
     void Awake() override;
@@ -61,5 +63,10 @@ private:
     Vec3 ScreenToViewport(Vec3 screen) const;
     unsigned long long order_ = 0;  // creation order
 };
+
+// Physics::Raycast along the main camera's ray through a screen point (pixels, y up); false when
+// there is no main camera or nothing of the mask is hit.
+bool RaycastFromMainCamera(Vec2 screenPoint, unsigned layerMask, RaycastHit& hit,
+                           float maxDistance = kInfinity);
 
 }  // namespace rd

@@ -22,7 +22,9 @@ Collider::~Collider() {
     if (physics_) physics_->Unregister(this);
 }
 
-void Collider::Awake() { world().System<Physics>().Register(this); }
+void Collider::Awake() {
+    world().System<Physics>().Register(this);
+}
 
 void Collider::OnDestroy() {
     if (physics_) physics_->Unregister(this);
@@ -65,12 +67,15 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 
 Shape BoxCollider::BuildWorldShape() const {
     const Transform& t = *transform();
-    Vec3 half = Vec3::Scale(Vec3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)},
-                            AbsScale(t)) * 0.5f;
+    Vec3 half =
+        Vec3::Scale(Vec3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, AbsScale(t)) *
+        0.5f;
     return Shape::Box(t.TransformPoint(center), t.rotation(), half);
 }
 
-Collider::ShapeKey BoxCollider::shapeKey() const { return {center, size}; }
+Collider::ShapeKey BoxCollider::shapeKey() const {
+    return {center, size};
+}
 
 Shape SphereCollider::BuildWorldShape() const {
     const Transform& t = *transform();
@@ -78,7 +83,9 @@ Shape SphereCollider::BuildWorldShape() const {
     return Shape::Sphere(t.TransformPoint(center), std::fabs(radius) * std::max({s.x, s.y, s.z}));
 }
 
-Collider::ShapeKey SphereCollider::shapeKey() const { return {center, {}, radius}; }
+Collider::ShapeKey SphereCollider::shapeKey() const {
+    return {center, {}, radius};
+}
 
 Shape CapsuleCollider::BuildWorldShape() const {
     const Transform& t = *transform();

@@ -46,7 +46,8 @@ void AppendShapeLines(const Shape& s, Color c, std::vector<DebugLine>& out) {
             Perpendiculars(axis, u, v);
             Arc(s.a, u, v, s.radius, 1, c, out);
             Arc(s.b, u, v, s.radius, 1, c, out);
-            for (Vec3 side : {u, v, -u, -v}) out.push_back({s.a + side * s.radius, s.b + side * s.radius, c});
+            for (Vec3 side : {u, v, -u, -v})
+                out.push_back({s.a + side * s.radius, s.b + side * s.radius, c});
             Arc(s.b, u, axis, s.radius, 0.5f, c, out);
             Arc(s.b, v, axis, s.radius, 0.5f, c, out);
             Arc(s.a, u, -axis, s.radius, 0.5f, c, out);

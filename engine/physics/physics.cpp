@@ -38,7 +38,9 @@ Physics::~Physics() {
         if (b) b->physics_ = nullptr;
 }
 
-Physics& Physics::Current() { return World::Current().System<Physics>(); }
+Physics& Physics::Current() {
+    return World::Current().System<Physics>();
+}
 
 void Physics::Register(Collider* c) {
     if (c->physics_) return;
@@ -123,7 +125,8 @@ bool Physics::CastRay(const Ray& ray, float maxDistance, unsigned layerMask, Ray
     Collider* found = nullptr;
     Vec3 normal;
     const Vec3 dir = ray.direction;
-    const Vec3 inv{1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z};  // ±inf on an axis the ray runs across
+    const Vec3 inv{1.0f / dir.x, 1.0f / dir.y,
+                   1.0f / dir.z};  // ±inf on an axis the ray runs across
     // Whether the ray meets a box within the best distance so far (the slab test).
     auto meets = [&](const Aabb& box) {
         float enter = 0, leave = best;
@@ -132,7 +135,8 @@ bool Physics::CastRay(const Ray& ray, float maxDistance, unsigned layerMask, Ray
                 if (ray.origin[i] < box.min[i] || ray.origin[i] > box.max[i]) return false;
                 continue;
             }
-            float t1 = (box.min[i] - ray.origin[i]) * inv[i], t2 = (box.max[i] - ray.origin[i]) * inv[i];
+            float t1 = (box.min[i] - ray.origin[i]) * inv[i],
+                  t2 = (box.max[i] - ray.origin[i]) * inv[i];
             if (t1 > t2) std::swap(t1, t2);
             enter = std::max(enter, t1);
             leave = std::min(leave, t2);
@@ -154,7 +158,8 @@ bool Physics::CastRay(const Ray& ray, float maxDistance, unsigned layerMask, Ray
         }
     }
     if (debugRecordRays)
-        rays_.push_back({ray, found ? best : maxDistance, found != nullptr, ray.GetPoint(best), normal});
+        rays_.push_back(
+            {ray, found ? best : maxDistance, found != nullptr, ray.GetPoint(best), normal});
     if (!found) return false;
     hit.collider = found;
     hit.distance = best;
@@ -233,10 +238,10 @@ std::vector<DebugLine> Physics::DebugShapes() const {
     for (Collider* c : colliders_) {
         if (!c || !c->TakesPart()) continue;
         Rigidbody* b = c->body_;
-        Color color = c->isTrigger              ? triggerColor
-                      : !b || !b->simulated()   ? staticColor
-                      : b->IsSleeping()         ? sleepColor
-                                                : bodyColor;
+        Color color = c->isTrigger            ? triggerColor
+                      : !b || !b->simulated() ? staticColor
+                      : b->IsSleeping()       ? sleepColor
+                                              : bodyColor;
         AppendShapeLines(c->worldShape(), color, out);
     }
     const Color rayColor{1.0f, 0.2f, 0.2f}, normalColor{1, 1, 1};

@@ -12,15 +12,15 @@
 //
 // Trigger contacts: a pair of colliders overlaps when their shapes touch. A pair counts when at
 // least one of the two is a trigger, both take part, they are on different objects and do not
-// belong to the same body, and the layer matrix lets their layers collide. A pair that begins to overlap gets one OnTriggerEnter on
-// each side; it has to stop overlapping (or stop counting) before it can enter again.
-// Order: the pairs that began in one step go in order of (lower collider id, higher collider id),
-// collider ids being the order in which colliders joined. For each pair the lower id's object is
-// told first, then the other's; on each side every enabled component of the collider's object, in
-// component order, gets OnTriggerEnter(the other collider). Just before each call the pair is
-// checked again (both still take part, layers still collide, one is still a trigger) and the
-// receiving component must still be enabled and active, so what one handler changes is seen by
-// the next.
+// belong to the same body, and the layer matrix lets their layers collide. A pair that begins to
+// overlap gets one OnTriggerEnter on each side; it has to stop overlapping (or stop counting)
+// before it can enter again. Order: the pairs that began in one step go in order of (lower collider
+// id, higher collider id), collider ids being the order in which colliders joined. For each pair
+// the lower id's object is told first, then the other's; on each side every enabled component of
+// the collider's object, in component order, gets OnTriggerEnter(the other collider). Just before
+// each call the pair is checked again (both still take part, layers still collide, one is still a
+// trigger) and the receiving component must still be enabled and active, so what one handler
+// changes is seen by the next.
 //
 // Ray casts see colliders as their transforms stand at the moment of the call.
 #include <cstdint>
@@ -48,19 +48,19 @@ public:
     ~Physics() override;
 
     // Settings of this world's physics.
-    Vec3 gravity{0, -9.81f, 0};       // m/s²
-    float fixedDeltaTime = 1.0f / 120; // seconds of game time per sub-step
-    int maxSubSteps = 8;              // per frame; time beyond that is dropped
+    Vec3 gravity{0, -9.81f, 0};         // m/s²
+    float fixedDeltaTime = 1.0f / 120;  // seconds of game time per sub-step
+    int maxSubSteps = 8;                // per frame; time beyond that is dropped
     int solverIterations = 6;
-    bool groundEnabled = true;        // an endless floor at y = groundHeight for bodies of every
-                                      // layer (no collider: ray casts and triggers do not see it)
-    float groundHeight = 0.0f;        // metres
+    bool groundEnabled = true;  // an endless floor at y = groundHeight for bodies of every
+                                // layer (no collider: ray casts and triggers do not see it)
+    float groundHeight = 0.0f;  // metres
     float groundFriction = 0.6f;
     float groundBounciness = 0.0f;
-    float bounceThreshold = 1.0f;     // m/s: slower approaches do not bounce
-    float sleepLinearSpeed = 0.05f;   // m/s
-    float sleepAngularSpeed = 0.1f;   // radians/s
-    float sleepDelay = 0.5f;          // seconds below both speeds before a body sleeps
+    float bounceThreshold = 1.0f;            // m/s: slower approaches do not bounce
+    float sleepLinearSpeed = 0.05f;          // m/s
+    float sleepAngularSpeed = 0.1f;          // radians/s
+    float sleepDelay = 0.5f;                 // seconds below both speeds before a body sleeps
     float maxDepenetrationVelocity = 10.0f;  // m/s
     // Whether ray casts hit triggers when a call says QueryTriggers::UseGlobal.
     bool queriesHitTriggers = true;
@@ -147,7 +147,7 @@ private:
     std::vector<Rigidbody*> simulated_;  // this step's moving bodies; Rigidbody::slot_ indexes it
     std::vector<BodyInfo> info_;         // per simulated body
     std::vector<Proxy> proxies_;
-    std::vector<int> order_;            // proxy indices sorted by bounds.min.x
+    std::vector<int> order_;  // proxy indices sorted by bounds.min.x
     std::vector<Contact> contacts_;
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted
 

@@ -14,8 +14,8 @@ struct Physics::Proxy {
     Aabb box;
     int layer = 0;
     bool trigger = false;
-    bool moved = false;         // its transform changed since the last step (wakes sleepers)
-    Vec3 velocity;              // static shapes: how fast game code moved it over the frame, m/s
+    bool moved = false;  // its transform changed since the last step (wakes sleepers)
+    Vec3 velocity;       // static shapes: how fast game code moved it over the frame, m/s
 };
 
 struct Physics::Contact {
@@ -23,9 +23,9 @@ struct Physics::Contact {
     Rigidbody* b = nullptr;  // simulated, or null for a static collider or the ground
     Vec3 point, normal;      // normal from b towards a
     float depth = 0;
-    Vec3 surfaceVelocity;    // of the static side, m/s (a collider moved by game code)
+    Vec3 surfaceVelocity;  // of the static side, m/s (a collider moved by game code)
     float friction = 0, bounce = 0;
-    float target = 0;        // wanted separating speed (bounce or depenetration), m/s
+    float target = 0;  // wanted separating speed (bounce or depenetration), m/s
     // Rows 0 (normal), 1 and 2 (friction directions), each with its precomputed response.
     struct Row {
         Vec3 dir;
@@ -37,12 +37,12 @@ struct Physics::Contact {
 };
 
 struct Physics::BodyInfo {
-    Vec3 comSum;           // sum of the solid colliders' centres, body space
+    Vec3 comSum;  // sum of the solid colliders' centres, body space
     int shapes = 0;
-    Aabb box;              // union of the solid colliders' bounds, body space
+    Aabb box;                // union of the solid colliders' bounds, body space
     float sphereRadius = 0;  // when the only solid collider is a sphere
-    bool moved = false;    // integrated this frame: its transform needs writing
-    bool touched = false;  // in contact with anything this sub-step (a sleeper without it falls)
+    bool moved = false;      // integrated this frame: its transform needs writing
+    bool touched = false;    // in contact with anything this sub-step (a sleeper without it falls)
 };
 
 }  // namespace rd

@@ -26,7 +26,8 @@ Shape Inflated(const Shape& s, float m) {
 
 Vec3 InvInertiaTimes(const Rigidbody* b, Vec3 invI, Quat rot, Vec3 v) {
     if (!b) return {};
-    if (invI.x == invI.y && invI.y == invI.z) return v * invI.x;  // a ball: turning is the same about every axis
+    if (invI.x == invI.y && invI.y == invI.z)
+        return v * invI.x;  // a ball: turning is the same about every axis
     return rot * Vec3::Scale(invI, Quat::Inverse(rot) * v);
 }
 
@@ -93,7 +94,8 @@ void Physics::BuildProxies(float dt) {
             p.moved = v != c->stepVersion_;
             if (p.moved && seen && dt > 0) {
                 // A jump (a teleport) should not fling what it lands on.
-                p.velocity = Vec3::ClampMagnitude((p.world.center - c->stepCenter_) / dt, kMaxSurfaceSpeed);
+                p.velocity =
+                    Vec3::ClampMagnitude((p.world.center - c->stepCenter_) / dt, kMaxSurfaceSpeed);
             }
             c->stepVersion_ = v;
             c->stepCenter_ = p.world.center;
@@ -310,8 +312,8 @@ void Physics::SolveContacts(float h) {
         }
         float vn = speed(c, c.rows[0]);
         float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
-        float push = std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop),
-                              maxDepenetrationVelocity);
+        float push =
+            std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
         c.target = std::max(bounce, push);
     }
     for (int it = 0; it < solverIterations; ++it) {

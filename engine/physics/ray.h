@@ -19,9 +19,9 @@ struct Ray {
 
 struct RaycastHit {
     Collider* collider = nullptr;
-    Vec3 point;         // world
-    Vec3 normal;        // world, unit, facing back along the ray
-    float distance = 0; // metres from the ray's origin
+    Vec3 point;          // world
+    Vec3 normal;         // world, unit, facing back along the ray
+    float distance = 0;  // metres from the ray's origin
 };
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();

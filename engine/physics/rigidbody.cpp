@@ -14,8 +14,8 @@ void Rigidbody::Awake() {
     // A second body added through a template slips past AddComponent: it never takes part.
     for (Rigidbody* other : gameObject()->GetComponents<Rigidbody>()) {
         if (other == this) break;
-        Log::Warning(Str("'", gameObject()->name,
-                         "' already has a Rigidbody; the extra one is removed"));
+        Log::Warning(
+            Str("'", gameObject()->name, "' already has a Rigidbody; the extra one is removed"));
         world().Destroy(this);
         return;
     }
@@ -52,10 +52,18 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     float m = mass > 1e-6f ? mass : 1e-6f;
     switch (mode) {
-        case ForceMode::Force: force_ += f; break;
-        case ForceMode::Acceleration: force_ += f * m; break;
-        case ForceMode::Impulse: velocity_ += f / m; break;
-        case ForceMode::VelocityChange: velocity_ += f; break;
+        case ForceMode::Force:
+            force_ += f;
+            break;
+        case ForceMode::Acceleration:
+            force_ += f * m;
+            break;
+        case ForceMode::Impulse:
+            velocity_ += f / m;
+            break;
+        case ForceMode::VelocityChange:
+            velocity_ += f;
+            break;
     }
     WakeUp();
 }
@@ -65,10 +73,18 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     Vec3 local = Quat::Inverse(rotation_) * t;
     Vec3 change = rotation_ * Vec3::Scale(local, invInertia_);
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: torque_ += t * (mass > 1e-6f ? mass : 1e-6f); break;
-        case ForceMode::Impulse: angularVelocity_ += change; break;
-        case ForceMode::VelocityChange: angularVelocity_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            torque_ += t * (mass > 1e-6f ? mass : 1e-6f);
+            break;
+        case ForceMode::Impulse:
+            angularVelocity_ += change;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocity_ += t;
+            break;
     }
     WakeUp();
 }

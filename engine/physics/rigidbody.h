@@ -24,14 +24,14 @@ enum class ForceMode {
 
 class Rigidbody final : public Component {
 public:
-    float mass = 1.0f;         // kilograms (> 0)
-    float drag = 0.0f;         // linear damping per second: v *= 1 / (1 + drag * dt)
-    float angularDrag = 0.05f; // angular damping per second, same form
+    float mass = 1.0f;          // kilograms (> 0)
+    float drag = 0.0f;          // linear damping per second: v *= 1 / (1 + drag * dt)
+    float angularDrag = 0.05f;  // angular damping per second, same form
     bool useGravity = true;
     // A kinematic body is moved by its transform only, like a static collider that may move.
     bool isKinematic = false;
 
-    Vec3 velocity() const { return velocity_; }            // m/s, world
+    Vec3 velocity() const { return velocity_; }                // m/s, world
     Vec3 angularVelocity() const { return angularVelocity_; }  // radians/s, world
     void SetVelocity(Vec3 v);
     void SetAngularVelocity(Vec3 w);
@@ -43,8 +43,9 @@ public:
     // The push of an explosion at `explosionPosition` (world) reaching `explosionRadius` metres.
     //   d = distance from explosionPosition to this body's centre of mass
     //   nothing happens when explosionRadius > 0 and d > explosionRadius
-    //   magnitude = explosionForce * (1 - d / explosionRadius)   (explosionRadius <= 0: no fall-off)
-    //   direction = normalised(centre of mass - (explosionPosition - up * upwardsModifier)),
+    //   magnitude = explosionForce * (1 - d / explosionRadius)   (explosionRadius <= 0: no
+    //   fall-off) direction = normalised(centre of mass - (explosionPosition - up *
+    //   upwardsModifier)),
     //               straight up when the body sits exactly at that lowered centre
     // so a positive upwardsModifier lifts everything it throws. The result goes through AddForce
     // with `mode`.
@@ -66,16 +67,16 @@ private:
 
     Physics* physics_ = nullptr;
     Vec3 velocity_, angularVelocity_;
-    Vec3 force_, torque_;   // accumulated for the next sub-step (Force, Acceleration × mass)
+    Vec3 force_, torque_;  // accumulated for the next sub-step (Force, Acceleration × mass)
     bool asleep_ = false;
-    float restTime_ = 0;    // seconds of game time spent below the sleep speeds
+    float restTime_ = 0;  // seconds of game time spent below the sleep speeds
     // Filled by the physics step.
-    Vec3 comLocal_;         // centre of mass relative to the object's origin, object axes
-    Vec3 invInertia_;       // inverse principal inertia in object axes, 1/(kg·m²)
-    Vec3 origin_;           // world position of the object's origin
+    Vec3 comLocal_;    // centre of mass relative to the object's origin, object axes
+    Vec3 invInertia_;  // inverse principal inertia in object axes, 1/(kg·m²)
+    Vec3 origin_;      // world position of the object's origin
     Quat rotation_;
     unsigned long long writtenVersion_ = ~0ull;  // transform version after our last write
-    int slot_ = -1;         // index among this step's bodies
+    int slot_ = -1;                              // index among this step's bodies
 };
 
 // The object's body, added with default settings when it has none.

@@ -8,7 +8,9 @@ namespace {
 
 constexpr float kTiny = 1e-7f;
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 void BoxAxes(const Shape& s, Vec3 axes[3]) {
     axes[0] = s.rotation * Vec3::right();
@@ -200,7 +202,8 @@ int CapsuleAgainst(const Shape& a, const Shape& b, ContactPoint* out) {
             mid = Vec3::LerpUnclamped(a.a, a.b, DeepestOnSegment(b, a.a, a.b));
         }
         float minGap = a.radius * 0.25f;
-        if ((mid - a.a).magnitude() > minGap && (mid - a.b).magnitude() > minGap) centres[k++] = mid;
+        if ((mid - a.a).magnitude() > minGap && (mid - a.b).magnitude() > minGap)
+            centres[k++] = mid;
     }
     int n = 0;
     for (int i = 0; i < k; ++i) n += SphereAgainst(centres[i], a.radius, b, out + n);
@@ -289,7 +292,8 @@ SurfacePoint QueryPoint(const Shape& s, Vec3 p) {
     }
     Vec3 local = Quat::Inverse(s.rotation) * (p - s.center);
     const Vec3& h = s.halfExtents;
-    bool inside = std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y && std::fabs(local.z) <= h.z;
+    bool inside =
+        std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y && std::fabs(local.z) <= h.z;
     if (!inside) {
         Vec3 q{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y),
                std::clamp(local.z, -h.z, h.z)};
@@ -331,14 +335,21 @@ bool Overlap(const Shape& a, const Shape& b) {
     return false;
 }
 
-bool RaycastShape(const Shape& s, const Ray& ray, float maxDistance, float& distance, Vec3& normal) {
+bool RaycastShape(const Shape& s, const Ray& ray, float maxDistance, float& distance,
+                  Vec3& normal) {
     float t = 0;
     Vec3 n;
     bool hit = false;
     switch (s.type) {
-        case ShapeType::Sphere: hit = RaySphere(s.center, s.radius, ray, t, n); break;
-        case ShapeType::Capsule: hit = RayCapsule(s, ray, t, n); break;
-        case ShapeType::Box: hit = RayBox(s, ray, t, n); break;
+        case ShapeType::Sphere:
+            hit = RaySphere(s.center, s.radius, ray, t, n);
+            break;
+        case ShapeType::Capsule:
+            hit = RayCapsule(s, ray, t, n);
+            break;
+        case ShapeType::Box:
+            hit = RayBox(s, ray, t, n);
+            break;
     }
     if (!hit || t > maxDistance) return false;
     distance = t;

@@ -21,11 +21,11 @@ enum class ShapeType { Sphere, Capsule, Box };
 
 struct Shape {
     ShapeType type = ShapeType::Sphere;
-    Vec3 center;                 // every type: the middle of the shape
-    Quat rotation;               // box orientation
-    Vec3 halfExtents;            // box: half the size along its own axes
-    Vec3 a, b;                   // capsule: centres of the two end spheres
-    float radius = 0;            // sphere and capsule
+    Vec3 center;       // every type: the middle of the shape
+    Quat rotation;     // box orientation
+    Vec3 halfExtents;  // box: half the size along its own axes
+    Vec3 a, b;         // capsule: centres of the two end spheres
+    float radius = 0;  // sphere and capsule
 
     static Shape Sphere(Vec3 c, float r);
     static Shape Capsule(Vec3 a, Vec3 b, float r);

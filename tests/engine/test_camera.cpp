@@ -91,7 +91,9 @@ struct Pose {
     Rect rect;
 };
 
-void PrintTo(const Pose& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Pose& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class CameraRoundTrip : public CameraTest, public ::testing::WithParamInterface<Pose> {};
 
@@ -105,7 +107,8 @@ TEST_P(CameraRoundTrip, ScreenPointRayAndWorldPointAgree) {
     const Vec3 forward = cam->transform()->forward();
     const Vec3 right = cam->transform()->right();
     const Vec3 up = cam->transform()->up();
-    for (Vec3 offset : {Vec3{0, 0, 5}, Vec3{1.5f, -2, 8}, Vec3{-3, 1, 12}, Vec3{0.2f, 0.3f, 0.5f}}) {
+    for (Vec3 offset :
+         {Vec3{0, 0, 5}, Vec3{1.5f, -2, 8}, Vec3{-3, 1, 12}, Vec3{0.2f, 0.3f, 0.5f}}) {
         Vec3 world = pose.position + right * offset.x + up * offset.y + forward * offset.z;
         Vec3 screen = cam->WorldToScreenPoint(world);
         EXPECT_NEAR(screen.z, offset.z, kTol) << pose.name;
@@ -127,10 +130,11 @@ TEST_P(CameraRoundTrip, ScreenPointRayAndWorldPointAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Poses, CameraRoundTrip,
-    ::testing::Values(Pose{"at_origin", {0, 0, 0}, {0, 0, 0}, 60, {0, 0, 1, 1}},
-                      Pose{"raised_and_tilted", {2, 5, -8}, {25, 340, 0}, 45, {0, 0, 1, 1}},
-                      Pose{"rolled", {-1, 1, 1}, {10, 80, 30}, 70, {0, 0, 1, 1}},
-                      Pose{"off_centre_viewport", {0, 3, -4}, {15, 10, 0}, 50, {0.25f, 0.1f, 0.5f, 0.8f}}),
+    ::testing::Values(
+        Pose{"at_origin", {0, 0, 0}, {0, 0, 0}, 60, {0, 0, 1, 1}},
+        Pose{"raised_and_tilted", {2, 5, -8}, {25, 340, 0}, 45, {0, 0, 1, 1}},
+        Pose{"rolled", {-1, 1, 1}, {10, 80, 30}, 70, {0, 0, 1, 1}},
+        Pose{"off_centre_viewport", {0, 3, -4}, {15, 10, 0}, 50, {0.25f, 0.1f, 0.5f, 0.8f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ScreenCornersOfAnOffCentreViewport) {

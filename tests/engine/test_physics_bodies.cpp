@@ -156,7 +156,9 @@ struct ModeCase {
     float expectedSpeed;  // m/s after one 1/120 s sub-step without gravity, mass 2, push 10
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ForceModes : public BodyTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -171,22 +173,25 @@ TEST_P(ForceModes, SpeedAfterOneSubStep) {
     EXPECT_NEAR(b->velocity().x, c.expectedSpeed, 1e-4f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ForceModes,
-                         ::testing::Values(ModeCase{"Force", ForceMode::Force, 10.0f / 2 / 120},
-                                           ModeCase{"Acceleration", ForceMode::Acceleration, 10.0f / 120},
-                                           ModeCase{"Impulse", ForceMode::Impulse, 10.0f / 2},
-                                           ModeCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForceModes,
+    ::testing::Values(ModeCase{"Force", ForceMode::Force, 10.0f / 2 / 120},
+                      ModeCase{"Acceleration", ForceMode::Acceleration, 10.0f / 120},
+                      ModeCase{"Impulse", ForceMode::Impulse, 10.0f / 2},
+                      ModeCase{"VelocityChange", ForceMode::VelocityChange, 10.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ExplosionCase {
     const char* name;
-    Vec3 body;      // relative to the explosion centre
+    Vec3 body;  // relative to the explosion centre
     float radius, upwards;
-    float speed;    // expected, with VelocityChange and force 10
+    float speed;  // expected, with VelocityChange and force 10
     Vec3 direction;
 };
 
-void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExplosionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Explosion : public BodyTest, public ::testing::WithParamInterface<ExplosionCase> {};
 
@@ -305,7 +310,9 @@ uint64_t ReplayHash() {
     return w.System<Physics>().StateHash();
 }
 
-TEST(PhysicsReplay, SameInputsGiveTheSameState) { EXPECT_EQ(ReplayHash(), ReplayHash()); }
+TEST(PhysicsReplay, SameInputsGiveTheSameState) {
+    EXPECT_EQ(ReplayHash(), ReplayHash());
+}
 
 }  // namespace
 }  // namespace rd

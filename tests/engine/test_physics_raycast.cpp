@@ -65,6 +65,13 @@ TEST_F(RaycastTest, NearestColliderOfTheMaskOnly) {
     EXPECT_EQ(hit.collider, blocker);
     EXPECT_FALSE(Physics::Raycast(ray, 1.0f, LayerMask::kEverything, hit));
     EXPECT_FALSE(Physics::Raycast(ray, kInfinity, LayerMask::Bit(3), hit));
+
+    // The same through the main camera's pointer shorthand.
+    Vec3 px = camera->WorldToScreenPoint({0.5f, 1.5f, 2});
+    ASSERT_TRUE(RaycastFromMainCamera({px.x, px.y}, LayerMask::Bit(kHandle), hit));
+    EXPECT_EQ(hit.collider, nearHandle);
+    camera->SetEnabled(false);
+    EXPECT_FALSE(RaycastFromMainCamera({px.x, px.y}, LayerMask::Bit(kHandle), hit));
 }
 
 TEST_F(RaycastTest, CollidersThatDoNotTakePartAreSkipped) {
@@ -96,12 +103,14 @@ TEST_F(RaycastTest, TriggersAreHitUnlessTheCallOrSettingSaysOtherwise) {
 
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     EXPECT_EQ(hit.collider, zone);
-    ASSERT_TRUE(Physics::Raycast(ray, kInfinity, LayerMask::kEverything, hit, QueryTriggers::Ignore));
+    ASSERT_TRUE(
+        Physics::Raycast(ray, kInfinity, LayerMask::kEverything, hit, QueryTriggers::Ignore));
     EXPECT_EQ(hit.collider, solid);
     Physics::Current().queriesHitTriggers = false;
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     EXPECT_EQ(hit.collider, solid);
-    ASSERT_TRUE(Physics::Raycast(ray, kInfinity, LayerMask::kEverything, hit, QueryTriggers::Collide));
+    ASSERT_TRUE(
+        Physics::Raycast(ray, kInfinity, LayerMask::kEverything, hit, QueryTriggers::Collide));
     EXPECT_EQ(hit.collider, zone);
 }
 
@@ -160,7 +169,7 @@ TEST_F(RaycastTest, RecordedRaysAndCollidersComeOutAsDebugLines) {
     std::vector<DebugLine> lines = physics.DebugShapes();
     EXPECT_EQ(lines.size(), 12u + 2u);  // box edges, the ray and its hit normal
     EXPECT_NEAR(lines[12].to.z, hit.point.z, kTol);
-    world.Step(1.0f / 60);              // recorded rays last until the next step
+    world.Step(1.0f / 60);  // recorded rays last until the next step
     EXPECT_EQ(physics.DebugShapes().size(), 12u);
 }
 

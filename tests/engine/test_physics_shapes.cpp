@@ -13,7 +13,9 @@ namespace {
 
 constexpr float kTol = 1e-4f;
 
-Shape UnitBox(Vec3 c, Quat r = Quat::identity()) { return Shape::Box(c, r, {0.5f, 0.5f, 0.5f}); }
+Shape UnitBox(Vec3 c, Quat r = Quat::identity()) {
+    return Shape::Box(c, r, {0.5f, 0.5f, 0.5f});
+}
 
 struct OverlapCase {
     const char* name;
@@ -21,7 +23,9 @@ struct OverlapCase {
     bool overlaps;
 };
 
-void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShapeOverlap : public ::testing::TestWithParam<OverlapCase> {};
 
@@ -38,27 +42,43 @@ const Quat k45x = Quat::Euler(45, 0, 0);
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeOverlap,
     ::testing::Values(
-        OverlapCase{"spheres_touching", Shape::Sphere({0, 0, 0}, 0.5f), Shape::Sphere({0.99f, 0, 0}, 0.5f), true},
-        OverlapCase{"spheres_apart", Shape::Sphere({0, 0, 0}, 0.5f), Shape::Sphere({1.01f, 0, 0}, 0.5f), false},
-        OverlapCase{"sphere_near_box_corner_outside", Shape::Sphere({0.8f, 0.8f, 0.8f}, 0.5f), UnitBox({0, 0, 0}), false},
-        OverlapCase{"sphere_near_box_face", Shape::Sphere({0.9f, 0, 0}, 0.5f), UnitBox({0, 0, 0}), true},
-        OverlapCase{"sphere_inside_box", Shape::Sphere({0.1f, 0, 0}, 0.1f), UnitBox({0, 0, 0}), true},
-        OverlapCase{"sphere_beside_turned_box", Shape::Sphere({0.9f, 0, 0}, 0.25f), UnitBox({0, 0, 0}, k45y), true},
-        OverlapCase{"capsule_side_meets_sphere", Shape::Capsule({0, -1, 0}, {0, 1, 0}, 0.2f), Shape::Sphere({0.6f, 0.5f, 0}, 0.45f), true},
-        OverlapCase{"capsule_end_misses_sphere", Shape::Capsule({0, -1, 0}, {0, 1, 0}, 0.2f), Shape::Sphere({0, 1.8f, 0}, 0.5f), false},
-        OverlapCase{"crossed_capsules", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f), Shape::Capsule({0, -1, 0.15f}, {0, 1, 0.15f}, 0.1f), true},
-        OverlapCase{"parallel_capsules_apart", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f), Shape::Capsule({-1, 0.25f, 0}, {1, 0.25f, 0}, 0.1f), false},
-        OverlapCase{"capsule_through_box", Shape::Capsule({-3, 0, 0}, {3, 0, 0}, 0.1f), UnitBox({0, 0, 0}), true},
-        OverlapCase{"capsule_over_box", Shape::Capsule({-3, 0.65f, 0}, {3, 0.65f, 0}, 0.1f), UnitBox({0, 0, 0}), false},
-        OverlapCase{"capsule_end_on_box", Shape::Capsule({0.55f, 0, 0}, {3, 0, 0}, 0.1f), UnitBox({0, 0, 0}), true},
+        OverlapCase{"spheres_touching", Shape::Sphere({0, 0, 0}, 0.5f),
+                    Shape::Sphere({0.99f, 0, 0}, 0.5f), true},
+        OverlapCase{"spheres_apart", Shape::Sphere({0, 0, 0}, 0.5f),
+                    Shape::Sphere({1.01f, 0, 0}, 0.5f), false},
+        OverlapCase{"sphere_near_box_corner_outside", Shape::Sphere({0.8f, 0.8f, 0.8f}, 0.5f),
+                    UnitBox({0, 0, 0}), false},
+        OverlapCase{"sphere_near_box_face", Shape::Sphere({0.9f, 0, 0}, 0.5f), UnitBox({0, 0, 0}),
+                    true},
+        OverlapCase{"sphere_inside_box", Shape::Sphere({0.1f, 0, 0}, 0.1f), UnitBox({0, 0, 0}),
+                    true},
+        OverlapCase{"sphere_beside_turned_box", Shape::Sphere({0.9f, 0, 0}, 0.25f),
+                    UnitBox({0, 0, 0}, k45y), true},
+        OverlapCase{"capsule_side_meets_sphere", Shape::Capsule({0, -1, 0}, {0, 1, 0}, 0.2f),
+                    Shape::Sphere({0.6f, 0.5f, 0}, 0.45f), true},
+        OverlapCase{"capsule_end_misses_sphere", Shape::Capsule({0, -1, 0}, {0, 1, 0}, 0.2f),
+                    Shape::Sphere({0, 1.8f, 0}, 0.5f), false},
+        OverlapCase{"crossed_capsules", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f),
+                    Shape::Capsule({0, -1, 0.15f}, {0, 1, 0.15f}, 0.1f), true},
+        OverlapCase{"parallel_capsules_apart", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.1f),
+                    Shape::Capsule({-1, 0.25f, 0}, {1, 0.25f, 0}, 0.1f), false},
+        OverlapCase{"capsule_through_box", Shape::Capsule({-3, 0, 0}, {3, 0, 0}, 0.1f),
+                    UnitBox({0, 0, 0}), true},
+        OverlapCase{"capsule_over_box", Shape::Capsule({-3, 0.65f, 0}, {3, 0.65f, 0}, 0.1f),
+                    UnitBox({0, 0, 0}), false},
+        OverlapCase{"capsule_end_on_box", Shape::Capsule({0.55f, 0, 0}, {3, 0, 0}, 0.1f),
+                    UnitBox({0, 0, 0}), true},
         OverlapCase{"boxes_face_to_face", UnitBox({0, 0, 0}), UnitBox({0.99f, 0, 0}), true},
         OverlapCase{"boxes_apart", UnitBox({0, 0, 0}), UnitBox({1.01f, 0, 0}), false},
-        // A box turned 45° about y reaches 0.707 along x: it overlaps here only because it is turned.
+        // A box turned 45° about y reaches 0.707 along x: it overlaps here only because it is
+        // turned.
         OverlapCase{"turned_box_reaches", UnitBox({0, 0, 0}), UnitBox({1.15f, 0, 0}, k45y), true},
         OverlapCase{"turned_box_short", UnitBox({0, 0, 0}), UnitBox({1.25f, 0, 0}, k45y), false},
         // Edge against edge: no corner of either lies inside the other.
-        OverlapCase{"edge_crossing_edge", UnitBox({0, 0, 0}, k45z), UnitBox({0, 1.3f, 0}, k45x), true},
-        OverlapCase{"edge_clear_of_edge", UnitBox({0, 0, 0}, k45z), UnitBox({0, 1.45f, 0}, k45x), false}),
+        OverlapCase{"edge_crossing_edge", UnitBox({0, 0, 0}, k45z), UnitBox({0, 1.3f, 0}, k45x),
+                    true},
+        OverlapCase{"edge_clear_of_edge", UnitBox({0, 0, 0}, k45z), UnitBox({0, 1.45f, 0}, k45x),
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RayCase {
@@ -70,7 +90,9 @@ struct RayCase {
     Vec3 normal;
 };
 
-void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShapeRay : public ::testing::TestWithParam<RayCase> {};
 
@@ -89,16 +111,52 @@ TEST_P(ShapeRay, HitDistanceAndNormal) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeRay,
     ::testing::Values(
-        RayCase{"sphere_front", Shape::Sphere({0, 0, 5}, 1), Ray({0, 0, 0}, {0, 0, 1}), true, 4, {0, 0, -1}},
-        RayCase{"sphere_behind", Shape::Sphere({0, 0, -5}, 1), Ray({0, 0, 0}, {0, 0, 1}), false, 0, {}},
-        RayCase{"sphere_from_inside", Shape::Sphere({0, 0, 0}, 1), Ray({0, 0, 0}, {0, 0, 1}), false, 0, {}},
+        RayCase{"sphere_front",
+                Shape::Sphere({0, 0, 5}, 1),
+                Ray({0, 0, 0}, {0, 0, 1}),
+                true,
+                4,
+                {0, 0, -1}},
+        RayCase{
+            "sphere_behind", Shape::Sphere({0, 0, -5}, 1), Ray({0, 0, 0}, {0, 0, 1}), false, 0, {}},
+        RayCase{"sphere_from_inside",
+                Shape::Sphere({0, 0, 0}, 1),
+                Ray({0, 0, 0}, {0, 0, 1}),
+                false,
+                0,
+                {}},
         RayCase{"box_face", UnitBox({0, 0, 3}), Ray({0, 0, 0}, {0, 0, 1}), true, 2.5f, {0, 0, -1}},
-        RayCase{"box_top_from_above", UnitBox({0, 0, 0}), Ray({0.2f, 5, 0}, {0, -1, 0}), true, 4.5f, {0, 1, 0}},
+        RayCase{"box_top_from_above",
+                UnitBox({0, 0, 0}),
+                Ray({0.2f, 5, 0}, {0, -1, 0}),
+                true,
+                4.5f,
+                {0, 1, 0}},
         RayCase{"box_missed", UnitBox({0, 0, 3}), Ray({0.6f, 0, 0}, {0, 0, 1}), false, 0, {}},
-        RayCase{"turned_box_face", UnitBox({0, 0, 3}, k45y), Ray({0.1f, 0, 0}, {0, 0, 1}), true, 3.1f - 0.70710678f, {0.70710678f, 0, -0.70710678f}},
-        RayCase{"capsule_side", Shape::Capsule({0, -1, 4}, {0, 1, 4}, 0.5f), Ray({0, 0.5f, 0}, {0, 0, 1}), true, 3.5f, {0, 0, -1}},
-        RayCase{"capsule_cap", Shape::Capsule({0, 0, 4}, {0, 0, 6}, 0.5f), Ray({0, 0, 0}, {0, 0, 1}), true, 3.5f, {0, 0, -1}},
-        RayCase{"capsule_from_inside", Shape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f), Ray({0, 0, 0}, {0, 0, 1}), false, 0, {}}),
+        RayCase{"turned_box_face",
+                UnitBox({0, 0, 3}, k45y),
+                Ray({0.1f, 0, 0}, {0, 0, 1}),
+                true,
+                3.1f - 0.70710678f,
+                {0.70710678f, 0, -0.70710678f}},
+        RayCase{"capsule_side",
+                Shape::Capsule({0, -1, 4}, {0, 1, 4}, 0.5f),
+                Ray({0, 0.5f, 0}, {0, 0, 1}),
+                true,
+                3.5f,
+                {0, 0, -1}},
+        RayCase{"capsule_cap",
+                Shape::Capsule({0, 0, 4}, {0, 0, 6}, 0.5f),
+                Ray({0, 0, 0}, {0, 0, 1}),
+                true,
+                3.5f,
+                {0, 0, -1}},
+        RayCase{"capsule_from_inside",
+                Shape::Capsule({0, -1, 0}, {0, 1, 0}, 0.5f),
+                Ray({0, 0, 0}, {0, 0, 1}),
+                false,
+                0,
+                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeRay, MaxDistanceCutsTheRayShort) {
@@ -169,8 +227,8 @@ TEST(ColliderShape, FollowsTransformWithWorldScale) {
     capsule->height = 1;
     capsule->direction = CapsuleCollider::Y;
     const Shape& c = capsule->worldShape();
-    EXPECT_NEAR(c.radius, 0.5f, kTol);                    // 0.25 * cross scale 2
-    EXPECT_NEAR((c.b - c.a).magnitude(), 6 - 1, kTol);    // height 1 * 6, less the two caps
+    EXPECT_NEAR(c.radius, 0.5f, kTol);                  // 0.25 * cross scale 2
+    EXPECT_NEAR((c.b - c.a).magnitude(), 6 - 1, kTol);  // height 1 * 6, less the two caps
 
     // Moving the transform or editing a field reshapes the collider at once.
     parent->transform()->SetPosition({0, 0, 0});

@@ -113,9 +113,9 @@ TEST_F(TriggerTest, ContactsOfOneStepGoInColliderOrderLowerSideFirst) {
     Listen(gate)->label = "gate#2";
     Frame();
     EXPECT_EQ(journal, (std::vector<std::string>{
-                           "ballA<-gate", "gate<-ballA", "gate#2<-ballA",    // (1, 2)
-                           "gate<-ballB", "gate#2<-ballB", "ballB<-gate",    // (2, 3)
-                           "gate<-gate2", "gate#2<-gate2", "gate2<-gate",    // (2, 4)
+                           "ballA<-gate", "gate<-ballA", "gate#2<-ballA",  // (1, 2)
+                           "gate<-ballB", "gate#2<-ballB", "ballB<-gate",  // (2, 3)
+                           "gate<-gate2", "gate#2<-gate2", "gate2<-gate",  // (2, 4)
                        }));
 }
 
@@ -149,7 +149,9 @@ struct LayerCase {
     bool reports;
 };
 
-void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerLayers : public TriggerTest, public ::testing::WithParamInterface<LayerCase> {};
 
@@ -202,7 +204,9 @@ struct MidStepCase {
     Change change;
 };
 
-void PrintTo(const MidStepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MidStepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerMidStep : public TriggerTest, public ::testing::WithParamInterface<MidStepCase> {};
 
@@ -218,11 +222,21 @@ TEST_P(TriggerMidStep, ChangeMadeByOneHandlerIsSeenByTheNextContact) {
     gate->GetComponent<Recorder>()->onEnter = [&](Collider& other) {
         if (other.gameObject()->name != "ballA") return;
         switch (c.change) {
-            case Change::DeactivateObject: ballB->SetActive(false); break;
-            case Change::DestroyObject: Destroy(ballB); break;
-            case Change::DestroyParent: Destroy(holder); break;
-            case Change::DisableCollider: ballB->GetComponent<Collider>()->SetEnabled(false); break;
-            case Change::StopTrigger: gate->GetComponent<Collider>()->isTrigger = false; break;
+            case Change::DeactivateObject:
+                ballB->SetActive(false);
+                break;
+            case Change::DestroyObject:
+                Destroy(ballB);
+                break;
+            case Change::DestroyParent:
+                Destroy(holder);
+                break;
+            case Change::DisableCollider:
+                ballB->GetComponent<Collider>()->SetEnabled(false);
+                break;
+            case Change::StopTrigger:
+                gate->GetComponent<Collider>()->isTrigger = false;
+                break;
         }
     };
     Frame();
@@ -234,7 +248,8 @@ TEST_P(TriggerMidStep, ChangeMadeByOneHandlerIsSeenByTheNextContact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerMidStep,
-                         ::testing::Values(MidStepCase{"DeactivateObject", Change::DeactivateObject},
+                         ::testing::Values(MidStepCase{"DeactivateObject",
+                                                       Change::DeactivateObject},
                                            MidStepCase{"DestroyObject", Change::DestroyObject},
                                            MidStepCase{"DestroyParent", Change::DestroyParent},
                                            MidStepCase{"DisableCollider", Change::DisableCollider},
