@@ -1,7 +1,6 @@
 #include "engine/physics/physics.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

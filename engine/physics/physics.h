@@ -126,7 +126,7 @@ private:
     void UpdateMovingShapes();
     void Integrate(float h);
     void SubStep(float h);
-    void CollectContacts(float h);
+    void CollectContacts();
     void AddContacts(int pa, int pb, const ContactPoint* points, int n);
     void SolveContacts(float h);
     void WriteBack();

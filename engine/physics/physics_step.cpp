@@ -150,7 +150,7 @@ void Physics::SubStep(float h) {
         b->angularVelocity_ *= 1.0f / (1.0f + std::max(0.0f, b->angularDrag) * h);
     }
     // Moving shapes are current here: placed by BuildProxies, then by the previous sub-step.
-    CollectContacts(h);
+    CollectContacts();
     SolveContacts(h);
     Integrate(h);
     UpdateMovingShapes();
@@ -181,7 +181,7 @@ void Physics::Integrate(float h) {
     }
 }
 
-void Physics::CollectContacts(float) {
+void Physics::CollectContacts() {
     contacts_.clear();
     for (BodyInfo& info : info_) info.touched = false;
     std::sort(order_.begin(), order_.end(), [this](int a, int b) {
