@@ -57,7 +57,10 @@ public:
     float groundHeight = 0.0f;  // metres
     float groundFriction = 0.6f;
     float groundBounciness = 0.0f;
-    float bounceThreshold = 1.0f;            // m/s: slower approaches do not bounce
+    float bounceThreshold = 1.0f;  // m/s: slower approaches do not bounce
+    // Rolling resistance: a touching body's turning is braked by a torque of this share of the
+    // contact force times the lever from its centre of mass (a ball slows by about 0.7 * this * g).
+    float rollingFriction = 0.05f;
     float sleepLinearSpeed = 0.05f;          // m/s
     float sleepAngularSpeed = 0.1f;          // radians/s
     float sleepDelay = 0.5f;                 // seconds below both speeds before a body sleeps
@@ -129,6 +132,7 @@ private:
     void CollectContacts();
     void AddContacts(int pa, int pb, const ContactPoint* points, int n);
     void SolveContacts(float h);
+    void BrakeRolling();
     void WriteBack();
     void FindTriggerPairs(std::vector<TriggerPair>& out) const;
     void DeliverTriggers(const std::vector<TriggerPair>& began);

@@ -332,6 +332,25 @@ void Physics::SolveContacts(float h) {
             }
         }
     }
+    if (rollingFriction > 0) BrakeRolling();
+}
+
+void Physics::BrakeRolling() {
+    for (Contact& c : contacts_) {
+        Vec3 spin = c.a->angularVelocity_ - (c.b ? c.b->angularVelocity_ : Vec3{});
+        float rate = spin.magnitude();
+        if (rate < 1e-6f || c.rows[0].acc <= 0) continue;
+        Vec3 axis = spin / rate;
+        Vec3 ia = InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, axis);
+        Vec3 ib = c.b ? InvInertiaTimes(c.b, c.b->invInertia_, c.b->rotation_, axis) : Vec3{};
+        float k = Vec3::Dot(axis, ia) + Vec3::Dot(axis, ib);
+        if (k <= 1e-12f) continue;
+        float lever = (c.point - (c.a->origin_ + c.a->rotation_ * c.a->comLocal_)).magnitude();
+        // Never more than what stops the relative turning: the brake does not reverse it.
+        float impulse = std::min(rollingFriction * c.rows[0].acc * lever, rate / k);
+        c.a->angularVelocity_ -= ia * impulse;
+        if (c.b) c.b->angularVelocity_ += ib * impulse;
+    }
 }
 
 void Physics::WriteBack() {

@@ -15,7 +15,7 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 class BodyTest : public ::testing::Test {
-protected:
+  protected:
     Rigidbody* Ball(Vec3 pos, float radius = 0.1f) {
         GameObject* go = world.CreateGameObject("ball");
         go->transform()->SetPosition(pos);
@@ -148,6 +148,27 @@ TEST_F(BodyTest, OverlappingSpawnsSeparate) {
             EXPECT_GT(Vec3::Distance(shards[i]->transform()->position(),
                                      shards[j]->transform()->position()),
                       0.15f);
+}
+
+TEST_F(BodyTest, BurstOfShardsSettlesOnTheTrackAndEveryShardSleeps) {
+    physics().groundEnabled = false;
+    StaticBox({0, -0.5f, 0}, {20, 1, 20});
+    Random::InitState(3);
+    std::vector<Rigidbody*> shards;
+    for (int i = 0; i < 40; ++i) {
+        Vec3 p{Random::Range(-0.1f, 0.1f), 1 + Random::Range(-0.1f, 0.1f),
+               Random::Range(-0.1f, 0.1f)};
+        Rigidbody* shard = Ball(p, 0.05f);
+        shard->AddExplosionForce(50, p, 3, 15);
+        shards.push_back(shard);
+    }
+    Run(8);
+    int awake = 0;
+    for (Rigidbody* s : shards) {
+        awake += s->IsSleeping() ? 0 : 1;
+        EXPECT_GT(s->transform()->position().y, 0.04f);  // none sank through the track
+    }
+    EXPECT_EQ(awake, 0);
 }
 
 struct ModeCase {
