@@ -35,7 +35,8 @@ public:
     Vec3 angularVelocity() const { return angularVelocity_; }  // radians/s, world
     void SetVelocity(Vec3 v);
     void SetAngularVelocity(Vec3 w);
-    // World centre of mass as of the last physics step.
+    // World centre of mass as of the last physics step (before its first step: the object's
+    // origin, as the colliders have not been measured yet).
     Vec3 worldCenterOfMass() const;
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
