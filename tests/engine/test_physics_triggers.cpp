@@ -307,6 +307,20 @@ TEST_F(TriggerTest, InactiveFromTheStartNeverReportsAndCollidersOfOneBodyIgnoreE
     EXPECT_TRUE(journal.empty());
 }
 
+class UpdateMarker : public Component {
+public:
+    void Update() override {
+        if (g_journal) g_journal->push_back("update");
+    }
+};
+
+TEST_F(TriggerTest, ContactsComeInThePhysicsPhaseBeforeUpdate) {
+    TriggerBox("gate", {0, 0, 0})->AddComponent<UpdateMarker>();
+    Ball("ball", {0, 0, 0});
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"gate<-ball", "ball<-gate", "update"}));
+}
+
 TEST_F(TriggerTest, FallingBodyEntersATriggerBelowIt) {
     TriggerBox("zone", {0, 0, 0});
     GameObject* ball = Ball("ball", {0, 2, 0});
