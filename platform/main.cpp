@@ -7,6 +7,9 @@
 #include "engine/run/options.h"
 #include "engine/run/runner.h"
 #include "game/game.h"
+#ifdef RD_NATIVE_MEDIA
+#include "platform/native/native_app.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,10 +27,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "riderduel: cannot open the log file '%s'\n", options.logPath.c_str());
         return 2;
     }
+#ifdef RD_NATIVE_MEDIA
+    if (!options.headless) return rd::RunWindowed(options, riderduel::MakeGameEntry());
+#else
     if (!options.headless) {
-        std::printf("riderduel: the window backend is not built yet; running the headless runner\n");
+        std::printf("riderduel: built without the window backend; running the headless runner\n");
         options.headless = true;
     }
+#endif
+    if (!options.screenshotPath.empty())
+        rd::Log::Warning("--screenshot needs a window; a --headless run writes no PNG");
     if (options.frames < 0 && options.scriptPath.empty()) options.frames = 600;
     rd::Runner runner(options, riderduel::MakeGameEntry());
     return runner.RunHeadless();
