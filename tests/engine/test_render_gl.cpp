@@ -3,6 +3,8 @@
 // with a message where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -17,8 +19,24 @@
 #include "platform/native/png_file.h"
 #include "platform/native/sdl_window.h"
 
+// Mesa's driver leaks a little at exit and unloads itself, which leaves the leak checker of
+// sanitizer builds with unnamed frames. Keeping the driver loaded lets these name it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL\nleak:libGLESv2\nleak:libLLVM\nleak:libglapi.so\n";
+}
+
 namespace rd {
 namespace {
+
+void PinGlDriver() {
+    static const bool pinned = [] {
+        for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL.so.1",
+                                "libEGL_mesa.so.0", "libGLESv2.so.2"})
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+        return true;
+    }();
+    (void)pinned;
+}
 
 constexpr int kWidth = 180, kHeight = 320;
 const std::string kReference = std::string(RD_SOURCE_DIR) + "/tests/fixtures/render/scene.png";
@@ -31,6 +49,7 @@ class GlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        PinGlDriver();
         std::string error;
         if (!window_.Open({kWidth, kHeight, "test", false}, error)) GTEST_SKIP() << "no GL context: " << error;
         if (!gl_.Init(error)) GTEST_SKIP() << "no usable OpenGL ES 3: " << error;
