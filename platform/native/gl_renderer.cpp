@@ -84,7 +84,7 @@ GlRenderer::~GlRenderer() {
     gl::DeleteVertexArrays(3, vaos);
     gl::DeleteBuffers(4, buffers);
     gl::DeleteTextures(1, &white_);
-    for (Program* p : {&mesh_, &sky_, &color_, &ui_}) gl::DeleteProgram(p->id);
+    for (Program* p : {&mesh_, &sky_, &color_, &ui_, &uiPlain_}) gl::DeleteProgram(p->id);
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -92,16 +92,19 @@ bool GlRenderer::Init(std::string& error) {
     if (!LinkProgram(mesh_.id, shaders::kMeshVertex, shaders::kMeshFragment, "mesh", error) ||
         !LinkProgram(sky_.id, shaders::kSkyVertex, shaders::kSkyFragment, "sky", error) ||
         !LinkProgram(color_.id, shaders::kColorVertex, shaders::kColorFragment, "colour", error) ||
-        !LinkProgram(ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui", error))
+        !LinkProgram(ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui", error) ||
+        !LinkProgram(uiPlain_.id, shaders::kUiVertex, shaders::kUiPlainFragment, "plain ui", error))
         return false;
     mesh_.viewProjection = gl::GetUniformLocation(mesh_.id, "uViewProjection");
     meshLightDirection_ = gl::GetUniformLocation(mesh_.id, "uLightDirection");
     meshLightColor_ = gl::GetUniformLocation(mesh_.id, "uLightColor");
     meshAmbient_ = gl::GetUniformLocation(mesh_.id, "uAmbient");
     meshEye_ = gl::GetUniformLocation(mesh_.id, "uEye");
+    meshEyeForward_ = gl::GetUniformLocation(mesh_.id, "uEyeForward");
     meshFogColor_ = gl::GetUniformLocation(mesh_.id, "uFogColor");
     meshFog_ = gl::GetUniformLocation(mesh_.id, "uFog");
     skyInverse_ = gl::GetUniformLocation(sky_.id, "uInverseViewProjection");
+    skyEye_ = gl::GetUniformLocation(sky_.id, "uEye");
     skyTop_ = gl::GetUniformLocation(sky_.id, "uTop");
     skyHorizon_ = gl::GetUniformLocation(sky_.id, "uHorizon");
     skyHasView_ = gl::GetUniformLocation(sky_.id, "uHasView");
@@ -109,6 +112,7 @@ bool GlRenderer::Init(std::string& error) {
     colorBlob_ = gl::GetUniformLocation(color_.id, "uBlob");
     uiScreen_ = gl::GetUniformLocation(ui_.id, "uScreen");
     uiTexture_ = gl::GetUniformLocation(ui_.id, "uTexture");
+    uiPlainScreen_ = gl::GetUniformLocation(uiPlain_.id, "uScreen");
 
     gl::GenVertexArrays(1, &emptyVao_);
     gl::GenBuffers(1, &instanceBuffer_);
@@ -196,7 +200,8 @@ void GlRenderer::SetInstanceAttributes(size_t byteOffset) {
                                 Offset(byteOffset + i * 4 * sizeof(float)));
 }
 
-GLuint GlRenderer::Texture(const TextureHandle& texture) {
+GLuint GlRenderer::Texture(const TextureHandle& texture, bool& opaque) {
+    opaque = true;
     if (!texture) return white_;
     const TextureData& t = *texture;
     if (t.width <= 0 || t.height <= 0 ||
@@ -223,7 +228,10 @@ GLuint GlRenderer::Texture(const TextureHandle& texture) {
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         g.version = t.version;
+        g.opaque = true;
+        for (size_t i = 3; i < t.rgba.size() && g.opaque; i += 4) g.opaque = t.rgba[i] == 255;
     }
+    opaque = g.opaque;
     return g.id;
 }
 
@@ -312,12 +320,18 @@ void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
 void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {
     const RenderSettings& s = frame.settings;
     gl::DepthMask(GL_TRUE);
+    // Colour too, though the sky covers every pixel: a full clear lets tiled rasterisers skip
+    // loading the old frame.
     gl::ClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = frame.view.projection * frame.view.view;
-    DrawSky(frame, viewProjection, stats);
-    if (!frame.hasView) return;
+    if (!frame.hasView) {
+        DrawSky(frame, viewProjection, stats);
+        return;
+    }
+    // Opaque meshes first: the sky then shades only the pixels they left uncovered.
     DrawMeshes(frame, viewProjection, stats);
+    DrawSky(frame, viewProjection, stats);
     gl::UseProgram(color_.id);
     gl::UniformMatrix4fv(color_.viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
     gl::BindVertexArray(colorVao_);
@@ -328,13 +342,15 @@ void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats) {
-    gl::Disable(GL_DEPTH_TEST);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
     gl::UseProgram(sky_.id);
     Mat4 inverse = viewProjection.inverse();
     gl::UniformMatrix4fv(skyInverse_, 1, GL_FALSE, &inverse.m[0][0]);
+    Uniform3(skyEye_, frame.view.position);
     Uniform3(skyTop_, frame.settings.skyTop);
     Uniform3(skyHorizon_, frame.settings.skyHorizon);
     gl::Uniform1f(skyHasView_, frame.hasView ? 1.0f : 0.0f);
@@ -369,6 +385,9 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection
     Uniform3(meshLightColor_, frame.light.color);
     Uniform3(meshAmbient_, frame.settings.ambient);
     Uniform3(meshEye_, frame.view.position);
+    // The view's +z axis in world space: the third row of the world-to-view matrix.
+    const Mat4& v = frame.view.view;
+    Uniform3(meshEyeForward_, Vec3{v.m[0][2], v.m[1][2], v.m[2][2]}.normalized());
     Uniform3(meshFogColor_, frame.settings.fogColor);
     gl::Uniform3f(meshFog_, frame.settings.fogStart, std::max(frame.settings.fogEnd, frame.settings.fogStart + 0.01f),
                   frame.settings.fog ? 1.0f : 0.0f);
@@ -461,9 +480,13 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, RenderSta
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::UseProgram(uiPlain_.id);
+    gl::Uniform2f(uiPlainScreen_, static_cast<float>(width), static_cast<float>(height));
     gl::UseProgram(ui_.id);
     gl::Uniform2f(uiScreen_, static_cast<float>(width), static_cast<float>(height));
     gl::Uniform1i(uiTexture_, 0);
+    GLuint current = ui_.id;
+    bool blendOff = false;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVertices_);
@@ -489,7 +512,31 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, RenderSta
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }
-        gl::BindTexture(GL_TEXTURE_2D, Texture(cmd.texture));
+        bool indicesValid = true;
+        bool translucent = false;
+        for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
+            uint32_t v = list.indices[i];
+            if (v >= list.vertices.size()) {
+                indicesValid = false;
+                break;
+            }
+            translucent = translucent || list.vertices[v].color.a < 1.0f;
+        }
+        if (!indicesValid) {
+            Log::WarningOnce("UI draw command names a vertex past the end of its list: skipped");
+            continue;
+        }
+        bool opaque = false;
+        GLuint texture = Texture(cmd.texture, opaque);
+        opaque = opaque && !translucent;
+        GLuint program = texture == white_ ? uiPlain_.id : ui_.id;
+        if (program != current) gl::UseProgram(current = program);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        // Blending costs a read of every covered pixel: skip it where nothing shows through.
+        if (opaque != blendOff) {
+            blendOff = opaque;
+            blendOff ? gl::Disable(GL_BLEND) : gl::Enable(GL_BLEND);
+        }
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                          Offset(cmd.firstIndex * sizeof(uint32_t)));
         ++stats.drawCalls;

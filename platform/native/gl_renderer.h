@@ -1,6 +1,6 @@
 #pragma once
-// The OpenGL ES 3.0 renderer backend. Draw order of a frame: sky, static batch, instanced mesh
-// batches (one draw call per shape), blob shadows, trails, debug lines (all trails in one call,
+// The OpenGL ES 3.0 renderer backend. Draw order of a frame: static batch, instanced mesh
+// batches (one draw call per shape), the sky where they left the far plane, blob shadows, trails, debug lines (all trails in one call,
 // all shadows in one), then the UI list and the debug overlay at full resolution. When the game
 // asked for a lower resolution the 3D part is drawn into a smaller target and stretched.
 #include <memory>
@@ -43,6 +43,7 @@ private:
         std::weak_ptr<TextureData> source;
         GLuint id = 0;
         unsigned version = 0;
+        bool opaque = false;  // every texel has full alpha
     };
     struct Target {
         GLuint framebuffer = 0, color = 0, depth = 0;
@@ -50,7 +51,8 @@ private:
     };
 
     GpuMesh& Upload(const MeshHandle& mesh);
-    GLuint Texture(const TextureHandle& texture);
+    // Binds nothing; returns the GL texture and whether it is fully opaque.
+    GLuint Texture(const TextureHandle& texture, bool& opaque);
     void DrawScene(const RenderFrame& frame, RenderStats& stats);
     void DrawSky(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
     void DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
@@ -63,11 +65,11 @@ private:
     void DropTarget();
     void PruneCaches();
 
-    Program mesh_, sky_, color_, ui_;
-    GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1,
+    Program mesh_, sky_, color_, ui_, uiPlain_;
+    GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1, meshEyeForward_ = -1,
           meshFogColor_ = -1, meshFog_ = -1;
-    GLint skyInverse_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyHasView_ = -1;
-    GLint colorBlob_ = -1, uiScreen_ = -1, uiTexture_ = -1;
+    GLint skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyHasView_ = -1;
+    GLint colorBlob_ = -1, uiScreen_ = -1, uiPlainScreen_ = -1, uiTexture_ = -1;
     GLuint emptyVao_ = 0, instanceBuffer_ = 0, colorVao_ = 0, colorBuffer_ = 0, uiVao_ = 0,
            uiVertices_ = 0, uiIndices_ = 0, white_ = 0;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;

@@ -14,5 +14,6 @@ extern const char* const kColorFragment;
 // Screen-space UI triangles in pixels, textured and tinted.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiPlainFragment;  // untextured commands: no texture fetch
 
 }  // namespace rd::shaders

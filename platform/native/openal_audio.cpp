@@ -3,13 +3,38 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 
 namespace rd {
+namespace {
+
+// Opens the default device with the sound libraries' own chatter (ALSA, OpenAL Soft) kept off
+// stderr: without a sound card they print a screenful, and our one warning says it all.
+ALCdevice* OpenDeviceQuietly() {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return device;
+}
+
+}  // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = OpenDeviceQuietly();
     if (!device) {
         Log::Warning("audio: no sound device could be opened; the game runs silent");
         return nullptr;
