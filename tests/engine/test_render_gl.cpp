@@ -3,8 +3,6 @@
 // with a message where no GL context can be made.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -15,28 +13,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
+#include "platform/native/debug_text.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/png_file.h"
 #include "platform/native/sdl_window.h"
-
-// Mesa's driver leaks a little at exit and unloads itself, which leaves the leak checker of
-// sanitizer builds with unnamed frames. Keeping the driver loaded lets these name it.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL\nleak:libGLESv2\nleak:libLLVM\nleak:libglapi.so\n";
-}
+#include "render_test_support.h"
 
 namespace rd {
 namespace {
-
-void PinGlDriver() {
-    static const bool pinned = [] {
-        for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL.so.1",
-                                "libEGL_mesa.so.0", "libGLESv2.so.2"})
-            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-        return true;
-    }();
-    (void)pinned;
-}
 
 constexpr int kWidth = 180, kHeight = 320;
 const std::string kReference = std::string(RD_SOURCE_DIR) + "/tests/fixtures/render/scene.png";
@@ -49,7 +33,7 @@ class GlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        PinGlDriver();
+        testing::PinGlDriver();
         std::string error;
         if (!window_.Open({kWidth, kHeight, "test", false}, error)) GTEST_SKIP() << "no GL context: " << error;
         if (!gl_.Init(error)) GTEST_SKIP() << "no usable OpenGL ES 3: " << error;
@@ -247,6 +231,31 @@ TEST_F(GlTest, BrokenUiCommandsAreSkippedNotDrawnOutOfBounds) {
     Pixel skipped = At(rgba, 15, 15);
     EXPECT_FALSE(skipped.r > 240 && skipped.g < 20);
     ExpectNear(At(rgba, 55, 15), {0, 255, 0});  // drawn plain
+}
+
+}  // namespace
+}  // namespace rd
+
+namespace rd {
+namespace {
+
+TEST_F(GlTest, DebugOverlayShowsItsTextInTheTopLeftCorner) {
+    render_.SetTextPainter(PaintDebugText);
+    std::vector<unsigned char> before = Draw();
+    render_.debugOverlay = true;
+    std::vector<unsigned char> after = Draw();
+    int changed = 0, bright = 0;
+    for (int y = kHeight - 40; y < kHeight - 14; ++y)
+        for (int x = 14; x < 90; ++x) {
+            Pixel a = At(before, x, y), b = At(after, x, y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+            bright += b.g > 200 && b.b < 200;
+        }
+    EXPECT_GT(changed, 500);
+    EXPECT_GT(bright, 20) << "the text itself";
+    Pixel far = At(after, kWidth - 5, 5);
+    Pixel farBefore = At(before, kWidth - 5, 5);
+    EXPECT_EQ(far.r, farBefore.r) << "the rest of the screen is untouched";
 }
 
 }  // namespace
