@@ -21,6 +21,7 @@
 #include "engine/render/trail_renderer.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/sdl_window.h"
+#include "tests/engine/render_test_support.h"
 
 namespace rd {
 namespace {
@@ -132,6 +133,7 @@ struct Gl {
     bool ok = false;
     Gl() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        testing::PinGlDriver();
         ok = window.Open({720, 1280, "bench", false}, error) && renderer.Init(error);
         if (!ok) return;
         int w = 0, h = 0;
