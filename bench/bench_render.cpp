@@ -19,9 +19,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
+#include "platform/native/gl_driver_pin.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/sdl_window.h"
-#include "tests/engine/render_test_support.h"
 
 namespace rd {
 namespace {
@@ -133,7 +133,7 @@ struct Gl {
     bool ok = false;
     Gl() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        testing::PinGlDriver();
+        KeepGlDriverLoaded();
         ok = window.Open({720, 1280, "bench", false}, error) && renderer.Init(error);
         if (!ok) return;
         int w = 0, h = 0;

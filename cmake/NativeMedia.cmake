@@ -14,3 +14,10 @@ target_include_directories(rd_platform PUBLIC ${RD_GLES3_INCLUDE})
 target_include_directories(rd_platform PRIVATE ${RD_STB_INCLUDE})
 target_link_libraries(rd_platform PUBLIC SDL2::SDL2 OpenAL::OpenAL)
 target_compile_definitions(rd_platform PUBLIC RD_NATIVE_MEDIA=1)
+
+# The windowed run drawn offscreen (EGL, no display): it must start, draw and save its last frame.
+add_test(NAME e2e.windowed_offscreen_screenshot
+  COMMAND riderduel --frames 30 --dt 0.0166667 --store :memory:
+          --screenshot ${CMAKE_BINARY_DIR}/windowed_offscreen.png)
+set_tests_properties(e2e.windowed_offscreen_screenshot PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")

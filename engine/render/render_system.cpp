@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -200,8 +201,13 @@ void RenderSystem::BuildOverlay() {
 
 void RenderSystem::OnRender() {
     if (Input::GetKeyDown("f3")) debugOverlay = !debugOverlay;
-    float ms = Time::unscaledDeltaTime * 1000.0f;
-    smoothedFrameMs_ = smoothedFrameMs_ <= 0 ? ms : smoothedFrameMs_ * 0.9f + ms * 0.1f;
+    // Wall-clock time between renders: a fixed-step run feeds the game a made-up delta.
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lastRenderSeconds_ > 0) {
+        float ms = static_cast<float>((now - lastRenderSeconds_) * 1000.0);
+        smoothedFrameMs_ = smoothedFrameMs_ <= 0 ? ms : smoothedFrameMs_ * 0.9f + ms * 0.1f;
+    }
+    lastRenderSeconds_ = now;
     if (!backend_) return;
     Collect();
     stats_ = {};

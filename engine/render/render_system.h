@@ -98,6 +98,7 @@ private:
     std::vector<DebugLine> pendingLines_;
     UiDrawList overlay_;
     float smoothedFrameMs_ = 0;
+    double lastRenderSeconds_ = 0;
     long long collects_ = 0;
 };
 

@@ -10,7 +10,9 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
+#include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
+#include "platform/native/gl_driver_pin.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/native_device.h"
 #include "platform/native/openal_audio.h"
@@ -25,28 +27,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 // Frames per second when the game sets no target and there is no vsync.
 constexpr int kDefaultPacing = 60;
 
-class PauseTracker {
-public:
-    explicit PauseTracker(World& world) : world_(world) {}
-    void Focus(bool focused) { focused_ = focused, Apply(); }
-    void Minimised(bool minimised) { minimised_ = minimised, Apply(); }
-    bool minimised() const { return minimised_; }
-
-private:
-    void Apply() {
-        bool paused = minimised_ || !focused_;
-        if (paused == Application::isPaused) return;
-        Application::isPaused = paused;
-        ActiveAudioBackend().SetPaused(paused);
-        world_.BroadcastApplicationPause(paused);
-    }
-    World& world_;
-    bool focused_ = true;
-    bool minimised_ = false;
-};
-
 // Handles window-level events; returns false for the ones the game's input should see.
-bool HandleWindowEvent(const SDL_Event& e, NativeWindow& window, PauseTracker& pause) {
+bool HandleWindowEvent(const SDL_Event& e, NativeWindow& window, AppPause& pause) {
     if (e.type == SDL_QUIT) {
         Application::Quit(Application::exitCode);
         return true;
@@ -81,6 +63,7 @@ void FollowDrawable(NativeWindow& window) {
 }  // namespace
 
 int RunWindowed(const RunOptions& options, GameEntry entry) {
+    KeepGlDriverLoaded();
     NativeWindow window;
     std::string error;
     if (!window.Open({options.width, options.height, "riderduel", true}, error)) {
@@ -111,7 +94,7 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         render.SetTextPainter(PaintDebugText);
         SdlInput input(window.window());
         int inputHook = world.AddHook(Phase::Input, "SdlInput", [&input] { input.Flush(); }, -100);
-        PauseTracker pause(world);
+        AppPause pause(world);
 
         const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();

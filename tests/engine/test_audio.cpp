@@ -10,6 +10,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/application.h"
+#include "platform/native/app_pause.h"
 #include "platform/native/openal_audio.h"
 
 namespace rd {
@@ -245,6 +247,44 @@ TEST(OpenAl, NullDeviceVoicesPlayStopPauseAndResume) {
     audio->DestroyVoice(v);
     EXPECT_FALSE(audio->IsPlaying(v));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+}  // namespace
+}  // namespace rd
+
+namespace rd {
+namespace {
+
+class PauseProbe : public Component {
+public:
+    std::vector<bool> reports;
+    void OnApplicationPause(bool paused) override { reports.push_back(paused); }
+};
+
+TEST(ApplicationPause, FocusAndMinimiseReportOncePerChangeAndHoldTheAudio) {
+    SilentAudioBackend silent;
+    SetAudioBackend(&silent);
+    Application::Reset();
+    World world;
+    auto* probe = world.CreateGameObject("probe")->AddComponent<PauseProbe>();
+    auto* music = world.CreateGameObject("music")->AddComponent<AudioSource>();
+    music->clip = Clip(0.3f);
+    music->Play();
+    AppPause pause(world);
+
+    pause.Focus(false);
+    EXPECT_TRUE(Application::isPaused);
+    pause.Minimised(true);  // still paused: no second report
+    for (int i = 0; i < 10; ++i) world.Step(0.1f);
+    EXPECT_TRUE(music->isPlaying()) << "paused audio does not run out";
+    pause.Focus(true);
+    EXPECT_TRUE(Application::isPaused) << "minimised windows stay paused";
+    pause.Minimised(false);
+    EXPECT_FALSE(Application::isPaused);
+    EXPECT_EQ(probe->reports, (std::vector<bool>{true, false}));
+    for (int i = 0; i < 4; ++i) world.Step(0.1f);
+    EXPECT_FALSE(music->isPlaying());
+    SetAudioBackend(nullptr);
 }
 
 }  // namespace

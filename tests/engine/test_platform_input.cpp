@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "engine/input/input.h"
+#include "platform/native/gl_driver_pin.h"
 #include "platform/native/sdl_input.h"
 #include "platform/native/sdl_window.h"
-#include "render_test_support.h"
 
 namespace rd {
 namespace {
@@ -16,7 +16,7 @@ class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        testing::PinGlDriver();
+        KeepGlDriverLoaded();
         std::string error;
         if (!window_.Open({200, 400, "input", false}, error)) GTEST_SKIP() << error;
         window_.DrawableSize(width_, height_);

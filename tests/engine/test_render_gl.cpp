@@ -14,10 +14,10 @@
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
 #include "platform/native/debug_text.h"
+#include "platform/native/gl_driver_pin.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/png_file.h"
 #include "platform/native/sdl_window.h"
-#include "render_test_support.h"
 
 namespace rd {
 namespace {
@@ -33,7 +33,7 @@ class GlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        testing::PinGlDriver();
+        KeepGlDriverLoaded();
         std::string error;
         if (!window_.Open({kWidth, kHeight, "test", false}, error)) GTEST_SKIP() << "no GL context: " << error;
         if (!gl_.Init(error)) GTEST_SKIP() << "no usable OpenGL ES 3: " << error;

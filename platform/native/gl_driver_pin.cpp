@@ -1,23 +1,24 @@
-#pragma once
-// For test programs that open a GL context: Mesa's driver leaks a little at exit and unloads
-// itself, which leaves the leak checker of sanitizer builds with unnamed frames. Keeping the
-// driver loaded lets the suppressions below name it. Include in one file per test program.
+#include "platform/native/gl_driver_pin.h"
+
 #include <dlfcn.h>
 
+#include <initializer_list>
+
+// Read by the leak checker of sanitizer builds only; an unused function otherwise.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libEGL\nleak:libGLESv2\nleak:libLLVM\nleak:libglapi.so\n";
 }
 
-namespace rd::testing {
+namespace rd {
 
-inline void PinGlDriver() {
+void KeepGlDriverLoaded() {
     static const bool pinned = [] {
         for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL.so.1",
                                 "libEGL_mesa.so.0", "libGLESv2.so.2"})
-            dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+            dlopen(lib, RTLD_NOW | RTLD_NODELETE);  // a missing one is simply not pinned
         return true;
     }();
     (void)pinned;
 }
 
-}  // namespace rd::testing
+}  // namespace rd
