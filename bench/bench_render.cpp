@@ -56,7 +56,8 @@ struct BenchScene {
         // Two riders on horses: 72 low-poly round parts, moving every frame.
         for (int i = 0; i < 72; ++i) {
             float side = i % 2 ? -1.0f : 1.0f;
-            Vec3 p{side * 1.2f + (i % 5) * 0.1f, 0.4f + (i % 9) * 0.25f, 4 + side * 2 + (i % 7) * 0.2f};
+            Vec3 p{side * 1.2f + (i % 5) * 0.1f, 0.4f + (i % 9) * 0.25f,
+                   4 + side * 2 + (i % 7) * 0.2f};
             MeshRenderer* r = Add(world, i % 2 ? PrimitiveKind::Capsule : PrimitiveKind::Sphere,
                                   {0.3f, 0.5f, 0.3f}, p, {0.8f, 0.7f, 0.6f}, false);
             r->segments = 12;
@@ -109,7 +110,8 @@ struct BenchScene {
         atlas->rgba.assign(512 * 512 * 4, 255);
         for (size_t i = 3; i < atlas->rgba.size(); i += 8) atlas->rgba[i] = 0;  // glyph edges
         Quad({0, 0, 720, 1280}, {0, 0, 0, 0.25f}, nullptr);
-        for (int b = 0; b < 6; ++b) Quad({160, 200.0f + b * 150, 400, 110}, {0.2f, 0.6f, 1, 1}, nullptr);
+        for (int b = 0; b < 6; ++b)
+            Quad({160, 200.0f + b * 150, 400, 110}, {0.2f, 0.6f, 1, 1}, nullptr);
         for (int g = 0; g < 600; ++g)
             Quad({20.0f + (g % 30) * 22, 1000.0f + (g / 30) * 12, 18, 24}, Color::white(), atlas);
     }
@@ -119,7 +121,8 @@ struct BenchScene {
         for (size_t i = 0; i < shards.size(); ++i) {
             float a = static_cast<float>(i) * 0.7f + static_cast<float>(t) * 2;
             float r = 1 + static_cast<float>(std::fmod(t, 2.0)) * 2;
-            shards[i]->SetPosition({std::cos(a) * r, 1.5f + std::sin(a * 1.3f), 4 + std::sin(a) * r});
+            shards[i]->SetPosition(
+                {std::cos(a) * r, 1.5f + std::sin(a * 1.3f), 4 + std::sin(a) * r});
         }
         for (size_t i = 0; i < parts.size(); ++i)
             parts[i]->Translate({0, 0, static_cast<float>(std::sin(t + i)) * 0.01f});
@@ -177,8 +180,8 @@ void BM_DrawFrame(benchmark::State& state) {
         // overwrites: finishing makes every frame really rasterised.
         gl::Finish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["instances"] = stats.instances;

@@ -49,6 +49,8 @@ AudioBackend& ActiveAudioBackend() {
     return b ? *b : silent;
 }
 
-void SetAudioBackend(AudioBackend* backend) { Installed() = backend; }
+void SetAudioBackend(AudioBackend* backend) {
+    Installed() = backend;
+}
 
 }  // namespace rd

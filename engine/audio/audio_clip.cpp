@@ -11,7 +11,9 @@ namespace {
 uint32_t U32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 bool Tag(const uint8_t* p, const char* tag) {
     return p[0] == tag[0] && p[1] == tag[1] && p[2] == tag[2] && p[3] == tag[3];
 }
@@ -22,7 +24,9 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 }  // namespace
 
 WavResult DecodeWav(const uint8_t* data, size_t size, const std::string& name) {
-    auto fail = [&](const std::string& why) { return WavResult{nullptr, Str("WAV '", name, "': ", why)}; };
+    auto fail = [&](const std::string& why) {
+        return WavResult{nullptr, Str("WAV '", name, "': ", why)};
+    };
     if (size < 12 || !Tag(data, "RIFF") || !Tag(data + 8, "WAVE"))
         return fail("not a RIFF/WAVE file");
 
@@ -73,7 +77,8 @@ WavResult DecodeWav(const uint8_t* data, size_t size, const std::string& name) {
 WavResult LoadWavFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return WavResult{nullptr, Str("WAV '", path, "': cannot be opened")};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return DecodeWav(bytes, path);
 }
 

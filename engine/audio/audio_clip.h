@@ -9,8 +9,8 @@ namespace rd {
 
 struct AudioClip {
     std::string name;
-    int channels = 1;        // 1 mono, 2 stereo
-    int sampleRate = 44100;  // frames per second
+    int channels = 1;              // 1 mono, 2 stereo
+    int sampleRate = 44100;        // frames per second
     std::vector<int16_t> samples;  // frames * channels
 
     size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }

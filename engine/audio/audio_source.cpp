@@ -7,7 +7,9 @@
 
 namespace rd {
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : Mathf::Clamp01(volume); }
+float AudioSource::EffectiveVolume() const {
+    return mute ? 0.0f : Mathf::Clamp01(volume);
+}
 
 void AudioSource::Play() {
     if (!clip || !isActiveAndEnabled()) return;
@@ -23,7 +25,9 @@ void AudioSource::Stop() {
     if (voice_) ActiveAudioBackend().Stop(voice_);
 }
 
-bool AudioSource::isPlaying() const { return voice_ && ActiveAudioBackend().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && ActiveAudioBackend().IsPlaying(voice_);
+}
 
 void AudioSource::Sync() {
     if (!voice_) return;
@@ -37,9 +41,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::Update() { Sync(); }
+void AudioSource::Update() {
+    Sync();
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 AudioSource::~AudioSource() {
     if (voice_) ActiveAudioBackend().DestroyVoice(voice_);

@@ -7,8 +7,8 @@ namespace rd {
 
 class AudioSource : public Component {
 public:
-    AudioClipHandle clip;   // set in code (clips are loaded by path)
-    float volume = 1;       // 0..1
+    AudioClipHandle clip;  // set in code (clips are loaded by path)
+    float volume = 1;      // 0..1
     bool loop = false;
     bool playOnAwake = false;  // starts `clip` when the source becomes enabled
     bool mute = false;         // keeps playing at volume 0

@@ -11,7 +11,9 @@ AudioSystem::AudioSystem(World& world) : world_(world) {
     hook_ = world_.AddHook(Phase::FrameEnd, "AudioSystem", [this] { Tick(); });
 }
 
-AudioSystem::~AudioSystem() { world_.RemoveHook(hook_); }
+AudioSystem::~AudioSystem() {
+    world_.RemoveHook(hook_);
+}
 
 void AudioSystem::Tick() {
     AudioBackend& backend = ActiveAudioBackend();

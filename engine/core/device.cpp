@@ -30,21 +30,20 @@ struct LanguageCode {
     const char* name;
 };
 constexpr LanguageCode kLanguages[] = {
-    {"en", "English"},   {"tr", "Turkish"},    {"pt", "Portuguese"}, {"es", "Spanish"},
-    {"de", "German"},    {"ru", "Russian"},    {"fr", "French"},     {"it", "Italian"},
-    {"nl", "Dutch"},     {"pl", "Polish"},     {"uk", "Ukrainian"},  {"ja", "Japanese"},
-    {"ko", "Korean"},    {"zh", "Chinese"},    {"ar", "Arabic"},     {"sv", "Swedish"},
-    {"fi", "Finnish"},   {"da", "Danish"},     {"nb", "Norwegian"},  {"no", "Norwegian"},
-    {"cs", "Czech"},     {"el", "Greek"},      {"hu", "Hungarian"},  {"ro", "Romanian"},
-    {"id", "Indonesian"}, {"vi", "Vietnamese"}, {"th", "Thai"},      {"he", "Hebrew"},
+    {"en", "English"},    {"tr", "Turkish"},    {"pt", "Portuguese"}, {"es", "Spanish"},
+    {"de", "German"},     {"ru", "Russian"},    {"fr", "French"},     {"it", "Italian"},
+    {"nl", "Dutch"},      {"pl", "Polish"},     {"uk", "Ukrainian"},  {"ja", "Japanese"},
+    {"ko", "Korean"},     {"zh", "Chinese"},    {"ar", "Arabic"},     {"sv", "Swedish"},
+    {"fi", "Finnish"},    {"da", "Danish"},     {"nb", "Norwegian"},  {"no", "Norwegian"},
+    {"cs", "Czech"},      {"el", "Greek"},      {"hu", "Hungarian"},  {"ro", "Romanian"},
+    {"id", "Indonesian"}, {"vi", "Vietnamese"}, {"th", "Thai"},       {"he", "Hebrew"},
 };
 
 // A refused link as it can safely appear in one log line.
 std::string Printable(std::string_view s) {
     constexpr size_t kMax = 200;
     std::string out;
-    for (char c : s.substr(0, kMax))
-        out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    for (char c : s.substr(0, kMax)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
     if (s.size() > kMax) out += "...";
     return out;
 }
@@ -63,8 +62,8 @@ bool IsOpenableUrl(std::string_view url) {
     for (char c : url)
         if (!UrlChar(c)) return false;
     size_t hostEnd = url.find_first_of("/?#", rest);
-    std::string_view host = url.substr(rest, hostEnd == std::string_view::npos ? url.size() - rest
-                                                                               : hostEnd - rest);
+    std::string_view host =
+        url.substr(rest, hostEnd == std::string_view::npos ? url.size() - rest : hostEnd - rest);
     size_t at = host.rfind('@');
     if (at != std::string_view::npos) host = host.substr(at + 1);
     return !host.empty() && host[0] != ':';
@@ -82,7 +81,8 @@ std::string LanguageFromLocale(std::string_view locale) {
 
 bool Device::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning(Str("OpenURL refused '", Printable(url), "': only http and https links are opened"));
+        Log::Warning(
+            Str("OpenURL refused '", Printable(url), "': only http and https links are opened"));
         return false;
     }
     if (!Opener()) {
@@ -92,6 +92,8 @@ bool Device::OpenURL(const std::string& url) {
     return Opener()(url);
 }
 
-void Device::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+void Device::SetUrlOpener(UrlOpener opener) {
+    Opener() = std::move(opener);
+}
 
 }  // namespace rd

@@ -25,9 +25,9 @@ struct RenderSettings {
     Color skyHorizon{0.80f, 0.87f, 0.95f};
     bool fog = true;
     Color fogColor{0.80f, 0.87f, 0.95f};
-    float fogStart = 40;   // metres from the camera where fog begins
-    float fogEnd = 160;    // metres where it hides everything
-    float groundHeight = 0;      // world y of the plane blob shadows lie on
+    float fogStart = 40;           // metres from the camera where fog begins
+    float fogEnd = 160;            // metres where it hides everything
+    float groundHeight = 0;        // world y of the plane blob shadows lie on
     float shadowStrength = 0.45f;  // darkness of a blob right under its object, 0..1
     float shadowFadeHeight = 4;    // metres above the ground at which a blob has faded out
 

@@ -217,12 +217,24 @@ MeshData BuildPrimitive(const PrimitiveDesc& desc) {
     int rings = desc.rings > 0 ? std::max(desc.rings, 2) : kDefaultRings;
     Builder b(mesh, desc.color);
     switch (desc.kind) {
-        case PrimitiveKind::Box: BuildBox(b, h); break;
-        case PrimitiveKind::Plane: BuildPlane(b, h); break;
-        case PrimitiveKind::Wedge: BuildWedge(b, h); break;
-        case PrimitiveKind::Cylinder: BuildCylinder(b, h, segments); break;
-        case PrimitiveKind::Cone: BuildCone(b, h, segments); break;
-        case PrimitiveKind::Sphere: BuildRound(b, h, 0, segments, rings); break;
+        case PrimitiveKind::Box:
+            BuildBox(b, h);
+            break;
+        case PrimitiveKind::Plane:
+            BuildPlane(b, h);
+            break;
+        case PrimitiveKind::Wedge:
+            BuildWedge(b, h);
+            break;
+        case PrimitiveKind::Cylinder:
+            BuildCylinder(b, h, segments);
+            break;
+        case PrimitiveKind::Cone:
+            BuildCone(b, h, segments);
+            break;
+        case PrimitiveKind::Sphere:
+            BuildRound(b, h, 0, segments, rings);
+            break;
         case PrimitiveKind::Capsule: {
             float capY = std::min(std::min(h.x, h.z), h.y);
             BuildRound(b, {h.x, capY, h.z}, h.y - capY, segments, rings + rings % 2);

@@ -37,9 +37,9 @@ struct DirectionalLight {
 
 // A soft dark disc on the ground plane, one per moving object tree.
 struct BlobShadow {
-    Vec3 centre;    // world metres, on the ground plane
-    float radius;   // metres
-    float alpha;    // 0..1
+    Vec3 centre;   // world metres, on the ground plane
+    float radius;  // metres
+    float alpha;   // 0..1
 };
 
 struct DebugLine {
@@ -55,8 +55,8 @@ struct RenderFrame {
     DirectionalLight light;
     RenderSettings settings;
     std::vector<MeshBatch> batches;
-    MeshHandle staticBatch;               // world-space, colours baked; may be null
-    std::vector<TrailVertex> trails;      // triangles, all trails of the frame
+    MeshHandle staticBatch;           // world-space, colours baked; may be null
+    std::vector<TrailVertex> trails;  // triangles, all trails of the frame
     std::vector<BlobShadow> shadows;
     std::vector<DebugLine> debugLines;
     const UiDrawList* ui = nullptr;       // the game's UI, drawn after the scene

@@ -20,7 +20,9 @@ namespace {
 // A mesh nobody drew for this many frames is dropped from the cache.
 constexpr long long kMeshKeepFrames = 300;
 
-Color Tint(Color c, Color m) { return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a}; }
+Color Tint(Color c, Color m) {
+    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+}
 
 // World-space bounds of a renderer's box under its transform.
 void WorldBounds(const MeshRenderer& r, const Mat4& model, Vec3& lo, Vec3& hi) {
@@ -45,10 +47,13 @@ RenderView ViewFromTransform(const Transform& eye, float fov, float nearZ, float
 }
 
 RenderSystem::RenderSystem(World& world) : world_(world) {
-    hook_ = world_.AddHook(Phase::Render, "RenderSystem", [this] { OnRender(); }, kHookOrder);
+    hook_ = world_.AddHook(
+        Phase::Render, "RenderSystem", [this] { OnRender(); }, kHookOrder);
 }
 
-RenderSystem::~RenderSystem() { world_.RemoveHook(hook_); }
+RenderSystem::~RenderSystem() {
+    world_.RemoveHook(hook_);
+}
 
 int RenderSystem::AddDebugShapes(DebugShapes provider) {
     debugShapes_.emplace_back(nextDebugId_, std::move(provider));
@@ -202,7 +207,8 @@ void RenderSystem::BuildOverlay() {
 void RenderSystem::OnRender() {
     if (Input::GetKeyDown("f3")) debugOverlay = !debugOverlay;
     // Wall-clock time between renders: a fixed-step run feeds the game a made-up delta.
-    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (lastRenderSeconds_ > 0) {
         float ms = static_cast<float>((now - lastRenderSeconds_) * 1000.0);
         smoothedFrameMs_ = smoothedFrameMs_ <= 0 ? ms : smoothedFrameMs_ * 0.9f + ms * 0.1f;

@@ -8,7 +8,9 @@
 namespace rd {
 namespace {
 
-Color Tint(Color c, Color m) { return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a}; }
+Color Tint(Color c, Color m) {
+    return {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+}
 
 }  // namespace
 

@@ -14,14 +14,14 @@ namespace rd {
 struct TrailVertex {
     Vec3 position;  // world metres
     Color color;
-    Vec2 uv;        // x along the ribbon (0 newest), y across (0..1)
+    Vec2 uv;  // x along the ribbon (0 newest), y across (0..1)
 };
 
 class TrailRenderer : public Component {
 public:
-    float time = 0.5f;             // seconds of game time a point lives
-    float startWidth = 0.15f;      // metres at the object
-    float endWidth = 0;            // metres at the oldest point
+    float time = 0.5f;         // seconds of game time a point lives
+    float startWidth = 0.15f;  // metres at the object
+    float endWidth = 0;        // metres at the oldest point
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0};
     float minVertexDistance = 0.05f;  // metres between laid-down points

@@ -47,8 +47,8 @@ MeshRenderer* AddShape(World& world, const char* name, PrimitiveKind kind, Vec3 
 void Orbiter::Update() {
     angle_ += DegreesPerSecond * Time::deltaTime;
     float a = angle_ * Mathf::Deg2Rad;
-    transform()->SetPosition({Radius * std::cos(a), Height + 0.4f * std::sin(2 * a),
-                              Radius * std::sin(a) + 1});
+    transform()->SetPosition(
+        {Radius * std::cos(a), Height + 0.4f * std::sin(2 * a), Radius * std::sin(a) + 1});
 }
 
 void BuildBootScene(World& world) {
@@ -65,7 +65,8 @@ void BuildBootScene(World& world) {
              {0.95f, 0.8f, 0.3f});
     AddShape(world, "Cylinder", PrimitiveKind::Cylinder, {0.9f, 1.2f, 0.9f}, {2.2f, 0.6f, 3},
              {0.55f, 0.35f, 0.8f});
-    AddShape(world, "Cone", PrimitiveKind::Cone, {1, 1.4f, 1}, {-1.5f, 0.7f, 6}, {0.95f, 0.55f, 0.2f});
+    AddShape(world, "Cone", PrimitiveKind::Cone, {1, 1.4f, 1}, {-1.5f, 0.7f, 6},
+             {0.95f, 0.55f, 0.2f});
     AddShape(world, "Wedge", PrimitiveKind::Wedge, {1.2f, 0.8f, 1.4f}, {1.5f, 0.4f, 6},
              {0.4f, 0.8f, 0.7f});
 

@@ -19,8 +19,8 @@ private:
 // Circles above the ground, bobbing up and down (the test scene's trail carrier).
 class Orbiter : public rd::Component {
 public:
-    float Radius = 2.5f;           // metres
-    float Height = 1.2f;           // metres above the ground
+    float Radius = 2.5f;  // metres
+    float Height = 1.2f;  // metres above the ground
     float DegreesPerSecond = 120;
 
     void Update() override;

@@ -10,9 +10,9 @@
 namespace rd {
 namespace {
 
-constexpr float kScale = 2;     // font pixels to screen pixels
-constexpr float kMargin = 12;   // pixels from the top-left corner
-constexpr float kPadding = 8;   // pixels of background around the text
+constexpr float kScale = 2;    // font pixels to screen pixels
+constexpr float kMargin = 12;  // pixels from the top-left corner
+constexpr float kPadding = 8;  // pixels of background around the text
 
 void Rectangle(UiDrawList& out, float x0, float y0, float x1, float y1, Color c) {
     uint32_t base = static_cast<uint32_t>(out.vertices.size());

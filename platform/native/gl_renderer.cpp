@@ -57,10 +57,16 @@ bool LinkProgram(GLuint& out, const char* vs, const char* fs, const char* name,
     return true;
 }
 
-void Uniform3(GLint location, Vec3 v) { gl::Uniform3f(location, v.x, v.y, v.z); }
-void Uniform3(GLint location, Color c) { gl::Uniform3f(location, c.r, c.g, c.b); }
+void Uniform3(GLint location, Vec3 v) {
+    gl::Uniform3f(location, v.x, v.y, v.z);
+}
+void Uniform3(GLint location, Color c) {
+    gl::Uniform3f(location, c.r, c.g, c.b);
+}
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void AppendInstance(std::vector<float>& out, const Mat4& model, Color color) {
     for (int c = 0; c < 4; ++c)
@@ -123,11 +129,14 @@ bool GlRenderer::Init(std::string& error) {
     gl::BindBuffer(GL_ARRAY_BUFFER, colorBuffer_);
     constexpr GLsizei kColorStride = sizeof(TrailVertex);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kColorStride, Offset(offsetof(TrailVertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kColorStride,
+                            Offset(offsetof(TrailVertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kColorStride, Offset(offsetof(TrailVertex, color)));
+    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kColorStride,
+                            Offset(offsetof(TrailVertex, color)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kColorStride, Offset(offsetof(TrailVertex, uv)));
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kColorStride,
+                            Offset(offsetof(TrailVertex, uv)));
 
     gl::GenVertexArrays(1, &uiVao_);
     gl::GenBuffers(1, &uiVertices_);
@@ -137,7 +146,8 @@ bool GlRenderer::Init(std::string& error) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
     constexpr GLsizei kUiStride = sizeof(UiVertex);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kUiStride, Offset(offsetof(UiVertex, position)));
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kUiStride,
+                            Offset(offsetof(UiVertex, position)));
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kUiStride, Offset(offsetof(UiVertex, uv)));
     gl::EnableVertexAttribArray(2);
@@ -172,16 +182,19 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const MeshHandle& mesh) {
     gl::GenBuffers(1, &g.indices);
     gl::BindVertexArray(g.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vertices);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
                    mesh->vertices.data(), GL_STATIC_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * 4),
                    mesh->indices.data(), GL_STATIC_DRAW);
     constexpr GLsizei kStride = sizeof(MeshVertex);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(MeshVertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
+                            Offset(offsetof(MeshVertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(MeshVertex, normal)));
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
+                            Offset(offsetof(MeshVertex, normal)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(MeshVertex, color)));
     for (GLuint a = 3; a <= 7; ++a) {
@@ -246,8 +259,10 @@ bool GlRenderer::EnsureTarget(int width, int height) {
     gl::BindRenderbuffer(GL_RENDERBUFFER, target_.depth);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                target_.color);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                target_.depth);
     bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
@@ -364,12 +379,14 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection
                             RenderStats& stats) {
     instanceScratch_.clear();
     for (const MeshBatch& b : frame.batches)
-        for (const MeshInstance& i : b.instances) AppendInstance(instanceScratch_, i.model, i.color);
+        for (const MeshInstance& i : b.instances)
+            AppendInstance(instanceScratch_, i.model, i.color);
     const size_t staticOffset = instanceScratch_.size() * sizeof(float);
     if (frame.staticBatch) AppendInstance(instanceScratch_, Mat4::Identity(), Color::white());
     if (instanceScratch_.empty()) return;
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
                    instanceScratch_.data(), GL_STREAM_DRAW);
 
     gl::Enable(GL_DEPTH_TEST);
@@ -389,7 +406,8 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection
     const Mat4& v = frame.view.view;
     Uniform3(meshEyeForward_, Vec3{v.m[0][2], v.m[1][2], v.m[2][2]}.normalized());
     Uniform3(meshFogColor_, frame.settings.fogColor);
-    gl::Uniform3f(meshFog_, frame.settings.fogStart, std::max(frame.settings.fogEnd, frame.settings.fogStart + 0.01f),
+    gl::Uniform3f(meshFog_, frame.settings.fogStart,
+                  std::max(frame.settings.fogEnd, frame.settings.fogStart + 0.01f),
                   frame.settings.fog ? 1.0f : 0.0f);
 
     auto draw = [&](const MeshHandle& mesh, size_t offset, int count) {
@@ -423,7 +441,8 @@ void GlRenderer::DrawShadows(const RenderFrame& frame, RenderStats& stats) {
         colorScratch_.insert(colorScratch_.end(), {a, b, d, a, d, e});
     }
     gl::BindBuffer(GL_ARRAY_BUFFER, colorBuffer_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colorScratch_.size() * sizeof(TrailVertex)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(colorScratch_.size() * sizeof(TrailVertex)),
                    colorScratch_.data(), GL_STREAM_DRAW);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
@@ -443,7 +462,8 @@ void GlRenderer::DrawShadows(const RenderFrame& frame, RenderStats& stats) {
 void GlRenderer::DrawTrails(const RenderFrame& frame, RenderStats& stats) {
     if (frame.trails.empty()) return;
     gl::BindBuffer(GL_ARRAY_BUFFER, colorBuffer_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.trails.size() * sizeof(TrailVertex)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(frame.trails.size() * sizeof(TrailVertex)),
                    frame.trails.data(), GL_STREAM_DRAW);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
@@ -464,7 +484,8 @@ void GlRenderer::DrawLines(const RenderFrame& frame, RenderStats& stats) {
         colorScratch_.push_back({l.b, l.color, {}});
     }
     gl::BindBuffer(GL_ARRAY_BUFFER, colorBuffer_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colorScratch_.size() * sizeof(TrailVertex)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(colorScratch_.size() * sizeof(TrailVertex)),
                    colorScratch_.data(), GL_STREAM_DRAW);
     gl::Disable(GL_DEPTH_TEST);  // debug shapes show through everything
     gl::Enable(GL_BLEND);
@@ -490,7 +511,8 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, RenderSta
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVertices_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
                    list.vertices.data(), GL_STREAM_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4),
@@ -499,7 +521,8 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, RenderSta
     for (const UiDrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0 || cmd.firstIndex >= indexTotal ||
             cmd.indexCount > indexTotal - cmd.firstIndex) {
-            if (cmd.indexCount != 0) Log::WarningOnce("UI draw command outside its index list: skipped");
+            if (cmd.indexCount != 0)
+                Log::WarningOnce("UI draw command outside its index list: skipped");
             continue;
         }
         if (cmd.clip) {
@@ -567,7 +590,8 @@ bool GlRenderer::SaveScreenshot(const RenderFrame& frame, const std::string& pat
     RenderStats ignored;
     Render(frame, ignored);
     std::vector<unsigned char> rgba;
-    if (!ReadPixels(frame.width, frame.height, rgba)) return error = "cannot read the pixels", false;
+    if (!ReadPixels(frame.width, frame.height, rgba))
+        return error = "cannot read the pixels", false;
     return WritePng(path, frame.width, frame.height, rgba, error);
 }
 

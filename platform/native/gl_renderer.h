@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL ES 3.0 renderer backend. Draw order of a frame: static batch, instanced mesh
-// batches (one draw call per shape), the sky where they left the far plane, blob shadows, trails, debug lines (all trails in one call,
-// all shadows in one), then the UI list and the debug overlay at full resolution. When the game
-// asked for a lower resolution the 3D part is drawn into a smaller target and stretched.
+// batches (one draw call per shape), the sky where they left the far plane, blob shadows, trails,
+// debug lines (all trails in one call, all shadows in one), then the UI list and the debug overlay
+// at full resolution. When the game asked for a lower resolution the 3D part is drawn into a
+// smaller target and stretched.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,8 +67,8 @@ private:
     void PruneCaches();
 
     Program mesh_, sky_, color_, ui_, uiPlain_;
-    GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1, meshEyeForward_ = -1,
-          meshFogColor_ = -1, meshFog_ = -1;
+    GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1,
+          meshEyeForward_ = -1, meshFogColor_ = -1, meshFog_ = -1;
     GLint skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyHasView_ = -1;
     GLint colorBlob_ = -1, uiScreen_ = -1, uiPlainScreen_ = -1, uiTexture_ = -1;
     GLuint emptyVao_ = 0, instanceBuffer_ = 0, colorVao_ = 0, colorBuffer_ = 0, uiVao_ = 0,

@@ -43,13 +43,24 @@ bool HandleWindowEvent(const SDL_Event& e, NativeWindow& window, AppPause& pause
     }
     if (e.type != SDL_WINDOWEVENT) return false;
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: pause.Focus(false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: pause.Focus(true); break;
-        case SDL_WINDOWEVENT_MINIMIZED: pause.Minimised(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pause.Focus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause.Focus(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            pause.Minimised(true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: pause.Minimised(false); break;
-        case SDL_WINDOWEVENT_CLOSE: Application::Quit(Application::exitCode); break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            pause.Minimised(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Application::Quit(Application::exitCode);
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -93,7 +104,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         render.SetBackend(renderer.get());
         render.SetTextPainter(PaintDebugText);
         SdlInput input(window.window());
-        int inputHook = world.AddHook(Phase::Input, "SdlInput", [&input] { input.Flush(); }, -100);
+        int inputHook = world.AddHook(
+            Phase::Input, "SdlInput", [&input] { input.Flush(); }, -100);
         AppPause pause(world);
 
         const double tick = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -76,7 +76,8 @@ std::string LoadOrCreateDeviceId(const std::string& folder) {
         std::ifstream in(path);
         std::string text;
         if (in && std::getline(in, text) && IsDeviceId(text)) return text;
-        if (in) Log::Warning(Str("device id file '", path, "' is not a device id: making a new one"));
+        if (in)
+            Log::Warning(Str("device id file '", path, "' is not a device id: making a new one"));
     }
     std::string id = NewDeviceId();
     if (!MakeFolders(folder)) {
@@ -90,7 +91,8 @@ std::string LoadOrCreateDeviceId(const std::string& folder) {
         std::ofstream out(temp, std::ios::trunc);
         out << id << "\n";
         if (!out.flush()) {
-            Log::Warning(Str("device id: cannot write '", temp, "'; the id holds for this run only"));
+            Log::Warning(
+                Str("device id: cannot write '", temp, "'; the id holds for this run only"));
             return id;
         }
     }

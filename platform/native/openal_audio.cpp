@@ -148,7 +148,9 @@ void OpenAlAudio::SetPaused(bool paused) {
     }
 }
 
-void OpenAlAudio::SetMasterVolume(float volume) { alListenerf(AL_GAIN, Mathf::Clamp01(volume)); }
+void OpenAlAudio::SetMasterVolume(float volume) {
+    alListenerf(AL_GAIN, Mathf::Clamp01(volume));
+}
 
 void OpenAlAudio::Update(float) {
     // Drop the clip of every voice that finished, so unused clips (and their buffers) can go.
@@ -171,4 +173,3 @@ void OpenAlAudio::Update(float) {
 }
 
 }  // namespace rd
-

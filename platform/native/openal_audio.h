@@ -9,7 +9,6 @@
 
 #include "engine/audio/audio_backend.h"
 
-
 namespace rd {
 
 class OpenAlAudio : public AudioBackend {

@@ -29,8 +29,17 @@ public:
     void Flush();
 
 private:
-    enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, TouchDown,
-                      TouchMove, TouchUp };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        TouchDown,
+        TouchMove,
+        TouchUp
+    };
     struct Event {
         Kind kind = Kind::PointerMove;
         Vec2 position;

@@ -8,7 +8,9 @@
 
 namespace rd {
 
-NativeWindow::~NativeWindow() { Close(); }
+NativeWindow::~NativeWindow() {
+    Close();
+}
 
 bool NativeWindow::Open(const WindowDesc& desc, std::string& error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -33,7 +35,8 @@ bool NativeWindow::Open(const WindowDesc& desc, std::string& error) {
 
     int w = desc.width, h = desc.height;
     SDL_Rect usable;
-    if (!offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (!offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
         // A portrait window taller than the display is shrunk, keeping its aspect.
         float fit = std::min(1.0f, std::min(static_cast<float>(usable.w) / w,
                                             static_cast<float>(usable.h) * 0.95f / h));
@@ -42,7 +45,8 @@ bool NativeWindow::Open(const WindowDesc& desc, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ =
+        SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error = Str("SDL window: ", SDL_GetError());
         Close();

@@ -7,7 +7,7 @@
 namespace rd {
 
 struct WindowDesc {
-    int width = 720;   // window points; shrunk to fit the display, keeping the aspect
+    int width = 720;  // window points; shrunk to fit the display, keeping the aspect
     int height = 1280;
     const char* title = "riderduel";
     bool resizable = true;

@@ -1,16 +1,16 @@
 // WAV decoding, sources on the silent backend, pausing, and starting without a sound device.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/core/application.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/openal_audio.h"
 
@@ -25,7 +25,9 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     Put16(b, v & 0xffff);
     Put16(b, v >> 16);
 }
-void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void Tag(std::vector<uint8_t>& b, const char* t) {
+    b.insert(b.end(), t, t + 4);
+}
 
 struct WavSpec {
     unsigned format = 1, channels = 1, rate = 8000, bits = 16;
@@ -211,7 +213,8 @@ void StartWithoutSoundDevice() {
     Log::Capture log;
     std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open();
     if (audio) _exit(1);
-    if (log.Count(LogLevel::Warning) != 1 || !log.Contains(LogLevel::Warning, "runs silent")) _exit(2);
+    if (log.Count(LogLevel::Warning) != 1 || !log.Contains(LogLevel::Warning, "runs silent"))
+        _exit(2);
     if (log.Count(LogLevel::Error) != 0) _exit(3);
     // The game carries on with the silent backend.
     World world;

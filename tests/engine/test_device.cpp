@@ -83,9 +83,10 @@ TEST(DeviceFacts, LocalesMapToEnglishLanguageNames) {
 class DeviceIdTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("rd-device-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("rd-device-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -141,10 +142,18 @@ TEST(SdlKeys, MapToTheInputModulesLowerCaseNames) {
         const char* name;
     };
     const Case cases[] = {
-        {SDLK_a, "a"},          {SDLK_z, "z"},           {SDLK_0, "0"},
-        {SDLK_9, "9"},          {SDLK_F1, "f1"},         {SDLK_F12, "f12"},
-        {SDLK_SPACE, "space"},  {SDLK_RETURN, "return"}, {SDLK_ESCAPE, "escape"},
-        {SDLK_LEFT, "left"},    {SDLK_LCTRL, "left ctrl"}, {SDLK_RSHIFT, "right shift"},
+        {SDLK_a, "a"},
+        {SDLK_z, "z"},
+        {SDLK_0, "0"},
+        {SDLK_9, "9"},
+        {SDLK_F1, "f1"},
+        {SDLK_F12, "f12"},
+        {SDLK_SPACE, "space"},
+        {SDLK_RETURN, "return"},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_LEFT, "left"},
+        {SDLK_LCTRL, "left ctrl"},
+        {SDLK_RSHIFT, "right shift"},
         {SDLK_CAPSLOCK, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyName(c.key), c.name) << c.name;

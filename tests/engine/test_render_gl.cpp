@@ -35,7 +35,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         KeepGlDriverLoaded();
         std::string error;
-        if (!window_.Open({kWidth, kHeight, "test", false}, error)) GTEST_SKIP() << "no GL context: " << error;
+        if (!window_.Open({kWidth, kHeight, "test", false}, error))
+            GTEST_SKIP() << "no GL context: " << error;
         if (!gl_.Init(error)) GTEST_SKIP() << "no usable OpenGL ES 3: " << error;
         int w = 0, h = 0;
         window_.DrawableSize(w, h);

@@ -29,7 +29,8 @@ struct EdgeUse {
         for (int e = 0; e < 3; ++e) {
             Key a = Weld(m.vertices[m.indices[t + e]].position);
             Key b = Weld(m.vertices[m.indices[t + (e + 1) % 3]].position);
-            if (a == b) return ::testing::AssertionFailure() << "degenerate edge in triangle " << t / 3;
+            if (a == b)
+                return ::testing::AssertionFailure() << "degenerate edge in triangle " << t / 3;
             if (a < b)
                 ++edges[{a, b}].forward;
             else
@@ -107,11 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cone", Shape(PrimitiveKind::Cone, {1, 1.5f, 1}), 2 * 16, true},
         // A capsule doubles its equator ring: one more band than a sphere of the same rings.
         Case{"capsule", Shape(PrimitiveKind::Capsule, {0.5f, 2, 0.5f}), 2 * 16 * 8, true},
-        Case{"capsule_odd_rings", Shape(PrimitiveKind::Capsule, {0.5f, 2, 0.5f}, 8, 5),
-             2 * 8 * 6, true},
+        Case{"capsule_odd_rings", Shape(PrimitiveKind::Capsule, {0.5f, 2, 0.5f}, 8, 5), 2 * 8 * 6,
+             true},
         // Shorter than wide: the straight part vanishes and the capsule is a squashed sphere.
-        Case{"capsule_squat", Shape(PrimitiveKind::Capsule, {1, 0.6f, 1}, 8, 4), 2 * 8 * 3,
-             true}),
+        Case{"capsule_squat", Shape(PrimitiveKind::Capsule, {1, 0.6f, 1}, 8, 4), 2 * 8 * 3, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PrimitiveMeshTest, ZeroSizeIsClampedInsteadOfDegenerating) {

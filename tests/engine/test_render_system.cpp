@@ -105,10 +105,10 @@ TEST_F(RenderSystemTest, OneBlobShadowPerMovingTreeFadingWithHeight) {
     MeshRenderer* body = Shape({0, 0.5f, 0});
     MeshRenderer* arm = Shape({0.5f, 0.5f, 0});
     arm->transform()->SetParent(body->transform());
-    Shape({4, 3, 0});                                      // high up: fainter
-    Shape({8, 0.5f, 0})->castShadow = false;               // opted out
-    Shape({0, 0, 0}, PrimitiveKind::Box, {}, true);        // static: the ground gets none
-    Shape({-4, -5, 0});                                    // below the ground
+    Shape({4, 3, 0});                                // high up: fainter
+    Shape({8, 0.5f, 0})->castShadow = false;         // opted out
+    Shape({0, 0, 0}, PrimitiveKind::Box, {}, true);  // static: the ground gets none
+    Shape({-4, -5, 0});                              // below the ground
     render.Collect();
     const auto& shadows = render.frame().shadows;
     ASSERT_EQ(shadows.size(), 2u);
