@@ -20,4 +20,4 @@ add_test(NAME e2e.windowed_offscreen_screenshot
   COMMAND riderduel --frames 30 --dt 0.0166667 --store :memory:
           --screenshot ${CMAKE_BINARY_DIR}/windowed_offscreen.png)
 set_tests_properties(e2e.windowed_offscreen_screenshot PROPERTIES
-  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg-data")
