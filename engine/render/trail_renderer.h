@@ -56,6 +56,7 @@ private:
         double born;  // game time
     };
     std::deque<Point> points_;  // oldest first
+    mutable std::vector<size_t> keptScratch_;
 };
 
 }  // namespace rd

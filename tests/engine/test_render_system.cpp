@@ -2,6 +2,8 @@
 // shadows, trails, the view, and what a backend is handed each frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
@@ -16,7 +18,7 @@ namespace {
 
 // Records what it was given (stands in for the GL backend).
 class RecordingBackend : public RenderBackend {
-public:
+  public:
     int frames = 0;
     std::vector<std::string> screenshots;
     void Render(const RenderFrame&, RenderStats& stats) override {
@@ -30,7 +32,7 @@ public:
 };
 
 class RenderSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Screen::Set(720, 1280); }
     void TearDown() override { Screen::SetResolution(0, 0, false); }
 
@@ -193,7 +195,7 @@ TEST_F(RenderSystemTest, UiListAndDebugShapesReachTheFrame) {
 }
 
 class TrailTest : public ::testing::Test {
-protected:
+  protected:
     TrailRenderer* MakeTrail() {
         GameObject* go = world.CreateGameObject("trail");
         auto* t = go->AddComponent<TrailRenderer>();
@@ -229,22 +231,41 @@ TEST_F(TrailTest, RibbonFacesTheEyeNarrowsAndFadesWithAge) {
     t->startColor = {1, 1, 1, 1};
     t->endColor = {1, 1, 1, 0};
     t->material.color = {1, 0, 0, 1};
+    // A right-angle turn in the middle of the path.
+    const Vec3 path[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
     for (int i = 0; i < 3; ++i) {
-        t->transform()->SetPosition({i * 1.0f, 0, 0});
+        t->transform()->SetPosition(path[i]);
         t->Sample(i * 0.25);
     }
     std::vector<TrailVertex> out;
     EXPECT_EQ(t->AppendRibbon({0, 10, 0}, 0.5, out), 4);
     ASSERT_EQ(out.size(), 12u);
-    // Seen from above, the ribbon spreads along z; the oldest end (age 0.5) is half as wide.
+    // Seen from above, the first leg spreads across z; the oldest end (age 0.5) is half as wide
+    // as the newest (age 0).
     EXPECT_NEAR(std::abs(out[0].position.z - out[1].position.z), 0.1f, 1e-4f);
-    EXPECT_NEAR(std::abs(out[11].position.z - out[8].position.z), 0.2f, 1e-4f);
+    EXPECT_NEAR(std::abs(out[0].position.x - out[1].position.x), 0, 1e-4f);
+    EXPECT_NEAR(Vec3::Distance(out[11].position, out[8].position), 0.2f, 1e-4f);
     EXPECT_NEAR(out[0].position.y, 0, 1e-5f);
     EXPECT_NEAR(out[0].color.a, 0.5f, 1e-4f);
     EXPECT_EQ(out[0].color.g, 0) << "material colour multiplies";
     t->SetEnabled(false);
     t->SetEnabled(true);
     EXPECT_EQ(t->pointCount(), 0u) << "re-enabled trails start fresh";
+}
+
+TEST_F(TrailTest, StraightStretchesBecomeOneSegmentButCurvesKeepTheirShape) {
+    TrailRenderer* straight = MakeTrail();
+    TrailRenderer* circle = MakeTrail();
+    for (int i = 0; i < 10; ++i) {
+        straight->transform()->SetPosition({i * 0.2f, 0, 0});
+        straight->Sample(i * 0.05);
+        float a = i * 0.3f;  // 17 degrees a step
+        circle->transform()->SetPosition({std::cos(a), 0, std::sin(a)});
+        circle->Sample(i * 0.05);
+    }
+    std::vector<TrailVertex> out;
+    EXPECT_EQ(straight->AppendRibbon({0, 10, 0}, 0.5, out), 2);
+    EXPECT_EQ(circle->AppendRibbon({0, 10, 0}, 0.5, out), 18);
 }
 
 }  // namespace
