@@ -1,6 +1,7 @@
 #include "platform/native/native_device.h"
 
 #include <SDL.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,9 +11,12 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "engine/core/device.h"
 #include "engine/core/log.h"
+
+extern char** environ;
 
 namespace rd {
 namespace {
@@ -102,24 +106,20 @@ std::string LoadOrCreateDeviceId(const std::string& folder) {
 }
 
 bool LaunchBrowser(const std::string& url) {
-    // Double fork: the browser launcher is adopted by init, so no zombie is left behind.
-    pid_t child = fork();
-    if (child < 0) {
-        Log::Warning("OpenURL: cannot start xdg-open");
+    // No shell: the URL reaches xdg-open as its one argument, whatever characters it holds.
+    char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Warning(Str("OpenURL: cannot start xdg-open (", std::strerror(rc), ")"));
         return false;
     }
-    if (child == 0) {
-        if (fork() == 0) {
-            char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()),
-                                  nullptr};
-            execvp("xdg-open", argv);
-            _exit(127);
+    // Reaped in the background so no zombie is left behind; the game never waits for it.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        _exit(0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    }).detach();
     return true;
 }
 

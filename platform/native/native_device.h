@@ -15,7 +15,7 @@ std::string LoadOrCreateDeviceId(const std::string& folder);
 std::string NewDeviceId();
 bool IsDeviceId(const std::string& text);
 
-// Starts `xdg-open url` detached from this process, the URL as its one argument.
+// Starts `xdg-open url` (no shell, the URL as its one argument) without waiting for it.
 bool LaunchBrowser(const std::string& url);
 
 // Fills Device and Screen facts and installs the link opener. Needs SDL initialised.

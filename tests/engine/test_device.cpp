@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/device.h"
 #include "engine/core/log.h"
@@ -119,6 +120,28 @@ TEST_F(DeviceIdTest, AnUnusableFolderStillGivesAnIdForThisRun) {
     std::string id = LoadOrCreateDeviceId((folder_ / "file" / "below").string());
     EXPECT_TRUE(IsDeviceId(id));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "for this run only"));
+}
+
+TEST_F(DeviceIdTest, LinksReachXdgOpenAsOneUntouchedArgument) {
+    // A stand-in xdg-open on the PATH writes down the arguments it was given.
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path script = folder_ / "xdg-open";
+    const std::filesystem::path record = folder_ / "args";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << record.string()
+                          << ".tmp\"\nmv \"" << record.string() << ".tmp\" \"" << record.string()
+                          << "\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    std::string keep = path ? path : "";
+    setenv("PATH", (folder_.string() + ":" + keep).c_str(), 1);
+    const std::string url = "https://example.com/a?b=1&c='x';$(id)";
+    EXPECT_TRUE(LaunchBrowser(url));
+    setenv("PATH", keep.c_str(), 1);
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string args;
+    std::getline(std::ifstream(record), args);
+    EXPECT_EQ(args, "1|" + url + "|");
 }
 
 TEST(DeviceFacts, DataFolderFollowsXdgThenHome) {
