@@ -104,16 +104,17 @@ struct BenchScene {
         ui.commands.back().indexCount += 6;
     }
 
-    // A full-screen translucent panel, opaque buttons and ~600 glyph quads from a 512x512 atlas.
+    // A full-screen translucent panel, opaque buttons and 600 glyph quads (20 lines of 30) from a
+    // 512x512 atlas.
     void BuildUi() {
         atlas->width = atlas->height = 512;
         atlas->rgba.assign(512 * 512 * 4, 255);
         for (size_t i = 3; i < atlas->rgba.size(); i += 8) atlas->rgba[i] = 0;  // glyph edges
         Quad({0, 0, 720, 1280}, {0, 0, 0, 0.25f}, nullptr);
         for (int b = 0; b < 6; ++b)
-            Quad({160, 200.0f + b * 150, 400, 110}, {0.2f, 0.6f, 1, 1}, nullptr);
+            Quad({160, 40.0f + b * 105, 400, 90}, {0.2f, 0.6f, 1, 1}, nullptr);
         for (int g = 0; g < 600; ++g)
-            Quad({20.0f + (g % 30) * 22, 1000.0f + (g / 30) * 12, 18, 24}, Color::white(), atlas);
+            Quad({20.0f + (g % 30) * 22, 700.0f + (g / 30) * 28, 18, 24}, Color::white(), atlas);
     }
 
     void Animate(double t) {
