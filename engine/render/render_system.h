@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/render_backend.h"
 
@@ -24,7 +25,7 @@ RenderView ViewFromTransform(const Transform& eye, float fieldOfViewDeg, float n
                              float aspect);
 
 class RenderSystem : public WorldSystem {
-public:
+  public:
     // Order of the render hook inside the Render phase: late, so UI lists are built first.
     static constexpr int kHookOrder = 1000;
 
@@ -63,7 +64,7 @@ public:
     MeshHandle Mesh(const PrimitiveDesc& shape);
     size_t cachedMeshCount() const { return meshes_.size(); }
 
-private:
+  private:
     void OnRender();
     void GatherRenderers();
     void GatherStatic(const std::vector<MeshRenderer*>& statics);
@@ -75,12 +76,17 @@ private:
         MeshHandle mesh;
         long long lastUsed = 0;
     };
+    // What the static batch was built from; a renderer that died (even if a new one took its
+    // address) no longer matches, since its handle has expired.
     struct StaticKey {
-        const MeshRenderer* renderer;
+        Ref<MeshRenderer> renderer;
         unsigned long long version;
         PrimitiveDesc shape;
         Color color;
-        bool operator==(const StaticKey&) const = default;
+        bool operator==(const StaticKey& o) const {
+            return renderer == o.renderer && renderer && version == o.version && shape == o.shape &&
+                   color == o.color;
+        }
     };
 
     World& world_;
