@@ -25,7 +25,7 @@ RenderView ViewFromTransform(const Transform& eye, float fieldOfViewDeg, float n
                              float aspect);
 
 class RenderSystem : public WorldSystem {
-  public:
+public:
     // Order of the render hook inside the Render phase: late, so UI lists are built first.
     static constexpr int kHookOrder = 1000;
 
@@ -64,7 +64,7 @@ class RenderSystem : public WorldSystem {
     MeshHandle Mesh(const PrimitiveDesc& shape);
     size_t cachedMeshCount() const { return meshes_.size(); }
 
-  private:
+private:
     void OnRender();
     void GatherRenderers();
     void GatherStatic(const std::vector<MeshRenderer*>& statics);

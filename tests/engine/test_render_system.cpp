@@ -18,7 +18,7 @@ namespace {
 
 // Records what it was given (stands in for the GL backend).
 class RecordingBackend : public RenderBackend {
-  public:
+public:
     int frames = 0;
     std::vector<std::string> screenshots;
     void Render(const RenderFrame&, RenderStats& stats) override {
@@ -32,7 +32,7 @@ class RecordingBackend : public RenderBackend {
 };
 
 class RenderSystemTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Screen::Set(720, 1280); }
     void TearDown() override { Screen::SetResolution(0, 0, false); }
 
@@ -195,7 +195,7 @@ TEST_F(RenderSystemTest, UiListAndDebugShapesReachTheFrame) {
 }
 
 class TrailTest : public ::testing::Test {
-  protected:
+protected:
     TrailRenderer* MakeTrail() {
         GameObject* go = world.CreateGameObject("trail");
         auto* t = go->AddComponent<TrailRenderer>();
