@@ -1,0 +1,48 @@
+#pragma once
+// The step's working records, shared by physics.cpp and physics_step.cpp only.
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+namespace rd {
+
+struct Physics::Proxy {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;  // the simulated body moving this shape, or null
+    Shape local;                // body space (relative to the body's origin) when body is set
+    Shape world;
+    Aabb box;
+    int layer = 0;
+    bool trigger = false;
+    bool moved = false;  // its transform changed since the last step (wakes sleepers)
+    Vec3 velocity;       // static shapes: how fast game code moved it over the frame, m/s
+};
+
+struct Physics::Contact {
+    Rigidbody* a = nullptr;  // always simulated
+    Rigidbody* b = nullptr;  // simulated, or null for a static collider or the ground
+    Vec3 point, normal;      // normal from b towards a
+    float depth = 0;
+    Vec3 surfaceVelocity;  // of the static side, m/s (a collider moved by game code)
+    float friction = 0, bounce = 0;
+    float target = 0;  // wanted separating speed (bounce or depenetration), m/s
+    // Rows 0 (normal), 1 and 2 (friction directions), each with its precomputed response.
+    struct Row {
+        Vec3 dir;
+        Vec3 crossA, crossB;  // r × dir for each side
+        Vec3 spinA, spinB;    // inverse inertia × (r × dir): turn per unit impulse
+        float mass = 0;       // effective mass along dir, kg
+        float acc = 0;        // impulse so far this sub-step, N·s
+    } rows[3];
+};
+
+struct Physics::BodyInfo {
+    Vec3 comSum;  // sum of the solid colliders' centres, body space
+    int shapes = 0;
+    Aabb box;                // union of the solid colliders' bounds, body space
+    float sphereRadius = 0;  // when the only solid collider is a sphere
+    bool moved = false;      // integrated this frame: its transform needs writing
+    bool touched = false;    // in contact with anything this sub-step (a sleeper without it falls)
+};
+
+}  // namespace rd

@@ -1,0 +1,364 @@
+// The moving part of the physics step: bodies, contacts and the impulse solver.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_internal.h"
+
+namespace rd {
+namespace {
+
+// Penetration that is left alone (metres), so resting contacts do not jitter.
+constexpr float kSlop = 0.005f;
+// Share of the remaining penetration removed per sub-step.
+constexpr float kBaumgarte = 0.2f;
+// Gap (metres) within which a sleeping body still counts as supported.
+constexpr float kSupportMargin = 0.01f;
+// Fastest that a collider moved by game code is taken to move, m/s.
+constexpr float kMaxSurfaceSpeed = 30.0f;
+
+Shape Inflated(const Shape& s, float m) {
+    Shape o = s;
+    o.radius += m;
+    o.halfExtents += Vec3{m, m, m};
+    return o;
+}
+
+Vec3 InvInertiaTimes(const Rigidbody* b, Vec3 invI, Quat rot, Vec3 v) {
+    if (!b) return {};
+    if (invI.x == invI.y && invI.y == invI.z)
+        return v * invI.x;  // a ball: turning is the same about every axis
+    return rot * Vec3::Scale(invI, Quat::Inverse(rot) * v);
+}
+
+void Perpendiculars(Vec3 n, Vec3& t1, Vec3& t2) {
+    Vec3 hint = std::fabs(n.x) < 0.57f ? Vec3::right() : Vec3::up();
+    t1 = Vec3::Cross(n, hint).normalized();
+    t2 = Vec3::Cross(n, t1);
+}
+
+}  // namespace
+
+void Physics::ResolveBodies() {
+    for (Collider* c : colliders_)
+        if (c) c->body_ = c->GetComponentInParent<Rigidbody>();
+    membershipChanged_ = false;
+}
+
+void Physics::PrepareBody(Rigidbody& b) {
+    Transform* t = b.transform();
+    if (t->version() == b.writtenVersion_) return;
+    bool first = b.writtenVersion_ == ~0ull;
+    b.origin_ = t->position();
+    b.rotation_ = t->rotation();
+    b.writtenVersion_ = t->version();
+    if (!first) b.WakeUp();  // game code moved it: start over from there
+}
+
+void Physics::BuildProxies(float dt) {
+    simulated_.clear();
+    for (Rigidbody* b : bodies_) {
+        if (!b) continue;
+        b->slot_ = -1;
+        if (!b->simulated()) continue;
+        b->slot_ = static_cast<int>(simulated_.size());
+        simulated_.push_back(b);
+        PrepareBody(*b);
+    }
+    info_.assign(simulated_.size(), BodyInfo{});
+
+    proxies_.clear();
+    for (Collider* c : colliders_) {
+        if (!c || !c->TakesPart()) continue;
+        Proxy p;
+        p.collider = c;
+        p.world = c->worldShape();
+        p.layer = c->gameObject()->layer & 31;
+        p.trigger = c->isTrigger;
+        Rigidbody* b = c->body_;
+        if (b && b->slot_ >= 0) {
+            p.body = b;
+            Quat inv = Quat::Inverse(b->rotation_);
+            p.local = Transformed(p.world, -(inv * b->origin_), inv);
+            if (!p.trigger) {
+                BodyInfo& info = info_[b->slot_];
+                Aabb box = Bounds(p.local);
+                info.box = info.shapes == 0 ? box : info.box.Union(box);
+                info.comSum += p.local.center;
+                info.sphereRadius = p.local.type == ShapeType::Sphere ? p.local.radius : 0;
+                ++info.shapes;
+            }
+        } else {
+            unsigned long long v = c->transform()->version();
+            bool seen = c->stepVersion_ != ~0ull;
+            p.moved = v != c->stepVersion_;
+            if (p.moved && seen && dt > 0) {
+                // A jump (a teleport) should not fling what it lands on.
+                p.velocity =
+                    Vec3::ClampMagnitude((p.world.center - c->stepCenter_) / dt, kMaxSurfaceSpeed);
+            }
+            c->stepVersion_ = v;
+            c->stepCenter_ = p.world.center;
+        }
+        p.box = Bounds(p.world);
+        proxies_.push_back(p);
+    }
+
+    for (Rigidbody* b : simulated_) {
+        const BodyInfo& info = info_[b->slot_];
+        float m = b->mass > 1e-6f ? b->mass : 1e-6f;
+        Vec3 inertia;
+        if (info.shapes == 0) {
+            b->comLocal_ = {};
+            inertia = Vec3{0.1f, 0.1f, 0.1f} * m;  // a ball of 0.5 m radius
+        } else if (info.shapes == 1 && info.sphereRadius > 0) {
+            b->comLocal_ = info.comSum;
+            float i = 0.4f * m * info.sphereRadius * info.sphereRadius;
+            inertia = {i, i, i};
+        } else {
+            b->comLocal_ = info.comSum / static_cast<float>(info.shapes);
+            Vec3 s = info.box.size();
+            inertia = Vec3{s.y * s.y + s.z * s.z, s.x * s.x + s.z * s.z, s.x * s.x + s.y * s.y} *
+                      (m / 12.0f);
+        }
+        float floor = 1e-5f * m;
+        b->invInertia_ = {1.0f / std::max(inertia.x, floor), 1.0f / std::max(inertia.y, floor),
+                          1.0f / std::max(inertia.z, floor)};
+    }
+
+    order_.resize(proxies_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+}
+
+void Physics::UpdateMovingShapes() {
+    for (Proxy& p : proxies_) {
+        if (!p.body || p.body->asleep_) continue;
+        p.world = Transformed(p.local, p.body->origin_, p.body->rotation_);
+        p.box = Bounds(p.world);
+    }
+}
+
+void Physics::SubStep(float h) {
+    for (Rigidbody* b : simulated_) {
+        if (b->asleep_) continue;
+        float invM = 1.0f / std::max(b->mass, 1e-6f);
+        Vec3 accel = b->force_ * invM + (b->useGravity ? gravity : Vec3{});
+        b->velocity_ += accel * h;
+        b->angularVelocity_ += InvInertiaTimes(b, b->invInertia_, b->rotation_, b->torque_) * h;
+        b->force_ = b->torque_ = Vec3{};
+        b->velocity_ *= 1.0f / (1.0f + std::max(0.0f, b->drag) * h);
+        b->angularVelocity_ *= 1.0f / (1.0f + std::max(0.0f, b->angularDrag) * h);
+    }
+    // Moving shapes are current here: placed by BuildProxies, then by the previous sub-step.
+    CollectContacts();
+    SolveContacts(h);
+    Integrate(h);
+    UpdateMovingShapes();
+}
+
+void Physics::Integrate(float h) {
+    const float lin2 = sleepLinearSpeed * sleepLinearSpeed;
+    const float ang2 = sleepAngularSpeed * sleepAngularSpeed;
+    for (Rigidbody* b : simulated_) {
+        if (b->asleep_) continue;
+        Vec3 com = b->origin_ + b->rotation_ * b->comLocal_ + b->velocity_ * h;
+        Vec3 w = b->angularVelocity_;
+        Quat spin{w.x, w.y, w.z, 0};
+        Quat dq = spin * b->rotation_;
+        Quat& q = b->rotation_;
+        q = Quat{q.x + dq.x * 0.5f * h, q.y + dq.y * 0.5f * h, q.z + dq.z * 0.5f * h,
+                 q.w + dq.w * 0.5f * h}
+                .normalized();
+        b->origin_ = com - q * b->comLocal_;
+        info_[b->slot_].moved = true;
+
+        if (b->velocity_.sqrMagnitude() < lin2 && w.sqrMagnitude() < ang2) {
+            b->restTime_ += h;
+            if (b->restTime_ >= sleepDelay) b->Sleep();
+        } else {
+            b->restTime_ = 0;
+        }
+    }
+}
+
+void Physics::CollectContacts() {
+    contacts_.clear();
+    for (BodyInfo& info : info_) info.touched = false;
+    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
+        float ax = proxies_[a].box.min.x, bx = proxies_[b].box.min.x;
+        return ax != bx ? ax < bx : a < b;
+    });
+    const float lin2 = sleepLinearSpeed * sleepLinearSpeed;
+    auto restless = [lin2](const Rigidbody* b) { return b->velocity_.sqrMagnitude() > lin2; };
+    ContactPoint points[kMaxContacts];
+
+    const size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int pi = order_[i];
+        for (size_t j = i + 1; j < n; ++j) {
+            int a = pi, b = order_[j];
+            if (proxies_[b].box.min.x > proxies_[a].box.max.x + kSupportMargin) break;
+            const Proxy& P = proxies_[a];
+            const Proxy& Q = proxies_[b];
+            if (P.trigger || Q.trigger || (!P.body && !Q.body) || P.body == Q.body) continue;
+            if (!LayersCollide(P.layer, Q.layer)) continue;
+            Aabb grown{Q.box.min - Vec3{kSupportMargin, kSupportMargin, kSupportMargin},
+                       Q.box.max + Vec3{kSupportMargin, kSupportMargin, kSupportMargin}};
+            if (!P.box.Overlaps(grown)) continue;
+            // Make `a` the awake body, if there is one.
+            bool awakeP = P.body && !P.body->asleep_, awakeQ = Q.body && !Q.body->asleep_;
+            if (!awakeP && (awakeQ || !P.body)) std::swap(a, b);
+            const Proxy& A = proxies_[a];
+            const Proxy& B = proxies_[b];
+            Rigidbody* ba = A.body;
+            Rigidbody* bb = B.body;
+            if (!ba->asleep_ && bb && bb->asleep_ && restless(ba)) bb->WakeUp();
+            if (ba->asleep_ && !bb && B.moved) ba->WakeUp();
+            if (ba->asleep_ && bb && bb->asleep_ && B.moved) ba->WakeUp();
+            if (ba->asleep_) {
+                // Both still: only note that they hold each other up.
+                if (Collide(Inflated(A.world, kSupportMargin), B.world, points) > 0) {
+                    info_[ba->slot_].touched = true;
+                    if (bb) info_[bb->slot_].touched = true;
+                }
+                continue;
+            }
+            int count = Collide(A.world, B.world, points);
+            if (count == 0) continue;
+            info_[ba->slot_].touched = true;
+            if (bb) info_[bb->slot_].touched = true;
+            AddContacts(a, b, points, count);
+        }
+    }
+
+    if (groundEnabled) {
+        for (size_t i = 0; i < proxies_.size(); ++i) {
+            const Proxy& P = proxies_[i];
+            if (!P.body || P.trigger) continue;
+            if (P.box.min.y > groundHeight + kSupportMargin) continue;
+            if (P.body->asleep_) {
+                info_[P.body->slot_].touched = true;
+                continue;
+            }
+            int count = CollideGround(P.world, groundHeight, points);
+            if (count == 0) continue;
+            info_[P.body->slot_].touched = true;
+            AddContacts(static_cast<int>(i), -1, points, count);
+        }
+    }
+
+    for (Rigidbody* b : simulated_)
+        if (b->asleep_ && b->useGravity && !info_[b->slot_].touched) b->WakeUp();
+}
+
+void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
+    const Proxy& A = proxies_[pa];
+    const Collider* ca = A.collider;
+    float friction = pb >= 0 ? proxies_[pb].collider->friction : groundFriction;
+    float bounce = pb >= 0 ? proxies_[pb].collider->bounciness : groundBounciness;
+    Rigidbody* bb = pb >= 0 ? proxies_[pb].body : nullptr;
+    Vec3 surface = pb >= 0 && !bb ? proxies_[pb].velocity : Vec3{};
+    if (bb && bb->asleep_) bb = nullptr;  // a sleeper under a slow body holds like a floor
+    for (int i = 0; i < n; ++i) {
+        Contact c;
+        c.a = A.body;
+        c.b = bb;
+        c.point = points[i].point;
+        c.normal = points[i].normal;
+        c.depth = points[i].depth;
+        c.surfaceVelocity = surface;
+        c.friction = std::max(0.0f, (ca->friction + friction) * 0.5f);
+        c.bounce = std::clamp((ca->bounciness + bounce) * 0.5f, 0.0f, 1.0f);
+        contacts_.push_back(c);
+    }
+}
+
+void Physics::SolveContacts(float h) {
+    auto com = [](const Rigidbody* b) { return b->origin_ + b->rotation_ * b->comLocal_; };
+    auto invMass = [](const Rigidbody* b) { return b ? 1.0f / std::max(b->mass, 1e-6f) : 0.0f; };
+    // Relative speed of side a against side b along a row's direction, m/s.
+    auto speed = [](const Contact& c, const Contact::Row& r) {
+        float v = Vec3::Dot(c.a->velocity_, r.dir) + Vec3::Dot(c.a->angularVelocity_, r.crossA);
+        if (c.b)
+            v -= Vec3::Dot(c.b->velocity_, r.dir) + Vec3::Dot(c.b->angularVelocity_, r.crossB);
+        else
+            v -= Vec3::Dot(c.surfaceVelocity, r.dir);
+        return v;
+    };
+    auto apply = [](Contact& c, const Contact::Row& r, float impulse, float ima, float imb) {
+        c.a->velocity_ += r.dir * (impulse * ima);
+        c.a->angularVelocity_ += r.spinA * impulse;
+        if (!c.b) return;
+        c.b->velocity_ -= r.dir * (impulse * imb);
+        c.b->angularVelocity_ -= r.spinB * impulse;
+    };
+
+    for (Contact& c : contacts_) {
+        Vec3 ra = c.point - com(c.a);
+        Vec3 rb = c.b ? c.point - com(c.b) : Vec3{};
+        c.rows[0].dir = c.normal;
+        Perpendiculars(c.normal, c.rows[1].dir, c.rows[2].dir);
+        float ima = invMass(c.a), imb = invMass(c.b);
+        for (Contact::Row& r : c.rows) {
+            r.crossA = Vec3::Cross(ra, r.dir);
+            r.spinA = InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, r.crossA);
+            float k = ima + Vec3::Dot(r.crossA, r.spinA);
+            if (c.b) {
+                r.crossB = Vec3::Cross(rb, r.dir);
+                r.spinB = InvInertiaTimes(c.b, c.b->invInertia_, c.b->rotation_, r.crossB);
+                k += imb + Vec3::Dot(r.crossB, r.spinB);
+            }
+            r.mass = k > 1e-12f ? 1.0f / k : 0.0f;
+        }
+        float vn = speed(c, c.rows[0]);
+        float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
+        float push =
+            std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
+        c.target = std::max(bounce, push);
+    }
+    for (int it = 0; it < solverIterations; ++it) {
+        for (Contact& c : contacts_) {
+            float ima = invMass(c.a), imb = invMass(c.b);
+            Contact::Row& n = c.rows[0];
+            float total = std::max(n.acc + (c.target - speed(c, n)) * n.mass, 0.0f);
+            apply(c, n, total - n.acc, ima, imb);
+            n.acc = total;
+            float limit = c.friction * n.acc;
+            for (int k = 1; k < 3; ++k) {
+                Contact::Row& t = c.rows[k];
+                float next = std::clamp(t.acc - speed(c, t) * t.mass, -limit, limit);
+                apply(c, t, next - t.acc, ima, imb);
+                t.acc = next;
+            }
+        }
+    }
+    if (rollingFriction > 0) BrakeRolling();
+}
+
+void Physics::BrakeRolling() {
+    for (Contact& c : contacts_) {
+        Vec3 spin = c.a->angularVelocity_ - (c.b ? c.b->angularVelocity_ : Vec3{});
+        float rate = spin.magnitude();
+        if (rate < 1e-6f || c.rows[0].acc <= 0) continue;
+        Vec3 axis = spin / rate;
+        Vec3 ia = InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, axis);
+        Vec3 ib = c.b ? InvInertiaTimes(c.b, c.b->invInertia_, c.b->rotation_, axis) : Vec3{};
+        float k = Vec3::Dot(axis, ia) + Vec3::Dot(axis, ib);
+        if (k <= 1e-12f) continue;
+        float lever = (c.point - (c.a->origin_ + c.a->rotation_ * c.a->comLocal_)).magnitude();
+        // Never more than what stops the relative turning: the brake does not reverse it.
+        float impulse = std::min(rollingFriction * c.rows[0].acc * lever, rate / k);
+        c.a->angularVelocity_ -= ia * impulse;
+        if (c.b) c.b->angularVelocity_ += ib * impulse;
+    }
+}
+
+void Physics::WriteBack() {
+    for (Rigidbody* b : simulated_) {
+        if (!info_[b->slot_].moved) continue;
+        b->transform()->SetPositionAndRotation(b->origin_, b->rotation_);
+        b->writtenVersion_ = b->transform()->version();
+    }
+}
+
+}  // namespace rd
