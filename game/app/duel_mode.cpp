@@ -50,7 +50,11 @@ void DuelDirector::CreateManagers() {
         std::string error;
         auto asset = Assets::Load(path, &error);
         const Template* t = asset ? asset->AsTemplate() : nullptr;
-        if (t && Instantiate(*t)) continue;
+        if (GameObject* made = t ? Instantiate(*t) : nullptr) {
+            // Catalogue errors then name the template they came from.
+            if (auto* levels = made->GetComponent<LevelController>()) levels->assetName = path;
+            continue;
+        }
         Log::Warning(Str("duel mode: manager template \"", path, "\" not available (", error,
                          "); using the bare manager"));
         AddBareManager(path);
