@@ -74,8 +74,10 @@ void DuelFrameAtBurst(benchmark::State& state) {
     }
     screen->SetFightButton();
     GameManager* gm = GameManager::Instance;
-    StepUntil(*world, [&] { return gm->GAMESTART; }, 2);
-    StepUntil(*world, [] { return false; }, 1);  // one second into the charge
+    StepUntil(
+        *world, [&] { return gm->GAMESTART; }, 2);
+    StepUntil(
+        *world, [] { return false; }, 1);  // one second into the charge
 
     AICharacterController* ai = gm->opponent();
     if (!ai) {
@@ -87,7 +89,8 @@ void DuelFrameAtBurst(benchmark::State& state) {
         if (part->transform()->IsChildOf(ai->transform())) struck = part;
     gm->GAMESTART = false;
     ai->StartRoutine(ai->Fail(struck), "bench.Fail");
-    StepUntil(*world, [] { return false; }, 0.2f);  // the struck part's burst, then the bones'
+    StepUntil(
+        *world, [] { return false; }, 0.2f);  // the struck part's burst, then the bones'
 
     size_t bodies = world->FindObjectsOfType<Rigidbody>().size();
     for (auto _ : state) world->Step(kDt);

@@ -2,8 +2,8 @@
 
 #include "engine/data/component_registry.h"
 #include "engine/data/engine_components.h"
-#include "game/app/duel_mode.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/duel_mode.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/riders/register_riders.h"

@@ -43,7 +43,9 @@ void DuelDirector::Start() {
     StartRoutine(FirstDuel(), "DuelDirector.FirstDuel");
 }
 
-void DuelDirector::OnDestroy() { ScreenRequests::Set(nullptr); }
+void DuelDirector::OnDestroy() {
+    ScreenRequests::Set(nullptr);
+}
 
 void DuelDirector::CreateManagers() {
     for (const std::string& path : ManagerTemplates) {
@@ -72,7 +74,8 @@ void DuelDirector::ShowGamePlayScreen() {
     auto asset = Assets::Load(GamePlayScreen, &error);
     const Template* t = asset ? asset->AsTemplate() : nullptr;
     if (!t) {
-        Log::Error(Str("duel mode: gameplay screen \"", GamePlayScreen, "\" cannot be built: ", error));
+        Log::Error(
+            Str("duel mode: gameplay screen \"", GamePlayScreen, "\" cannot be built: ", error));
         return;
     }
     screen = Instantiate(*t);
@@ -123,7 +126,8 @@ void DuelDirector::OnScreenRequest(int index) {
     auto name = static_cast<UIPrefabNames>(index);
     if (name == UIPrefabNames::UILevelSuccess || name == UIPrefabNames::UILevelFail) {
         if (next_.running()) return;  // a transition is under way: dropped, as screens are
-        next_ = StartRoutine(NextDuel(name == UIPrefabNames::UILevelSuccess), "DuelDirector.NextDuel");
+        next_ =
+            StartRoutine(NextDuel(name == UIPrefabNames::UILevelSuccess), "DuelDirector.NextDuel");
         return;
     }
     if (name == UIPrefabNames::UIGameplay || name == UIPrefabNames::MainMenu) ShowGamePlayScreen();

@@ -13,7 +13,8 @@ std::unique_ptr<RewardedVideoSeam>& Slot() {
 
 void RewardedVideoSeam::ShowForLoadout(std::function<void()> granted) {
     ++requests;
-    rd::Log::WarningOnce("rewarded videos not built yet: the advertising loadout is granted without one");
+    rd::Log::WarningOnce(
+        "rewarded videos not built yet: the advertising loadout is granted without one");
     if (granted) granted();
 }
 
@@ -23,6 +24,8 @@ RewardedVideoSeam& RewardedVideoSeam::Current() {
     return *slot;
 }
 
-void RewardedVideoSeam::Set(std::unique_ptr<RewardedVideoSeam> seam) { Slot() = std::move(seam); }
+void RewardedVideoSeam::Set(std::unique_ptr<RewardedVideoSeam> seam) {
+    Slot() = std::move(seam);
+}
 
 }  // namespace riderduel

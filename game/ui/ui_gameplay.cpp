@@ -41,19 +41,25 @@ Sprite LoadoutPicture(const std::string& assetPath) {
     Sprite sprite;
     std::string error;
     if (auto asset = Assets::Load(assetPath, &error)) {
-        sprite = Sprite::FromImageBytes(asset->bytes().data(), asset->bytes().size(), assetPath,
-                                        error);
+        sprite =
+            Sprite::FromImageBytes(asset->bytes().data(), asset->bytes().size(), assetPath, error);
     }
     if (!sprite) Log::Error(Str("loadout picture \"", assetPath, "\" cannot be shown: ", error));
     cache[assetPath] = sprite;
     return sprite;
 }
 
-void UIGamePlay::Awake() { PlaceMarkers(); }
+void UIGamePlay::Awake() {
+    PlaceMarkers();
+}
 
-void UIGamePlay::OnEnable() { UIUpdate(); }
+void UIGamePlay::OnEnable() {
+    UIUpdate();
+}
 
-void UIGamePlay::Update() { PlaceMarkers(); }
+void UIGamePlay::Update() {
+    PlaceMarkers();
+}
 
 void UIGamePlay::PlaceMarkers() {
     if (CharacterIKController* rig = PlayerRig()) rig->SetSpritePositions(spritesForBones);
@@ -69,7 +75,8 @@ void UIGamePlay::UIUpdate() {
 
 Routine UIGamePlay::ShowAIPlayerFirst() {
     if (GameManager* gm = GameManager::Instance) {
-        RoutineHandle show = StartRoutine(gm->ShowAIPlayerFromBattle(), "GameManager.ShowAIPlayerFromBattle");
+        RoutineHandle show =
+            StartRoutine(gm->ShowAIPlayerFromBattle(), "GameManager.ShowAIPlayerFromBattle");
         co_await show;
     }
     SetWeaponButtons(false);
@@ -101,8 +108,8 @@ void UIGamePlay::SetRandomSelectWeapons() {
                           ? LoadoutPicture(defaultWeaponAndShieldCombine->sprite)
                           : Sprite{};
     if (Image* img = WeaponADSSprite.get())
-        img->sprite =
-            ADSWeaponAndShieldCombine ? LoadoutPicture(ADSWeaponAndShieldCombine->sprite) : Sprite{};
+        img->sprite = ADSWeaponAndShieldCombine ? LoadoutPicture(ADSWeaponAndShieldCombine->sprite)
+                                                : Sprite{};
 }
 
 void UIGamePlay::Apply(const WeaponAndShieldCombine* combine) {
@@ -129,8 +136,9 @@ void UIGamePlay::AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2,
         gm->AICameraRender(true);
     }
     if (rig) {
-        float time =
-            AppValueController::Instance ? AppValueController::Instance->CharacterRigLerpTime : 0.5f;
+        float time = AppValueController::Instance
+                         ? AppValueController::Instance->CharacterRigLerpTime
+                         : 0.5f;
         rig->SetEffectorsWeightToOne(rig->bipedIK.get(), rig->headEffector.get(), time);
     }
 }
@@ -167,7 +175,8 @@ void UIGamePlay::SetFightButton() {
 
 void UIGamePlay::OpenUIPopUpSettings() {
     if (Button* b = SettingButton.get()) b->interactable = false;
-    ScreenRequests::Current().UIPopupCreatePrefabs(static_cast<int>(UIPrefabNames::UIPopupSettings));
+    ScreenRequests::Current().UIPopupCreatePrefabs(
+        static_cast<int>(UIPrefabNames::UIPopupSettings));
 }
 
 void UIGamePlay::RegisterButtonHandlers() {

@@ -32,7 +32,7 @@ TEST_F(AppValues, CoinChangesAreRefusedBelowZeroAndStoredOtherwise) {
         int after;
     };
     const Case cases[] = {
-        {499, -500, false, 499}, {500, -500, true, 0},   {0, 0, true, 0},
+        {499, -500, false, 499}, {500, -500, true, 0},    {0, 0, true, 0},
         {0, 250, true, 250},     {100, -101, false, 100}, {2147483000, 1000, false, 2147483000},
     };
     AppValueController* values = Make();
@@ -88,8 +88,9 @@ TEST_F(AppValues, FreshStoreGetsTheTemplateProfileWithTheDeviceId) {
         Make(R"({"playerData": {"ID": "p1", "name": "Ana", "VIP": true, "AvatarIndex": "4"}})");
     ASSERT_TRUE(values);
     Frames(1);  // Start: PlayerDataSave(true)
-    EXPECT_EQ(Prefs::GetString("PlayerData"),
-              R"({"ID":"p1","name":"Ana","VIP":true,"DeviceID":"device-42","LoginActive":false,"AvatarIndex":"4"})");
+    EXPECT_EQ(
+        Prefs::GetString("PlayerData"),
+        R"({"ID":"p1","name":"Ana","VIP":true,"DeviceID":"device-42","LoginActive":false,"AvatarIndex":"4"})");
 }
 
 TEST_F(AppValues, EmptyDeviceIdIsStoredAsUnknown) {
@@ -101,8 +102,9 @@ TEST_F(AppValues, EmptyDeviceIdIsStoredAsUnknown) {
 }
 
 TEST_F(AppValues, StoredProfileWithoutAvatarIsRepairedInPlace) {
-    Prefs::SetString("PlayerData",
-                     R"({"ID":"x9","name":"Bo","VIP":true,"DeviceID":"old","LoginActive":true,"AvatarIndex":""})");
+    Prefs::SetString(
+        "PlayerData",
+        R"({"ID":"x9","name":"Bo","VIP":true,"DeviceID":"old","LoginActive":true,"AvatarIndex":""})");
     DeviceIdentifierSource() = "new-device";
     AppValueController* values = Make(R"({"playerData": {"ID": "template", "AvatarIndex": "7"}})");
     ASSERT_TRUE(values);
@@ -110,12 +112,14 @@ TEST_F(AppValues, StoredProfileWithoutAvatarIsRepairedInPlace) {
     values->PlayerDataGet();
     EXPECT_EQ(values->playerData.ID, "x9");
     EXPECT_EQ(values->playerData.AvatarIndex, "0");
-    EXPECT_EQ(Prefs::GetString("PlayerData"),
-              R"({"ID":"x9","name":"Bo","VIP":true,"DeviceID":"old","LoginActive":true,"AvatarIndex":"0"})");
+    EXPECT_EQ(
+        Prefs::GetString("PlayerData"),
+        R"({"ID":"x9","name":"Bo","VIP":true,"DeviceID":"old","LoginActive":true,"AvatarIndex":"0"})");
 
     values->PlayerDataSave(true);
-    EXPECT_EQ(Prefs::GetString("PlayerData"),
-              R"({"ID":"x9","name":"Bo","VIP":true,"DeviceID":"new-device","LoginActive":true,"AvatarIndex":"0"})");
+    EXPECT_EQ(
+        Prefs::GetString("PlayerData"),
+        R"({"ID":"x9","name":"Bo","VIP":true,"DeviceID":"new-device","LoginActive":true,"AvatarIndex":"0"})");
 }
 
 TEST_F(AppValues, ProfileMissingMembersReadsThemEmpty) {
@@ -151,7 +155,8 @@ TEST_F(AppValues, SecondManagerDestroysItsOwnObject) {
 }
 
 TEST_F(AppValues, LoadingBarFillsToHalfAtMost) {
-    for (auto [progress, target] : {std::pair{0.0f, 0.0f}, {0.45f, 0.25f}, {0.9f, 0.5f}, {1.0f, 0.5f}})
+    for (auto [progress, target] :
+         {std::pair{0.0f, 0.0f}, {0.45f, 0.25f}, {0.9f, 0.5f}, {1.0f, 0.5f}})
         EXPECT_FLOAT_EQ(AppValueController::LoadingBarTarget(progress), target) << progress;
 }
 

@@ -40,8 +40,8 @@ TEST_F(CameraTime, AngleLerpTakesTheShorterArcPerAxis) {
     const Case cases[] = {
         {{350, 0, 0}, {10, 0, 0}, 0.5f, {360, 0, 0}},
         {{10, 0, 0}, {350, 0, 0}, 0.5f, {0, 0, 0}},
-        {{0, 90, 0}, {0, 270, 0}, 1.0f, {0, 270, 0}},   // exactly 180 goes forward
-        {{0, 0, 30}, {0, 0, 60}, 2.0f, {0, 0, 60}},     // t is clamped
+        {{0, 90, 0}, {0, 270, 0}, 1.0f, {0, 270, 0}},  // exactly 180 goes forward
+        {{0, 0, 30}, {0, 0, 60}, 2.0f, {0, 0, 60}},    // t is clamped
         {{0, 0, 30}, {0, 0, 60}, -1.0f, {0, 0, 30}},
         {{720, -30, 5}, {0, 330, 5}, 0.5f, {720, -30, 5}},  // same angles, other turns
         {{100, 200, 300}, {80, 260, 10}, 0.25f, {95, 215, 317.5f}},
@@ -123,7 +123,8 @@ TEST_F(CameraTime, SlowTimeTwiceStaysSlowUntilNormalTime) {
     Frames(3);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
     EXPECT_EQ(gm->CurrentCameraID, CameraID::Battle);
-    gm->LevelEndActive = true;  // a finish has begun: the draw test neither selects Run nor finishes
+    gm->LevelEndActive =
+        true;  // a finish has begun: the draw test neither selects Run nor finishes
     gm->SetNormalTime();
     Frames(2);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);

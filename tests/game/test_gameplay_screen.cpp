@@ -130,13 +130,12 @@ TEST_F(GamePlayScreen, PresentsTheOpponentThenAppliesTheOrdinaryLoadout) {
 }
 
 TEST_F(GamePlayScreen, OrdinaryDrawComesFirstFromTheSharedRandomSource) {
-    levels().weaponAndShieldCombines = {
-        Loadout("A", false, WeaponList::Sword_01, ShieldList::None),
-        Loadout("X", true, WeaponList::Log, ShieldList::None),
-        Loadout("B", false, WeaponList::Spear_01, ShieldList::None),
-        Loadout("Y", true, WeaponList::Snake, ShieldList::None),
-        Loadout("C", false, WeaponList::Carrot, ShieldList::None),
-        Loadout("Z", true, WeaponList::Spear_02, ShieldList::None)};
+    levels().weaponAndShieldCombines = {Loadout("A", false, WeaponList::Sword_01, ShieldList::None),
+                                        Loadout("X", true, WeaponList::Log, ShieldList::None),
+                                        Loadout("B", false, WeaponList::Spear_01, ShieldList::None),
+                                        Loadout("Y", true, WeaponList::Snake, ShieldList::None),
+                                        Loadout("C", false, WeaponList::Carrot, ShieldList::None),
+                                        Loadout("Z", true, WeaponList::Spear_02, ShieldList::None)};
     UIGamePlay* screen = Open();
     ASSERT_TRUE(screen);
     for (uint64_t seed = 1; seed <= 20; ++seed) {
