@@ -82,13 +82,17 @@ bool AppValueController::IsEnough(int& balance, const std::string& key, int fee)
     return int64_t{balance} + fee >= 0;
 }
 
-bool AppValueController::GameMoneyEconomy(int fee) { return Economy(MONEY, MONEYName, fee); }
+bool AppValueController::GameMoneyEconomy(int fee) {
+    return Economy(MONEY, MONEYName, fee);
+}
 
 bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
     return IsEnough(MONEY, MONEYName, fee);
 }
 
-bool AppValueController::GameGoldEconomy(int fee) { return Economy(GOLD, GOLDName, fee); }
+bool AppValueController::GameGoldEconomy(int fee) {
+    return Economy(GOLD, GOLDName, fee);
+}
 
 bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
     return IsEnough(GOLD, GOLDName, fee);

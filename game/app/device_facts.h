@@ -12,6 +12,8 @@ inline std::string& DeviceIdentifierSource() {
 }
 
 // The platform's unique device identifier ("" when it has none).
-inline std::string PlatformDeviceIdentifier() { return DeviceIdentifierSource(); }
+inline std::string PlatformDeviceIdentifier() {
+    return DeviceIdentifierSource();
+}
 
 }  // namespace riderduel

@@ -20,9 +20,13 @@ rd::Routine LoadingScreens::UIDestroyPrefabTransformAnimation() {
     co_return;
 }
 
-void LoadingScreens::LoadingActive() { SayStandIn(); }
+void LoadingScreens::LoadingActive() {
+    SayStandIn();
+}
 
-void LoadingScreens::SetTargetSliderValue(float value) { target_ = value; }
+void LoadingScreens::SetTargetSliderValue(float value) {
+    target_ = value;
+}
 
 LoadingScreens& LoadingScreens::Current() {
     auto& slot = Slot();
@@ -30,6 +34,8 @@ LoadingScreens& LoadingScreens::Current() {
     return *slot;
 }
 
-void LoadingScreens::Set(std::unique_ptr<LoadingScreens> screens) { Slot() = std::move(screens); }
+void LoadingScreens::Set(std::unique_ptr<LoadingScreens> screens) {
+    Slot() = std::move(screens);
+}
 
 }  // namespace riderduel

@@ -67,28 +67,35 @@ void GameManager::ChangeTimeScale(float timeScaleValue) {
 void GameManager::SetSlowTime(float slowTime) {
     ChangeTimeScale(slowTime);
     SetCamera(CameraID::Battle);
-    PlayerController* pc = player();
-    if (!pc) return;
-    world().System<Tween>().MoveAxis(pc->transform(), Axis::Z, 0.25f, 0.1f).SetEase(Ease::OutQuad);
-    CharacterIKController* ik = pc->characterIKController.get();
-    if (ik) {
-        if (LevelController::Instance && LevelController::Instance->CurrentLevel)
-            ik->SetCharacterRigs(LevelController::Instance->CurrentLevel->MyCharacterSettings.rigSettings,
-                                 ik->targetTransform, true);
-        ik->fightPart = true;
-        ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), RigLerpTime());
+    if (PlayerController* pc = player()) {
+        world()
+            .System<Tween>()
+            .MoveAxis(pc->transform(), Axis::Z, 0.25f, 0.1f)
+            .SetEase(Ease::OutQuad);
+        if (CharacterIKController* ik = pc->characterIKController.get()) {
+            // The pose saved when the fight button was pressed.
+            LevelController* lc = LevelController::Instance;
+            if (lc && lc->CurrentLevel)
+                ik->SetCharacterRigs(lc->CurrentLevel->MyCharacterSettings.rigSettings,
+                                     ik->targetTransform, true);
+            ik->fightPart = true;
+            ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), RigLerpTime());
+        }
     }
     AICharacterController* ai = opponent();
     if (ai && ai->characterIKController)
-        ai->characterIKController->SetEffectorsWeightToOne(ai->bipedIK.get(), ai->headEffector.get(),
-                                                           RigLerpTime());
+        ai->characterIKController->SetEffectorsWeightToOne(ai->bipedIK.get(),
+                                                           ai->headEffector.get(), RigLerpTime());
 }
 
 void GameManager::SetNormalTime() {
-    ChangeTimeScale(AppValueController::Instance ? AppValueController::Instance->BattleNormalTimeValue
-                                                 : 1.0f);
+    ChangeTimeScale(
+        AppValueController::Instance ? AppValueController::Instance->BattleNormalTimeValue : 1.0f);
     if (PlayerController* pc = player()) {
-        world().System<Tween>().MoveAxis(pc->transform(), Axis::Z, 0.0f, 0.1f).SetEase(Ease::OutQuad);
+        world()
+            .System<Tween>()
+            .MoveAxis(pc->transform(), Axis::Z, 0.0f, 0.1f)
+            .SetEase(Ease::OutQuad);
         if (CharacterIKController* ik = pc->characterIKController.get()) {
             ik->fightPart = false;
             ik->SetEffectorsWeightToZero(ik->bipedIK.get(), ik->headEffector.get(), RigLerpTime());

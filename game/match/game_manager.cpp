@@ -30,7 +30,9 @@ void Progression(GAProgressionStatus status) {
 }
 }  // namespace
 
-void GameManager::Awake() { Instance = this; }
+void GameManager::Awake() {
+    Instance = this;
+}
 
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -109,7 +111,8 @@ Routine GameManager::ShowAIPlayerFromBattle() {
 
 Routine GameManager::LevelStart() {
     if (PlayerController* pc = player()) {
-        RoutineHandle prepare = StartRoutine(pc->PrepareForBattle(), "PlayerController.PrepareForBattle");
+        RoutineHandle prepare =
+            StartRoutine(pc->PrepareForBattle(), "PlayerController.PrepareForBattle");
         co_await prepare;
     }
     SetCamera(CameraID::Run);
@@ -142,13 +145,12 @@ Routine GameManager::LevelFinish(bool isWin) {
     if (DrawActive) {
         Log::Info("DRAW");
         if (PlayerController* pc = player())
-            pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath,
-                                  true);
+            pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
         co_await Wait(kDrawBurstDelay);
         PlayerController* pc = player();
         if (pc && !pc->isBlastDestroyCharacter && !isWin) {
-            RoutineHandle burst =
-                StartRoutine(pc->DestroyObject(Ref<GameObject>()), "PlayerController.DestroyObject");
+            RoutineHandle burst = StartRoutine(pc->DestroyObject(Ref<GameObject>()),
+                                               "PlayerController.DestroyObject");
             co_await burst;
         }
     }
@@ -180,15 +182,12 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
         if (PlayerController* pc = player()) {
             Tweens().Kill(pc->gameObject());
             pc->SetAnimationsBool(true, Values().AnimPlayerRun, false);
-            pc->SetAnimationsBool(false, Values().AnimPlayerHorseRun,
-                                  false);
+            pc->SetAnimationsBool(false, Values().AnimPlayerHorseRun, false);
         }
         co_await Wait(kWinStopToDance);
         if (PlayerController* pc = player()) {
-            pc->SetAnimationsBool(true, Values().AnimPlayerDance,
-                                  true);
-            pc->SetAnimationsTrigger(false,
-                                     Values().AnimPlayerHorseWin);
+            pc->SetAnimationsBool(true, Values().AnimPlayerDance, true);
+            pc->SetAnimationsTrigger(false, Values().AnimPlayerHorseWin);
         }
         co_await Wait(kWinDanceTime);
         co_return;
@@ -196,8 +195,7 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
     if (PlayerController* pc = player()) {
         Tweens().Kill(pc->gameObject());
         Tweens().MoveAxis(pc->transform(), Axis::Z, -0.5f, 0.1f).SetEase(Ease::OutQuad);
-        pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath,
-                              true);
+        pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
     }
     co_await Wait(kLossFallTime);
 }

@@ -6,10 +6,14 @@ using namespace rd;
 
 const char* ProgressionStatusName(GAProgressionStatus status) {
     switch (status) {
-        case GAProgressionStatus::Start: return "Start";
-        case GAProgressionStatus::Complete: return "Complete";
-        case GAProgressionStatus::Fail: return "Fail";
-        default: return "Undefined";
+        case GAProgressionStatus::Start:
+            return "Start";
+        case GAProgressionStatus::Complete:
+            return "Complete";
+        case GAProgressionStatus::Fail:
+            return "Fail";
+        default:
+            return "Undefined";
     }
 }
 
