@@ -16,6 +16,19 @@ private:
     rd::Routine Heartbeat();
 };
 
+// Circles above the ground, bobbing up and down (the test scene's trail carrier).
+class Orbiter : public rd::Component {
+public:
+    float Radius = 2.5f;  // metres
+    float Height = 1.2f;  // metres above the ground
+    float DegreesPerSecond = 120;
+
+    void Update() override;
+
+private:
+    float angle_ = 0;
+};
+
 void BuildBootScene(rd::World& world);
 
 }  // namespace riderduel
