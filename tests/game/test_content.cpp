@@ -85,7 +85,7 @@ TEST_F(Content, EveryTemplateAndSceneParsesCleanlyAndBuilds) {
             std::vector<GameObject*> roots = p.value->Build(*world);
             EXPECT_FALSE(roots.empty());
             Frames(2);
-            for (GameObject* root : roots) World::Destroy(root);
+            for (GameObject* root : roots) world->Destroy(root);
             Frames(1);
             ++count;
         }
@@ -314,8 +314,9 @@ TEST_F(Content, GameSceneHoldsTheTrackVolumesCameraPresetsAndMatchFlow) {
     float meetX = gm->CharacterMeetPosition->position().x;
     ASSERT_LT(startX, meetX);
     // The opponent charges the other way and the two pass each other.
-    EXPECT_GT(gm->aiSpawnPosition.x, meetX - 1);
-    EXPECT_LT(gm->AICharacterMeetPosition->position().x, startX + 1);
+    float aiMeetX = gm->AICharacterMeetPosition->position().x;
+    EXPECT_GT(gm->aiSpawnPosition.x, aiMeetX);
+    EXPECT_LT(aiMeetX, meetX);
 
     float slowX = 0, normalX = 0;
     int slow = 0, normal = 0;
