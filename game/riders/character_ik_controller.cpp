@@ -72,8 +72,11 @@ void CharacterIKController::PlaceWeapon(const Ref<GameObject>& itemRef,
     GameObject* item = itemRef.get();
     Transform* itemHandle = itemHandleRef.get();
     const Weapon* weapon = item ? item->GetComponent<Weapon>() : nullptr;
-    if (item && !weapon)
-        rd::Log::WarningOnce(rd::Str("held item '", item->name, "' has no Weapon component"));
+    if (item && !weapon && itemRef.get() != unmarkedItem_.get()) {
+        // Named once per instance; the item is placed and aimed as a whole one.
+        rd::Log::Warning(rd::Str("held item '", item->name, "' has no Weapon component"));
+        unmarkedItem_ = item;
+    }
     if (!item || (weapon && weapon->isBroken)) {
         if (itemHandle) itemHandle->gameObject()->SetActive(false);
         return;

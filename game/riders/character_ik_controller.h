@@ -101,6 +101,8 @@ private:
     void ClampHandle(rd::Transform& handle, float minY, float maxY) const;
     void PlaceWeapon(const rd::Ref<rd::GameObject>& item, const rd::Ref<rd::Transform>& itemHandle,
                      const rd::Ref<rd::Transform>& handHandle);
+
+    rd::Ref<rd::GameObject> unmarkedItem_;  // the held item last reported without a Weapon
 };
 
 // The turn a stored pose adds to a weapon handle: about the world axis `axis`, by `degrees`.

@@ -160,13 +160,19 @@ TEST_P(PlayerLoadout, ItemsAreMadeHeldAndAnchored) {
         Slot expected = h.expected;
         if (expected == LastOfW2S1 || expected == LastOfW1S2) {
             // Both walks write the hand; the item whose load finished later is held, the other
-            // stays where its template put it.
+            // is left where it stands (no longer placed on the hand).
             const Slot a = expected == LastOfW2S1 ? W2 : W1, b = expected == LastOfW2S1 ? S1 : S2;
             ASSERT_TRUE(held == Temp(a) || held == Temp(b));
             expected = held == Temp(a) ? a : b;
-            GameObject* other = Temp(expected == a ? b : a);
-            const Vec3 placed = other->name == "Sword" ? Vec3{5, 0, 5} : Vec3{-5, 0, 5};
-            EXPECT_EQ(other->transform()->position(), placed);
+            Transform* other = Temp(expected == a ? b : a)->transform();
+            const Vec3 before = other->position();
+            const Vec3 heldBefore = held->transform()->position();
+            player->transform()->SetPosition({1, 0, 0});
+            Step();
+            EXPECT_EQ(other->position(), before);
+            EXPECT_NEAR(held->transform()->position().x, heldBefore.x + 1, 1e-4f);
+            player->transform()->SetPosition({0, 0, 0});
+            Step();
         }
         EXPECT_EQ(held, Temp(expected));
         EXPECT_EQ(h.handle->gameObject()->activeSelf(), held != nullptr) << "hidden when empty";
