@@ -7,11 +7,14 @@
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/font.h"
 #include "engine/run/options.h"
 #include "engine/run/runner.h"
+#include "engine/ui/font.h"
 #include "game/game.h"
 #include "platform/native/prefs_sqlite.h"
+#ifdef RD_NATIVE_MEDIA
+#include "platform/native/native_app.h"
+#endif
 
 // assets/ next to the executable (the build links it there).
 static std::string DefaultAssetsDir(const char* argv0) {
@@ -37,19 +40,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "riderduel: cannot open the log file '%s'\n", options.logPath.c_str());
         return 2;
     }
-    const std::string assetsRoot = options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir;
+    const std::string assetsRoot =
+        options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir;
     rd::Assets::SetRoot(assetsRoot);
     rd::Font::defaultPath = assetsRoot + "/fonts/DejaVuSans.ttf";
-    if (!options.headless) {
-        std::printf("riderduel: the window backend is not built yet; running the headless runner\n");
-        options.headless = true;
-    }
-    if (options.frames < 0 && options.scriptPath.empty()) options.frames = 600;
+
     rd::Prefs::SetBackend(rd::OpenRunStore(options.storePath));
-    // Declared before the runner so that it closes the store after the game has been torn down.
+    // Closes the store on every way out of main, after the game has been torn down.
     struct StoreCloser {
         ~StoreCloser() { rd::Prefs::Close(); }
     } storeCloser;
+
+#ifdef RD_NATIVE_MEDIA
+    if (!options.headless) return rd::RunWindowed(options, riderduel::MakeGameEntry());
+#else
+    if (!options.headless) {
+        std::printf("riderduel: built without the window backend; running the headless runner\n");
+        options.headless = true;
+    }
+#endif
+    if (!options.screenshotPath.empty())
+        rd::Log::Warning("--screenshot needs a window; a --headless run writes no PNG");
+    if (options.frames < 0 && options.scriptPath.empty()) options.frames = 600;
     rd::Runner runner(options, riderduel::MakeGameEntry());
     return runner.RunHeadless();
 }

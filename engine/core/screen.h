@@ -19,10 +19,44 @@ struct Screen {
     static inline float dpi = 96;
     // The part of the screen not covered by notches or rounded corners.
     static inline Rect safeArea{0, 0, 720, 1280};
+    // A simulated notch (`--safe-area`), as fractions of the screen so it follows resizes.
+    // Zero width: none, the whole screen is safe.
+    static inline Rect simulatedSafeArea{0, 0, 0, 0};
     static void Set(int w, int h) {
         width = w;
         height = h;
-        safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+        const Rect& f = simulatedSafeArea;
+        if (f.width > 0 && f.height > 0)
+            safeArea = {f.x * w, f.y * h, f.width * w, f.height * h};
+        else
+            safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    }
+    // Simulates a safe area given in pixels of a w x h screen.
+    static void SimulateSafeArea(Rect pixels, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        simulatedSafeArea = {pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
+        Set(width, height);
+    }
+
+    // The resolution the game asked for (0: none). It never resizes the window: the 3D scene is
+    // drawn at `renderScale()` of the drawable and stretched to it, the UI stays sharp, and
+    // `width`/`height` keep reporting the drawable. The request takes effect from the next frame.
+    static inline int requestedWidth = 0;
+    static inline int requestedHeight = 0;
+    static inline bool fullScreen = false;
+    static void SetResolution(int w, int h, bool fullscreen) {
+        requestedWidth = w > 0 ? w : 0;
+        requestedHeight = h > 0 ? h : 0;
+        fullScreen = fullscreen;
+    }
+    // Fraction of the drawable the scene is rendered at: 1 without a request, never above 1,
+    // never below 0.25.
+    static float renderScale() {
+        if (requestedWidth <= 0 || requestedHeight <= 0 || width <= 0 || height <= 0) return 1;
+        float sx = static_cast<float>(requestedWidth) / static_cast<float>(width);
+        float sy = static_cast<float>(requestedHeight) / static_cast<float>(height);
+        float s = sx < sy ? sx : sy;
+        return s > 1 ? 1.0f : (s < 0.25f ? 0.25f : s);
     }
 };
 

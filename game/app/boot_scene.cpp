@@ -1,5 +1,13 @@
 #include "game/app/boot_scene.h"
 
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/ui.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
 #include "game/register_game.h"
@@ -28,9 +36,135 @@ Routine BootProbe::Heartbeat() {
     }
 }
 
+namespace {
+
+MeshRenderer* AddShape(World& world, const char* name, PrimitiveKind kind, Vec3 size, Vec3 position,
+                       Color color, bool isStatic = true) {
+    GameObject* go = world.CreateGameObject(name);
+    go->transform()->SetPosition(position);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->kind = kind;
+    r->size = size;
+    r->material.color = color;
+    r->isStatic = isStatic;
+    return r;
+}
+
+}  // namespace
+
+void Orbiter::Update() {
+    angle_ += DegreesPerSecond * Time::deltaTime;
+    float a = angle_ * Mathf::Deg2Rad;
+    transform()->SetPosition(
+        {Radius * std::cos(a), Height + 0.4f * std::sin(2 * a), Radius * std::sin(a) + 1});
+}
+
 void BuildBootScene(World& world) {
-    GameObject* probe = world.CreateGameObject("BootProbe");
-    probe->AddComponent<BootProbe>();
+    // A lit test scene until the game's own scenes exist: a ground, one of each primitive, a
+    // turning probe with a blob shadow and an orbiting ball with a trail.
+    AddShape(world, "Ground", PrimitiveKind::Box, {30, 0.2f, 60}, {0, -0.1f, 10},
+             {0.46f, 0.66f, 0.36f});
+    AddShape(world, "Track", PrimitiveKind::Box, {3, 0.02f, 60}, {0, 0.01f, 10},
+             {0.78f, 0.66f, 0.48f});
+    AddShape(world, "Box", PrimitiveKind::Box, {1, 1, 1}, {-2.2f, 0.5f, 3}, {0.9f, 0.35f, 0.3f});
+    AddShape(world, "Sphere", PrimitiveKind::Sphere, {1, 1, 1}, {-0.7f, 0.5f, 3.5f},
+             {0.3f, 0.55f, 0.95f});
+    AddShape(world, "Capsule", PrimitiveKind::Capsule, {0.7f, 1.6f, 0.7f}, {0.7f, 0.8f, 3.5f},
+             {0.95f, 0.8f, 0.3f});
+    AddShape(world, "Cylinder", PrimitiveKind::Cylinder, {0.9f, 1.2f, 0.9f}, {2.2f, 0.6f, 3},
+             {0.55f, 0.35f, 0.8f});
+    AddShape(world, "Cone", PrimitiveKind::Cone, {1, 1.4f, 1}, {-1.5f, 0.7f, 6},
+             {0.95f, 0.55f, 0.2f});
+    AddShape(world, "Wedge", PrimitiveKind::Wedge, {1.2f, 0.8f, 1.4f}, {1.5f, 0.4f, 6},
+             {0.4f, 0.8f, 0.7f});
+
+    MeshRenderer* probe = AddShape(world, "BootProbe", PrimitiveKind::Box, {0.8f, 0.8f, 0.8f},
+                                   {0, 1.6f, 5}, {0.95f, 0.95f, 0.95f}, false);
+    probe->gameObject()->AddComponent<BootProbe>();
+
+    MeshRenderer* ball = AddShape(world, "Orbiter", PrimitiveKind::Sphere, {0.3f, 0.3f, 0.3f},
+                                  {0, 1, 1}, {1, 0.3f, 0.5f}, false);
+    ball->gameObject()->AddComponent<Orbiter>();
+    auto* trail = ball->gameObject()->AddComponent<TrailRenderer>();
+    trail->time = 0.6f;
+    trail->startWidth = 0.25f;
+    trail->startColor = {1, 0.4f, 0.6f, 0.9f};
+    trail->endColor = {1, 0.9f, 0.4f, 0};
+
+    GameObject* sun = world.CreateGameObject("Directional Light");
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+
+    GameObject* camera = world.CreateGameObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform()->SetPosition({0, 3.2f, -5});
+    camera->transform()->LookAt({0, 0.8f, 4});
+    auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 500;
+
+    BuildBootUi(world);
+}
+
+namespace {
+
+RectTransform* AddRect(World& world, const char* name, Transform* parent, Vec2 anchorMin,
+                       Vec2 anchorMax, Vec2 position, Vec2 size) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+}  // namespace
+
+void BootButtonCounter::Click() {
+    ++clicks;
+    Log::Info(Str("boot button clicked ", clicks));
+    if (label) label->text = Str("Tapped ", clicks, clicks == 1 ? " time" : " times");
+}
+
+void BuildBootUi(World& world) {
+    // A title and a button that counts its clicks: the UI path from input to pixels, end to end.
+    GameObject* canvasGo = world.CreateGameObject("Canvas");
+    canvasGo->layer = LayerMask::NameToLayer("UI");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {720, 1280};
+    scaler->matchWidthOrHeight = 0.5f;
+
+    RectTransform* title = AddRect(world, "Title", canvasGo->transform(), {0, 1}, {1, 1},
+                                   {0, -110}, {-80, 120});
+    auto* titleText = title->gameObject()->AddComponent<Text>();
+    titleText->text = "riderduel";
+    titleText->fontSize = 72;
+    titleText->alignment = TextAnchor::MiddleCenter;
+    titleText->color = {1, 1, 1, 1};
+
+    RectTransform* buttonRect = AddRect(world, "Button", canvasGo->transform(), {0.5f, 0},
+                                        {0.5f, 0}, {0, 170}, {420, 120});
+    auto* image = buttonRect->gameObject()->AddComponent<Image>();
+    image->color = {0.16f, 0.45f, 0.85f, 1};
+    auto* button = buttonRect->gameObject()->AddComponent<Button>();
+    RectTransform* labelRect = AddRect(world, "Label", buttonRect->transform(), {0, 0}, {1, 1},
+                                       {0, 0}, {0, 0});
+    auto* label = labelRect->gameObject()->AddComponent<Text>();
+    label->text = "Tap me";
+    label->fontSize = 44;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = {1, 1, 1, 1};
+    label->raycastTarget = false;
+    auto* counter = buttonRect->gameObject()->AddComponent<BootButtonCounter>();
+    counter->label = label;
+    Ref<BootButtonCounter> target = counter;
+    button->onClick.AddListener([target] {
+        if (target) target->Click();
+    });
 }
 
 GameEntry MakeGameEntry() {

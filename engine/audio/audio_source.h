@@ -1,0 +1,48 @@
+#pragma once
+// Plays one clip at a time on its own voice of the active audio backend.
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+
+namespace rd {
+
+class AudioSource : public Component {
+public:
+    AudioClipHandle clip;  // set in code (clips are loaded by path)
+    float volume = 1;      // 0..1
+    bool loop = false;
+    bool playOnAwake = false;  // starts `clip` when the source becomes enabled
+    bool mute = false;         // keeps playing at volume 0
+
+    template <class V>
+    void fields(V& v) {
+        v("volume", volume);
+        v("loop", loop);
+        v("playOnAwake", playOnAwake);
+        v("mute", mute);
+    }
+
+    // Starts `clip` from the beginning; does nothing without a clip or while disabled.
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+    ~AudioSource() override;
+
+private:
+    float EffectiveVolume() const;
+    void Sync();
+
+    int voice_ = 0;
+    float sentVolume_ = -1;
+    bool sentLoop_ = false;
+};
+
+// The one listener: master volume of every source.
+struct AudioListener {
+    static inline float volume = 1;  // 0..1
+};
+
+}  // namespace rd

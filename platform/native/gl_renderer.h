@@ -1,0 +1,85 @@
+#pragma once
+// The OpenGL ES 3.0 renderer backend. Draw order of a frame: static batch, instanced mesh
+// batches (one draw call per shape), the sky where they left the far plane, blob shadows, trails,
+// debug lines (all trails in one call, all shadows in one), then the UI list and the debug overlay
+// at full resolution. When the game asked for a lower resolution the 3D part is drawn into a
+// smaller target and stretched.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_backend.h"
+#include "platform/native/gl_api.h"
+
+namespace rd {
+
+class GlRenderer : public RenderBackend {
+public:
+    GlRenderer() = default;
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current OpenGL ES 3 context. On failure says why in `error`.
+    bool Init(std::string& error);
+
+    void Render(const RenderFrame& frame, RenderStats& stats) override;
+    bool SaveScreenshot(const RenderFrame& frame, const std::string& path,
+                        std::string& error) override;
+    // The pixels of the default framebuffer as drawn last: rgba, first row at the top.
+    bool ReadPixels(int width, int height, std::vector<unsigned char>& rgba);
+
+private:
+    struct Program {
+        GLuint id = 0;
+        GLint viewProjection = -1;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const MeshData> source;
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<TextureData> source;
+        GLuint id = 0;
+        unsigned version = 0;
+        bool opaque = false;  // every texel has full alpha
+    };
+    struct Target {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    GpuMesh& Upload(const MeshHandle& mesh);
+    // Binds nothing; returns the GL texture and whether it is fully opaque.
+    GLuint Texture(const TextureHandle& texture, bool& opaque);
+    void DrawScene(const RenderFrame& frame, RenderStats& stats);
+    void DrawSky(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
+    void DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
+    void DrawShadows(const RenderFrame& frame, RenderStats& stats);
+    void DrawTrails(const RenderFrame& frame, RenderStats& stats);
+    void DrawLines(const RenderFrame& frame, RenderStats& stats);
+    void DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats);
+    void SetInstanceAttributes(size_t byteOffset);
+    bool EnsureTarget(int width, int height);
+    void DropTarget();
+    void PruneCaches();
+
+    Program mesh_, sky_, color_, ui_, uiPlain_;
+    GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1,
+          meshEyeForward_ = -1, meshFogColor_ = -1, meshFog_ = -1;
+    GLint skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyHasView_ = -1;
+    GLint colorBlob_ = -1, uiScreen_ = -1, uiPlainScreen_ = -1, uiTexture_ = -1;
+    GLuint emptyVao_ = 0, instanceBuffer_ = 0, colorVao_ = 0, colorBuffer_ = 0, uiVao_ = 0,
+           uiVertices_ = 0, uiIndices_ = 0, white_ = 0;
+    std::unordered_map<const MeshData*, GpuMesh> meshes_;
+    std::unordered_map<const TextureData*, GpuTexture> textures_;
+    std::vector<float> instanceScratch_;
+    std::vector<TrailVertex> colorScratch_;
+    Target target_;
+    long long frames_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace rd

@@ -1,0 +1,126 @@
+// The UI pass of the GL renderer: the toolkit's draw list (and the debug overlay) in pixels,
+// textures uploaded on first use and again when their version changes.
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "platform/native/gl_renderer.h"
+
+namespace rd {
+namespace {
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+GLuint GlRenderer::Texture(const TextureHandle& texture, bool& opaque) {
+    opaque = true;
+    if (!texture) return white_;
+    const TextureData& t = *texture;
+    if (t.width <= 0 || t.height <= 0 ||
+        t.rgba.size() != static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
+        Log::WarningOnce(Str("texture '", t.name, "' has ", t.rgba.size(), " bytes for ", t.width,
+                             "x", t.height, " pixels: drawn plain"));
+        return white_;
+    }
+    GpuTexture& g = textures_[texture.get()];
+    if (g.source.expired() || g.source.lock() != texture) {
+        if (g.id) gl::DeleteTextures(1, &g.id);
+        g = {};
+        g.source = texture;
+        gl::GenTextures(1, &g.id);
+    }
+    gl::BindTexture(GL_TEXTURE_2D, g.id);
+    if (g.version != t.version) {
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       t.rgba.data());
+        GLint filter = t.linearFilter ? GL_LINEAR : GL_NEAREST;
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.version = t.version;
+        g.opaque = true;
+        for (size_t i = 3; i < t.rgba.size() && g.opaque; i += 4) g.opaque = t.rgba[i] == 255;
+    }
+    opaque = g.opaque;
+    return g.id;
+}
+
+void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats) {
+    if (list.commands.empty() || list.vertices.empty()) return;
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::UseProgram(uiPlain_.id);
+    gl::Uniform2f(uiPlainScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl::UseProgram(ui_.id);
+    gl::Uniform2f(uiScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl::Uniform1i(uiTexture_, 0);
+    GLuint current = ui_.id;
+    bool blendOff = false;
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                   list.vertices.data(), GL_STREAM_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4),
+                   list.indices.data(), GL_STREAM_DRAW);
+    const size_t indexTotal = list.indices.size();
+    for (const UiDrawCommand& cmd : list.commands) {
+        if (cmd.indexCount == 0 || cmd.firstIndex >= indexTotal ||
+            cmd.indexCount > indexTotal - cmd.firstIndex) {
+            if (cmd.indexCount != 0)
+                Log::WarningOnce("UI draw command outside its index list: skipped");
+            continue;
+        }
+        if (cmd.clip) {
+            if (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0) continue;
+            gl::Enable(GL_SCISSOR_TEST);
+            gl::Scissor(static_cast<GLint>(std::floor(cmd.clipRect.x)),
+                        static_cast<GLint>(std::floor(cmd.clipRect.y)),
+                        static_cast<GLsizei>(std::ceil(cmd.clipRect.width)),
+                        static_cast<GLsizei>(std::ceil(cmd.clipRect.height)));
+        } else {
+            gl::Disable(GL_SCISSOR_TEST);
+        }
+        bool indicesValid = true;
+        bool translucent = false;
+        for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
+            uint32_t v = list.indices[i];
+            if (v >= list.vertices.size()) {
+                indicesValid = false;
+                break;
+            }
+            translucent = translucent || list.vertices[v].color.a < 1.0f;
+        }
+        if (!indicesValid) {
+            Log::WarningOnce("UI draw command names a vertex past the end of its list: skipped");
+            continue;
+        }
+        bool opaque = false;
+        GLuint texture = Texture(cmd.texture, opaque);
+        opaque = opaque && !translucent;
+        GLuint program = texture == white_ ? uiPlain_.id : ui_.id;
+        if (program != current) gl::UseProgram(current = program);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        // Blending costs a read of every covered pixel: skip it where nothing shows through.
+        if (opaque != blendOff) {
+            blendOff = opaque;
+            blendOff ? gl::Disable(GL_BLEND) : gl::Enable(GL_BLEND);
+        }
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                         Offset(cmd.firstIndex * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += cmd.indexCount / 3;
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+}
+
+}  // namespace rd

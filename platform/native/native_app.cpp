@@ -1,0 +1,164 @@
+#include "platform/native/native_app.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/render/render_system.h"
+#include "engine/run/script.h"
+#include "platform/native/app_pause.h"
+#include "platform/native/debug_text.h"
+#include "platform/native/gl_driver_pin.h"
+#include "platform/native/gl_renderer.h"
+#include "platform/native/native_device.h"
+#include "platform/native/openal_audio.h"
+#include "platform/native/sdl_input.h"
+#include "platform/native/sdl_window.h"
+
+namespace rd {
+namespace {
+
+// Seconds; a longer frame (a stall, a debugger stop, a dragged window) counts as this long.
+constexpr double kMaxFrameSeconds = 0.1;
+// Frames per second when the game sets no target and there is no vsync.
+constexpr int kDefaultPacing = 60;
+
+// Handles window-level events; returns false for the ones the game's input should see.
+bool HandleWindowEvent(const SDL_Event& e, NativeWindow& window, AppPause& pause) {
+    if (e.type == SDL_QUIT) {
+        Application::Quit(Application::exitCode);
+        return true;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+            Application::Quit(Application::exitCode);
+            return true;
+        }
+        if (e.key.keysym.sym == SDLK_F11) window.ToggleFullscreen();
+        return false;
+    }
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pause.Focus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause.Focus(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            pause.Minimised(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            pause.Minimised(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Application::Quit(Application::exitCode);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void FollowDrawable(NativeWindow& window) {
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    if (w > 0 && h > 0 && (w != Screen::width || h != Screen::height)) Screen::Set(w, h);
+}
+
+}  // namespace
+
+int RunWindowed(const RunOptions& options, GameEntry entry) {
+    KeepGlDriverLoaded();
+    NativeWindow window;
+    std::string error;
+    if (!window.Open({options.width, options.height, "riderduel", true}, error)) {
+        std::fprintf(stderr,
+                     "riderduel: cannot open a window (%s). Use --headless, or "
+                     "SDL_VIDEODRIVER=offscreen to draw without a display.\n",
+                     error.c_str());
+        return 1;
+    }
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init(error)) {
+        std::fprintf(stderr, "riderduel: the renderer cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open();
+    SetAudioBackend(audio.get());
+    InitNativeDeviceFacts();
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
+    FollowDrawable(window);
+
+    int exitCode = 0;
+    {
+        Runner runner(options, std::move(entry));
+        World& world = runner.world();
+        RenderSystem& render = world.System<RenderSystem>();
+        render.SetBackend(renderer.get());
+        render.SetTextPainter(PaintDebugText);
+        SdlInput input(window.window());
+        int inputHook = world.AddHook(
+            Phase::Input, "SdlInput", [&input] { input.Flush(); }, -100);
+        AppPause pause(world);
+        world.System<ScriptResolvers>().writeScreenshot = [](const std::string& path,
+                                                             std::string& err) {
+            if (TakeScreenshot(path)) return true;
+            err = "the renderer could not write '" + path + "' (see the log)";
+            return false;
+        };
+
+        const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        Uint64 start = last;
+        while (!runner.finished()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (!HandleWindowEvent(e, window, pause)) input.Handle(e);
+            if (runner.finished()) break;
+            if (pause.minimised()) {
+                // Nothing to show: wait for the window to come back without spinning.
+                if (SDL_WaitEventTimeout(&e, 100) && !HandleWindowEvent(e, window, pause))
+                    input.Handle(e);
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
+            FollowDrawable(window);
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = std::clamp(static_cast<double>(now - last) / tick, 0.0, kMaxFrameSeconds);
+            last = now;
+            runner.Frame(dt);
+            window.Swap();
+            if (window.vsync() || window.offscreen()) continue;
+            int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : kDefaultPacing;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / tick;
+            double wait = 1.0 / fps - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+        double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
+        if (!options.screenshotPath.empty() && !TakeScreenshot(options.screenshotPath))
+            exitCode = 1;
+        std::printf("frames run: %lld, wall time: %.3f s\n", runner.framesRun(), wall);
+        std::fflush(stdout);
+        world.RemoveHook(inputHook);
+        render.SetBackend(nullptr);
+        int runCode = runner.Finish();  // a script's unmet expectations decide here
+        if (runCode != 0) exitCode = runCode;
+    }
+    // The world is gone: nothing plays or draws any more.
+    SetAudioBackend(nullptr);
+    audio.reset();
+    renderer.reset();
+    window.Close();
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace rd

@@ -1,0 +1,54 @@
+#pragma once
+// The OpenAL audio backend: one AL source per voice, one AL buffer per clip (shared by every
+// voice that plays it, released when the clip is gone).
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <AL/alc.h>
+
+#include "engine/audio/audio_backend.h"
+
+namespace rd {
+
+class OpenAlAudio : public AudioBackend {
+public:
+    // Opens the default device. Without one (no sound card, CI) logs exactly one warning and
+    // returns null: the caller carries on with the silent backend.
+    static std::unique_ptr<OpenAlAudio> Open();
+    ~OpenAlAudio() override;
+
+    const char* name() const override { return "OpenAL"; }
+    Voice CreateVoice() override;
+    void DestroyVoice(Voice voice) override;
+    void Play(Voice voice, const AudioClipHandle& clip, float volume, bool loop) override;
+    void Stop(Voice voice) override;
+    void SetVolume(Voice voice, float volume) override;
+    void SetLoop(Voice voice, bool loop) override;
+    bool IsPlaying(Voice voice) const override;
+    void SetPaused(bool paused) override;
+    void SetMasterVolume(float volume) override;
+    void Update(float realDeltaSeconds) override;
+
+private:
+    OpenAlAudio(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+    unsigned Buffer(const AudioClipHandle& clip);
+
+    struct ClipBuffer {
+        std::weak_ptr<const AudioClip> clip;
+        unsigned buffer = 0;
+    };
+    struct VoiceState {
+        unsigned source = 0;
+        AudioClipHandle clip;  // kept while it may play
+        bool pausedByApp = false;
+    };
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
+    std::unordered_map<Voice, VoiceState> voices_;
+    Voice next_ = 1;
+    bool paused_ = false;
+};
+
+}  // namespace rd
