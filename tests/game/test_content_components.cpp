@@ -22,6 +22,14 @@ struct Case {
 
 // Values that differ from each field's default and are exact in binary.
 const Case kCases[] = {
+    {"MeshRenderer", R"({"kind":3,"size":[0.5,2,0.5],"segments":12,"rings":4,
+                       "material":{"name":"Shaft","color":[0.5,0.25,0,1]},"castShadow":false,
+                       "isStatic":true})"},
+    {"TrailRenderer", R"({"time":0.25,"startWidth":0.5,"endWidth":0.125,"startColor":[1,0,0,1],
+                        "endColor":[0,0,1,0],"minVertexDistance":0.125,"emitting":false,
+                        "material":{"name":"Trail","color":[0.5,0.5,0.5,1]}})"},
+    {"Light", R"({"color":[1,0.5,0.25,1],"intensity":1.5})"},
+    {"AudioSource", R"({"volume":0.5,"loop":true,"playOnAwake":true,"mute":true})"},
     {"BoxCollider", R"({"isTrigger":true,"friction":0.25,"bounciness":0.5,"center":[0,0.5,1],
                        "size":[0.25,2,3]})"},
     {"SphereCollider", R"({"isTrigger":true,"center":[1,0,0],"radius":0.75})"},
@@ -52,7 +60,7 @@ const Case kCases[] = {
     {"Slider", R"({"minValue":1,"maxValue":4,"wholeNumbers":true,"value":2,"direction":2})"},
     {"GridLayoutGroup", R"({"cellSize":[120,140],"spacing":[8,8],"constraint":1,
                            "constraintCount":3,"padding":{"left":4,"right":4,"top":2,"bottom":2}})"},
-    {"UIAnimation", R"({"intro":{"keys":[{"time":0,"scale":[0.5,0.5,1]},{"time":0.25}]},
+    {"UIAnimation", R"({"intro":{"keys":[{"time":0,"scale":0.5},{"time":0.25}]},
                        "playIntroOnEnable":false})"},
 };
 
