@@ -7,13 +7,10 @@
 // `CameraRenderObject`; struck parts tagged `TagEnemy`.
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-
-namespace rd {
-class Animator;
-class BipedIK;
-class HeadEffector;
-}  // namespace rd
+#include "engine/ik/biped_ik.h"
+#include "engine/ik/head_effector.h"
 
 namespace riderduel {
 
@@ -27,10 +24,10 @@ public:
     rd::Ref<rd::BipedIK> bipedIK;
     rd::Ref<rd::HeadEffector> headEffector;
     rd::Ref<CharacterIKController> characterIKController;  // looked up at start
-    rd::Ref<rd::Transform> ParentWeapon1;                   // first weapon, right hand
-    rd::Ref<rd::Transform> ParentWeapon2;                   // second weapon, left hand
-    rd::Ref<rd::Transform> ParentShield1;                   // first shield, left hand
-    rd::Ref<rd::Transform> ParentShield2;                   // second shield, right hand
+    rd::Ref<rd::Transform> ParentWeapon1;                  // first weapon, right hand
+    rd::Ref<rd::Transform> ParentWeapon2;                  // second weapon, left hand
+    rd::Ref<rd::Transform> ParentShield1;                  // first shield, left hand
+    rd::Ref<rd::Transform> ParentShield2;                  // second shield, right hand
     rd::Ref<rd::GameObject> weapon1Temp;
     rd::Ref<rd::GameObject> weapon2Temp;
     rd::Ref<rd::GameObject> shield1Temp;
@@ -72,9 +69,17 @@ public:
     void CameraRender(bool active);
     void ShowAIFronBattle(bool active);
 
+    // Seconds of game time between the burst at the struck part and the bursts at the bones.
+    static constexpr float kBurstDelaySeconds = 0.1f;
+
 private:
     // The first head effector on the root or beneath it.
     rd::HeadEffector* FindHeadEffector() const;
+    // Places a new item at `anchor` with the world Euler angles `eulerAngles`.
+    void PlaceWeapon(rd::GameObject& item, const rd::Transform* anchor, rd::Vec3 eulerAngles);
+    void PlaceShield(rd::GameObject& item, const rd::Transform* anchor, rd::Vec3 eulerAngles);
+    // Marks an item as the opponent's: not mine, and on the layer `LayerEnemy`, all of it.
+    void MarkOpponents(rd::GameObject& item);
 };
 
 }  // namespace riderduel

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ik/biped_ik.h"
+#include "engine/ik/head_effector.h"
 #include "game/riders/rig_point.h"
 #include "game/riders/target_transform.h"
-
-namespace rd {
-class BipedIK;
-class HeadEffector;
-}  // namespace rd
 
 namespace riderduel {
 
@@ -104,7 +101,19 @@ private:
     void ClampHandle(rd::Transform& handle, float minY, float maxY) const;
     void PlaceWeapon(const rd::Ref<rd::GameObject>& item, const rd::Ref<rd::Transform>& itemHandle,
                      const rd::Ref<rd::Transform>& handHandle);
+
+    rd::Ref<rd::GameObject> unmarkedItem_;  // the held item last reported without a Weapon
 };
+
+// The turn a stored pose adds to a weapon handle: about the world axis `axis`, by `degrees`.
+struct SwingStep {
+    rd::Vec3 axis;
+    float degrees = 0;
+};
+// The swing rule for a handle whose world Euler angles read p (x) and y, each in [0, 360):
+// held level (p > 355 or p < 5) it sweeps about up by -45° (y < 180) or +45°, otherwise it
+// chops about right by -60° (p < 180) or +60°.
+SwingStep SwingOf(float p, float y);
 
 // The bone a handle rests on (its RigPoint's `bone`), or null.
 rd::Transform* BoneOf(const rd::Transform* handle);

@@ -7,12 +7,9 @@
 // (the rider's body model) and `windParticle`.
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "game/riders/target_transform.h"
-
-namespace rd {
-class Animator;
-}  // namespace rd
 
 namespace riderduel {
 
@@ -27,10 +24,10 @@ public:
     rd::Ref<rd::Animator> characterAnimator;
     rd::Ref<rd::GameObject> windParticle;
     rd::Ref<CharacterIKController> characterIKController;  // looked up at start
-    rd::Ref<rd::GameObject> weapon1Temp;                    // first weapon, right hand
-    rd::Ref<rd::GameObject> weapon2Temp;                    // second weapon, left hand
-    rd::Ref<rd::GameObject> shield1Temp;                    // first shield, left hand
-    rd::Ref<rd::GameObject> shield2Temp;                    // second shield, right hand
+    rd::Ref<rd::GameObject> weapon1Temp;                   // first weapon, right hand
+    rd::Ref<rd::GameObject> weapon2Temp;                   // second weapon, left hand
+    rd::Ref<rd::GameObject> shield1Temp;                   // first shield, left hand
+    rd::Ref<rd::GameObject> shield2Temp;                   // second shield, right hand
     bool isBlastDestroyCharacter = false;
     rd::Vec3 weaponLeftTargetStartPosition;   // world, at start
     rd::Vec3 weaponRightTargetStartPosition;  // world, at start
@@ -74,6 +71,17 @@ public:
     rd::Routine DestroyObject(rd::Ref<rd::GameObject> firstDestroyObject);
     // Breaks every held item that is still whole.
     void DestroyWeapon();
+
+    // Seconds of game time between the burst at the struck part and the bursts at the bones.
+    static constexpr float kBurstDelaySeconds = 0.1f;
+    // Children of an item instance that anchor the hand's item handle.
+    static constexpr int kWeaponAnchorChild = 2;
+    static constexpr int kShieldAnchorChild = 1;
+
+private:
+    enum class Hand { Left, Right };
+    // Makes `item` the one held in `hand`: the hand's item handle rests on its anchor child.
+    void Hold(rd::GameObject& item, Hand hand, int anchorChild, const std::string& path);
 };
 
 }  // namespace riderduel

@@ -1,6 +1,7 @@
 #pragma once
-// Makes the components of the riders known to templates under their class names. Call before
-// any template is parsed.
+// Makes the components of the riders known to templates under their class names, and names the
+// layers they use ("TargetObject" 8, "Wall" 9, "Enemy" 10 unless already named). Call before any
+// template is parsed.
 
 namespace riderduel {
 
