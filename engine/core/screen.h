@@ -19,10 +19,23 @@ struct Screen {
     static inline float dpi = 96;
     // The part of the screen not covered by notches or rounded corners.
     static inline Rect safeArea{0, 0, 720, 1280};
+    // A simulated notch (`--safe-area`), as fractions of the screen so it follows resizes.
+    // Zero width: none, the whole screen is safe.
+    static inline Rect simulatedSafeArea{0, 0, 0, 0};
     static void Set(int w, int h) {
         width = w;
         height = h;
-        safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+        const Rect& f = simulatedSafeArea;
+        if (f.width > 0 && f.height > 0)
+            safeArea = {f.x * w, f.y * h, f.width * w, f.height * h};
+        else
+            safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    }
+    // Simulates a safe area given in pixels of a w x h screen.
+    static void SimulateSafeArea(Rect pixels, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        simulatedSafeArea = {pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
+        Set(width, height);
     }
 
     // The resolution the game asked for (0: none). It never resizes the window: the 3D scene is

@@ -13,6 +13,8 @@
 #include "engine/math/mathf.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/camera/camera.h"
+#include "engine/ui/ui_system.h"
 
 namespace rd {
 namespace {
@@ -83,6 +85,23 @@ void RenderSystem::PruneMeshes() {
     }
 }
 
+// Without a provider the scene is seen through the main camera, as the game expects.
+bool RenderSystem::MainCameraView(RenderView& view) const {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    view.view = cam->worldToCameraMatrix();
+    view.projection = cam->projectionMatrix();
+    view.position = cam->transform()->position();
+    return true;
+}
+
+// Without a source, the world's UI toolkit (when it runs) supplies the list.
+const UiDrawList* RenderSystem::CurrentUi() const {
+    if (uiSource_) return uiSource_();
+    const UiSystem* ui = world_.FindSystem<UiSystem>();
+    return ui ? &ui->drawList() : nullptr;
+}
+
 const RenderFrame& RenderSystem::Collect() {
     ++collects_;
     frame_.width = Screen::width;
@@ -90,7 +109,7 @@ const RenderFrame& RenderSystem::Collect() {
     frame_.renderScale = Screen::renderScale();
     frame_.settings = settings;
     float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1;
-    frame_.hasView = viewProvider_ && viewProvider_(aspect, frame_.view);
+    frame_.hasView = viewProvider_ ? viewProvider_(aspect, frame_.view) : MainCameraView(frame_.view);
 
     frame_.light = DirectionalLight{};
     if (Light* light = world_.FindObjectOfType<Light>()) {
@@ -101,7 +120,7 @@ const RenderFrame& RenderSystem::Collect() {
     }
     GatherRenderers();
     GatherTrails();
-    frame_.ui = uiSource_ ? uiSource_() : nullptr;
+    frame_.ui = CurrentUi();
 
     frame_.debugLines = std::move(pendingLines_);
     pendingLines_.clear();
@@ -226,7 +245,7 @@ bool RenderSystem::Screenshot(const std::string& path) {
         return false;
     }
     if (collects_ == 0) Collect();
-    if (uiSource_) frame_.ui = uiSource_();
+    frame_.ui = CurrentUi();
     std::string error;
     if (!backend_->SaveScreenshot(frame_, path, error)) {
         Log::Error(Str("screenshot '", path, "' not written: ", error));

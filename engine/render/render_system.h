@@ -92,6 +92,9 @@ private:
     World& world_;
     int hook_ = 0;
     RenderBackend* backend_ = nullptr;
+    bool MainCameraView(RenderView& view) const;
+    const UiDrawList* CurrentUi() const;
+
     ViewProvider viewProvider_;
     UiSource uiSource_;
     TextPainter textPainter_;

@@ -27,12 +27,13 @@ Runner::Runner(const RunOptions& options, GameEntry entry)
     if (options_.seed) Random::InitState(*options_.seed);
     world_ = std::make_unique<World>();
     if (options_.dt > 0) Time::fixedStep = static_cast<float>(options_.dt);
+    Screen::simulatedSafeArea = {};
     Screen::Set(options_.width, options_.height);  // the desktop's safe area is the whole window
     Rect safeArea;
     std::string error;
     if (!options_.safeArea.empty() &&
         ParseSafeArea(options_.safeArea, options_.width, options_.height, safeArea, error))
-        Screen::safeArea = safeArea;
+        Screen::SimulateSafeArea(safeArea, options_.width, options_.height);
     if (Application::quitRequested) return;
     // Made before the game so that its log, from the first line on, is seen by expectations.
     if (scripted) {

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/ui/ui.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
 #include "game/register_game.h"
@@ -94,13 +96,74 @@ void BuildBootScene(World& world) {
     sun->AddComponent<Light>();
 
     GameObject* camera = world.CreateGameObject("Main Camera");
+    camera->tag = "MainCamera";
     camera->transform()->SetPosition({0, 3.2f, -5});
     camera->transform()->LookAt({0, 0.8f, 4});
-    Ref<Transform> eye = camera->transform();
-    world.System<RenderSystem>().SetViewProvider([eye](float aspect, RenderView& view) {
-        if (!eye) return false;
-        view = ViewFromTransform(*eye.get(), 60, 0.3f, 500, aspect);
-        return true;
+    auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 500;
+
+    BuildBootUi(world);
+}
+
+namespace {
+
+RectTransform* AddRect(World& world, const char* name, Transform* parent, Vec2 anchorMin,
+                       Vec2 anchorMax, Vec2 position, Vec2 size) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+}  // namespace
+
+void BootButtonCounter::Click() {
+    ++clicks;
+    Log::Info(Str("boot button clicked ", clicks));
+    if (label) label->text = Str("Tapped ", clicks, clicks == 1 ? " time" : " times");
+}
+
+void BuildBootUi(World& world) {
+    // A title and a button that counts its clicks: the UI path from input to pixels, end to end.
+    GameObject* canvasGo = world.CreateGameObject("Canvas");
+    canvasGo->layer = LayerMask::NameToLayer("UI");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {720, 1280};
+    scaler->matchWidthOrHeight = 0.5f;
+
+    RectTransform* title = AddRect(world, "Title", canvasGo->transform(), {0, 1}, {1, 1},
+                                   {0, -110}, {-80, 120});
+    auto* titleText = title->gameObject()->AddComponent<Text>();
+    titleText->text = "riderduel";
+    titleText->fontSize = 72;
+    titleText->alignment = TextAnchor::MiddleCenter;
+    titleText->color = {1, 1, 1, 1};
+
+    RectTransform* buttonRect = AddRect(world, "Button", canvasGo->transform(), {0.5f, 0},
+                                        {0.5f, 0}, {0, 170}, {420, 120});
+    auto* image = buttonRect->gameObject()->AddComponent<Image>();
+    image->color = {0.16f, 0.45f, 0.85f, 1};
+    auto* button = buttonRect->gameObject()->AddComponent<Button>();
+    RectTransform* labelRect = AddRect(world, "Label", buttonRect->transform(), {0, 0}, {1, 1},
+                                       {0, 0}, {0, 0});
+    auto* label = labelRect->gameObject()->AddComponent<Text>();
+    label->text = "Tap me";
+    label->fontSize = 44;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = {1, 1, 1, 1};
+    label->raycastTarget = false;
+    auto* counter = buttonRect->gameObject()->AddComponent<BootButtonCounter>();
+    counter->label = label;
+    Ref<BootButtonCounter> target = counter;
+    button->onClick.AddListener([target] {
+        if (target) target->Click();
     });
 }
 

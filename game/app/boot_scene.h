@@ -1,6 +1,7 @@
 #pragma once
 // The bootstrap scene: the first scene loaded until the game's own start-up takes over.
 #include "engine/core/engine.h"
+#include "engine/ui/text.h"
 
 namespace riderduel {
 
@@ -29,6 +30,15 @@ private:
     float angle_ = 0;
 };
 
+// Counts the clicks of the boot scene's button and shows them on its label.
+class BootButtonCounter : public rd::Component {
+public:
+    int clicks = 0;
+    rd::Ref<rd::Text> label;
+    void Click();
+};
+
 void BuildBootScene(rd::World& world);
+void BuildBootUi(rd::World& world);
 
 }  // namespace riderduel

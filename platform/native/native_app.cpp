@@ -10,6 +10,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
+#include "engine/run/script.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
 #include "platform/native/gl_driver_pin.h"
@@ -107,6 +108,12 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         int inputHook = world.AddHook(
             Phase::Input, "SdlInput", [&input] { input.Flush(); }, -100);
         AppPause pause(world);
+        world.System<ScriptResolvers>().writeScreenshot = [](const std::string& path,
+                                                             std::string& err) {
+            if (TakeScreenshot(path)) return true;
+            err = "the renderer could not write '" + path + "' (see the log)";
+            return false;
+        };
 
         const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
@@ -142,7 +149,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         std::fflush(stdout);
         world.RemoveHook(inputHook);
         render.SetBackend(nullptr);
-        if (Application::exitCode != 0) exitCode = Application::exitCode;
+        int runCode = runner.Finish();  // a script's unmet expectations decide here
+        if (runCode != 0) exitCode = runCode;
     }
     // The world is gone: nothing plays or draws any more.
     SetAudioBackend(nullptr);
