@@ -269,6 +269,22 @@ TEST_F(PlayerRiderTest, PrepareForBattleStoresThePoseWaitsThenCharges) {
     EXPECT_EQ(player->transform()->position().z, 0) << "x only";
 }
 
+TEST_F(PlayerRiderTest, RoutinesOwnedElsewhereOutliveTheRiderTheyActOn) {
+    // The match flow owns the charge and the draw burst, a weapon's trigger owns Fail; the next
+    // duel's set-up may destroy the rider in the middle of any of them.
+    rd::RoutineHandle prepare = match->StartRoutine(player->PrepareForBattle(), "prepare");
+    rd::RoutineHandle burst = match->StartRoutine(player->DestroyObject(nullptr), "burst");
+    GameObject* sword = Spawn("WeaponPrefabs/Sword");
+    rd::RoutineHandle fail =
+        sword->GetComponent<Weapon>()->StartRoutine(player->Fail(nullptr), "fail");
+    rd::Destroy(player->gameObject());
+    RunFor(1);
+    EXPECT_FALSE(prepare.running());
+    EXPECT_FALSE(burst.running());
+    EXPECT_FALSE(fail.running());
+    EXPECT_EQ(LogCount("LEVEL COMPLETED ->False"), 0) << "no finish for a rider that is gone";
+}
+
 TEST_F(PlayerRiderTest, AnimationCallsGoToTheBodyOrTheHorse) {
     player->SetAnimationsBool(true, "Dance", true);
     player->SetAnimationsBool(false, "Death", true);
