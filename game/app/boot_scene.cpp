@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/ui.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"

@@ -3,17 +3,11 @@
 // swapped in one line.
 #include <string>
 
+#include "engine/core/device.h"
+
 namespace riderduel {
 
-// Until the platform reports its device facts, the identifier lives here (empty: none).
-inline std::string& DeviceIdentifierSource() {
-    static std::string id;
-    return id;
-}
-
 // The platform's unique device identifier ("" when it has none).
-inline std::string PlatformDeviceIdentifier() {
-    return DeviceIdentifierSource();
-}
+inline std::string PlatformDeviceIdentifier() { return rd::Device::deviceUniqueIdentifier; }
 
 }  // namespace riderduel

@@ -20,7 +20,7 @@ protected:
         return go ? go->GetComponent<AppValueController>() : nullptr;
     }
     void TearDown() override {
-        DeviceIdentifierSource().clear();
+        rd::Device::deviceUniqueIdentifier.clear();
         testing::GameWorld::TearDown();
     }
 };
@@ -83,7 +83,7 @@ TEST_F(AppValues, KeyCountIsCappedAtThree) {
 }
 
 TEST_F(AppValues, FreshStoreGetsTheTemplateProfileWithTheDeviceId) {
-    DeviceIdentifierSource() = "device-42";
+    rd::Device::deviceUniqueIdentifier = "device-42";
     AppValueController* values =
         Make(R"({"playerData": {"ID": "p1", "name": "Ana", "VIP": true, "AvatarIndex": "4"}})");
     ASSERT_TRUE(values);
@@ -105,7 +105,7 @@ TEST_F(AppValues, StoredProfileWithoutAvatarIsRepairedInPlace) {
     Prefs::SetString(
         "PlayerData",
         R"({"ID":"x9","name":"Bo","VIP":true,"DeviceID":"old","LoginActive":true,"AvatarIndex":""})");
-    DeviceIdentifierSource() = "new-device";
+    rd::Device::deviceUniqueIdentifier = "new-device";
     AppValueController* values = Make(R"({"playerData": {"ID": "template", "AvatarIndex": "7"}})");
     ASSERT_TRUE(values);
 

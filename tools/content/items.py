@@ -3,7 +3,8 @@
 An item is held at its root (the grip) and points along its +z. Its children, by index:
   weapon: 0 "Intact" (defaultMesh), 1 "Broken" (brokenMesh), 2 "AimPoint" (the handle's anchor)
   shield: 0 "Intact" (defaultMesh), 1 "AimPoint" (the handle's anchor), 2 "Broken" (brokenMesh)
-The striking part of the intact model is a trigger volume tagged "Weapon" with a WeaponTrigger;
+The striking part of the intact model is a trigger volume tagged "Weapon" with a WeaponTrigger
+(a shield's is the small one at its boss; its board is a solid collider tagged "Weapon");
 it sits inside the intact model so that a broken item strikes nothing. Each direct child of the
 broken model is one loose piece with a small collider to land on.
 """
@@ -72,8 +73,10 @@ def strike_volume(center, size):
     ])
 
 
-def item(name, pieces, volume, aim_z, shield):
-    intact = obj("Intact", children=[intact_part(p) for p in pieces] + [volume])
+def item(name, pieces, volumes, aim_z, shield):
+    if not isinstance(volumes, list):
+        volumes = [volumes]
+    intact = obj("Intact", children=[intact_part(p) for p in pieces] + volumes)
     broken = obj("Broken", active=False, children=broken_parts(pieces))
     aim = obj("AimPoint", pos=(0, 0, aim_z))
     children = [intact, aim, broken] if shield else [intact, broken, aim]
@@ -89,8 +92,12 @@ def weapon(name, pieces, zone_from, zone_to, width=0.12, aim_z=0.8):
 
 
 def shield(name, pieces, face_size, face_z=0.08):
-    vol = strike_volume((0, 0, face_z), (face_size[0], face_size[1], 0.12))
-    return item(name, pieces, vol, 0.6, shield=True)
+    """A shield blocks with its board (a solid collider tagged "Weapon": a weapon that touches
+    it breaks) and strikes or breaks only through the small volume at its boss."""
+    board = obj("BlockZone", pos=(0, 0, face_z), tag="Weapon", comps=[
+        comp("BoxCollider", size=[face_size[0], face_size[1], 0.08])])
+    boss = strike_volume((0, 0, face_z + 0.05), (0.16, 0.16, 0.14))
+    return item(name, pieces, [board, boss], 0.6, shield=True)
 
 
 def grip(length=0.28, rgb=LEATHER, radius=0.025):

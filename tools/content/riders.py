@@ -298,7 +298,7 @@ def limits_around(x0, forward):
 
 
 PLAYER_START = (-10, 0, 0)
-ENEMY_START = (10, 0, 1.15)
+ENEMY_START = (10, 0, 0.95)
 
 
 def player_template():

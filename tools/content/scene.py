@@ -50,11 +50,11 @@ def fence(name, z, x0=-22, x1=22, step=2.0):
 
 def barrier():
     """The low tilt barrier between the two lanes."""
-    children = [part("Board", BOX, (36, 0.5, 0.08), FENCE, pos=(0, 0.55, 0), static=True)]
+    children = [part("Board", BOX, (36, 0.5, 0.05), FENCE, pos=(0, 0.55, 0), static=True)]
     for i in range(13):
-        children.append(part("Stripe%d" % (i + 1), BOX, (1.2, 0.5, 0.09), FENCE_RED,
+        children.append(part("Stripe%d" % (i + 1), BOX, (1.2, 0.5, 0.06), FENCE_RED,
                              pos=(-18 + 3 * i, 0.55, 0), static=True))
-    return obj("TiltBarrier", pos=(0, 0, 0.58), children=children)
+    return obj("TiltBarrier", pos=(0, 0, 0.6), children=children)
 
 
 def scenery():
