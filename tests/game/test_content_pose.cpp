@@ -19,16 +19,16 @@ const std::string kAssets = std::string(RD_SOURCE_DIR) + "/assets";
 const Loadout kSpear{WeaponList::Spear_01, WeaponList::None, ShieldList::Shield_Viking_01,
                      ShieldList::None};
 const std::vector<Drag> kLevelAim = {{3, 0.25f, 0}, {7, 0, 0, true, 0}};
-// The same weapon pointed back over the shoulder: it swings behind the rider.
-const std::vector<Drag> kBackwards = {{7, -1.6f, 0.2f}};
+// The hand dropped and the weapon pointed at the ground: it swings under the opponent.
+const std::vector<Drag> kCareless = {{3, 0, -0.6f}, {7, 0, 0, true, -80}};
 
-TEST(ContentPose, AnAimedSpearWinsWhereOnePointedBackDoesNot) {
+TEST(ContentPose, AnAimedSpearWinsWhereOnePointedAtTheGroundDoesNot) {
     DuelBench duel(kAssets);
     duel.dt = 1.0f / 30;
     for (int level : {0, 10, 20}) {
         SCOPED_TRACE(level + 1);
         EXPECT_EQ(duel.Play(level, kSpear, kLevelAim).outcome, Outcome::Win);
-        EXPECT_NE(duel.Play(level, kSpear, kBackwards).outcome, Outcome::Win);
+        EXPECT_NE(duel.Play(level, kSpear, kCareless).outcome, Outcome::Win);
     }
 }
 
@@ -36,7 +36,7 @@ TEST(ContentPose, TheLastOpponentStrikesARiderWhoDoesNotPose) {
     DuelBench duel(kAssets);
     duel.dt = 1.0f / 30;
     const Loadout sword{WeaponList::Sword_01, WeaponList::None, ShieldList::None, ShieldList::None};
-    EXPECT_EQ(duel.Play(23, sword, kBackwards).outcome, Outcome::Loss);
+    EXPECT_EQ(duel.Play(23, sword, kCareless).outcome, Outcome::Loss);
 }
 
 }  // namespace
