@@ -79,6 +79,7 @@ void DuelDirector::ShowGamePlayScreen() {
         return;
     }
     screen = Instantiate(*t);
+    Log::Info(Str("duel ", duelsFinished + 1, " ready"));
 }
 
 void DuelDirector::ShowResultLine(const std::string& line) {
