@@ -7,8 +7,8 @@
 // Used by tools/pose_table (the whole table) and by the content tests (a few duels).
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,14 @@ enum class Outcome { Win, Loss, Draw, Unfinished };
 
 inline const char* OutcomeName(Outcome o) {
     switch (o) {
-        case Outcome::Win: return "win";
-        case Outcome::Loss: return "loss";
-        case Outcome::Draw: return "draw";
-        default: return "unfinished";
+        case Outcome::Win:
+            return "win";
+        case Outcome::Loss:
+            return "loss";
+        case Outcome::Draw:
+            return "draw";
+        default:
+            return "unfinished";
     }
 }
 
@@ -176,10 +180,9 @@ private:
 
     static rd::Transform* Handle(const CharacterIKController& rig, int index) {
         const TargetTransform& t = rig.targetTransform;
-        const rd::Ref<rd::Transform>* all[] = {&t.HeadTarget,      &t.BodyTarget,
-                                               &t.LeftHandTarget,  &t.RightHandTarget,
-                                               &t.LeftFootTarget,  &t.RightFootTarget,
-                                               &t.LeftWeaponTarget, &t.RightWeaponTarget};
+        const rd::Ref<rd::Transform>* all[] = {
+            &t.HeadTarget,     &t.BodyTarget,      &t.LeftHandTarget,   &t.RightHandTarget,
+            &t.LeftFootTarget, &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget};
         return index >= 0 && index < 8 ? all[index]->get() : nullptr;
     }
 
