@@ -57,8 +57,8 @@ void LoadNamedPicture(Sprite& sprite) {
     std::string error;
     auto asset = Assets::Load(sprite.name, &error);
     if (!asset) return;  // Assets has logged why
-    std::string name = sprite.name;
-    Sprite loaded = Sprite::FromImageBytes(asset->bytes().data(), asset->bytes().size(), name, error);
+    const std::vector<uint8_t>& bytes = asset->bytes();
+    Sprite loaded = Sprite::FromImageBytes(bytes.data(), bytes.size(), sprite.name, error);
     if (!loaded) {
         Log::Error(error);
         sprite.texture = nullptr;

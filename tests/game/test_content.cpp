@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 const std::string kAssets = std::string(RD_SOURCE_DIR) + "/assets";
 // The folders of 3D content and managers (the screens and fonts are tested with their screens).
 const char* const kContentFolders[] = {"Characters", "WeaponPrefabs", "ShieldPrefabs", "Prefabs",
-                                       "Managers", "Scenes", "Animations"};
+                                       "Managers",   "Scenes",        "Animations"};
 
 class Content : public testing::GameWorld {
 protected:
@@ -45,7 +45,8 @@ protected:
         GameWorld::TearDown();
         Assets::UnloadUnused();
     }
-    // Loads a template by asset path and builds an instance (null, with a failure, if either fails).
+    // Loads a template by asset path and builds an instance (null, with a failure, if either
+    // fails).
     GameObject* Make(const std::string& path) {
         std::string error;
         auto asset = Assets::Load(path, &error);
@@ -117,7 +118,9 @@ TEST_F(Content, EveryCatalogueReferenceLeadsToItsTemplateOrPicture) {
     for (int id = 1; id <= 7; ++id) EXPECT_TRUE(shieldIds.count(id)) << "shield " << id;
 
     auto known = [&](WeaponList w) { return w == WeaponList::None || weaponIds.count(int(w)); };
-    auto knownShield = [&](ShieldList s) { return s == ShieldList::None || shieldIds.count(int(s)); };
+    auto knownShield = [&](ShieldList s) {
+        return s == ShieldList::None || shieldIds.count(int(s));
+    };
     int ordinary = 0, ads = 0;
     for (const WeaponAndShieldCombine& c : lc->weaponAndShieldCombines) {
         SCOPED_TRACE(c.WeaponAndShieldCombineName);
@@ -201,8 +204,8 @@ void ExpectRiderRig(GameObject* rider, const std::string& hitTag) {
 
     const TargetTransform& t = ik->targetTransform;
     std::vector<const Ref<rd::Transform>*> handles = {
-        &t.HeadTarget, &t.BodyTarget, &t.LeftHandTarget, &t.RightHandTarget, &t.LeftFootTarget,
-        &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget};
+        &t.HeadTarget,     &t.BodyTarget,      &t.LeftHandTarget,   &t.RightHandTarget,
+        &t.LeftFootTarget, &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget};
     std::set<int> points;
     int targetLayer = LayerMask::NameToLayer("TargetObject");
     for (const auto* h : handles) {
@@ -213,7 +216,8 @@ void ExpectRiderRig(GameObject* rider, const std::string& hitTag) {
         points.insert(static_cast<int>(rp->rigPoints));
         EXPECT_EQ(go->layer, targetLayer) << go->name;
         EXPECT_NE(go->GetComponent<Collider>(), nullptr) << go->name;
-        bool weaponHandle = rp->rigPoints == RigPoints::LeftWeapon || rp->rigPoints == RigPoints::RightWeapon;
+        bool weaponHandle =
+            rp->rigPoints == RigPoints::LeftWeapon || rp->rigPoints == RigPoints::RightWeapon;
         EXPECT_EQ(static_cast<bool>(rp->bone), !weaponHandle) << go->name;
     }
     EXPECT_EQ(points.size(), 8u);
@@ -303,8 +307,8 @@ TEST_F(Content, GameSceneHoldsTheTrackVolumesCameraPresetsAndMatchFlow) {
     std::set<int> presets;
     for (const CameraSettings& c : gm->cameraSettings) presets.insert(static_cast<int>(c.cameraID));
     EXPECT_EQ(presets, (std::set<int>{0, 1, 2, 3, 4, 5}));
-    for (const std::string& path : {gm->prefab_horseCharacter, gm->prefab_horseAICharacter,
-                                    gm->BlastEffect})
+    for (const std::string& path :
+         {gm->prefab_horseCharacter, gm->prefab_horseAICharacter, gm->BlastEffect})
         EXPECT_NE(Make(path), nullptr) << path;
     ASSERT_TRUE(gm->CharacterMeetPosition && gm->AICharacterMeetPosition);
 

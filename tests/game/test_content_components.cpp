@@ -34,7 +34,8 @@ const Case kCases[] = {
                        "size":[0.25,2,3]})"},
     {"SphereCollider", R"({"isTrigger":true,"center":[1,0,0],"radius":0.75})"},
     {"CapsuleCollider", R"({"radius":0.25,"height":1.5,"direction":2,"friction":1})"},
-    {"Rigidbody", R"({"mass":2.5,"drag":0.5,"angularDrag":1,"useGravity":false,"isKinematic":true})"},
+    {"Rigidbody",
+     R"({"mass":2.5,"drag":0.5,"angularDrag":1,"useGravity":false,"isKinematic":true})"},
     {"Camera", R"({"fieldOfView":45,"nearClipPlane":0.5,"farClipPlane":250,"depth":2,
                   "clearFlags":1,"backgroundColor":[0.5,0.25,0,1],"cullingMask":7})"},
     {"BipedIK", R"({"references":{"pelvis":"Target","spine":["Target"],"head":"Target"},
@@ -65,7 +66,7 @@ const Case kCases[] = {
 };
 
 class ContentComponents : public ::testing::TestWithParam<Case> {
-  protected:
+protected:
     void SetUp() override { RegisterEngineComponents(); }
     World world_;
 };

@@ -65,7 +65,7 @@ OPPONENTS = [
                                lw=(8, 206, 0)), "Sword_Double_Crystal_01", "Axe_Crystal_01"),
     rider("Champion", pose(rh=(0.22, 1.82, 0.34), lh=(-0.3, 1.78, 0.36), rw=(4, 226, 0),
                            lw=(350, 262, 0)), "Spear_Ornate_01", None, "Shield_Ornate_02"),
-    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(2, 222, 0),
+    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(2, 228, 0),
                               lw=(345, 258, 0)), "Spear_02", None, "Shield_Skull_01"),
 ]
 

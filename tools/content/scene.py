@@ -95,7 +95,7 @@ def game_scene():
                                   material={"name": "Grass", "color": list(GRASS) + [1]},
                                   castShadow=False, isStatic=True)]),
         part("Track", BOX, (46, 0.02, 4.4), SAND, pos=(0, 0.01, 0.58), shadow=False, static=True),
-        fence("FenceNear", -1.9),
+        fence("FenceNear", -8.5),
         fence("FenceFar", 3.1),
         barrier(),
         scenery(),

@@ -7,8 +7,8 @@
 // Used by tools/pose_table (the whole table) and by the content tests (a few duels).
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,14 @@ enum class Outcome { Win, Loss, Draw, Unfinished };
 
 inline const char* OutcomeName(Outcome o) {
     switch (o) {
-        case Outcome::Win: return "win";
-        case Outcome::Loss: return "loss";
-        case Outcome::Draw: return "draw";
-        default: return "unfinished";
+        case Outcome::Win:
+            return "win";
+        case Outcome::Loss:
+            return "loss";
+        case Outcome::Draw:
+            return "draw";
+        default:
+            return "unfinished";
     }
 }
 
@@ -85,6 +89,11 @@ public:
         {
             rd::Log::Capture log;
             rd::World world;
+            // Pointer events reach the game in the frame's input phase, as a backend's do.
+            world.AddHook(rd::Phase::Input, "bench.pointer", [this] {
+                for (auto& e : pending_) e();
+                pending_.clear();
+            });
             if (!Build(world, levelIndex)) return result;
             GameManager* gm = GameManager::Instance;
             gm->StartRoutine(gm->GameSetup(), "bench.GameSetup");
@@ -171,10 +180,9 @@ private:
 
     static rd::Transform* Handle(const CharacterIKController& rig, int index) {
         const TargetTransform& t = rig.targetTransform;
-        const rd::Ref<rd::Transform>* all[] = {&t.HeadTarget,      &t.BodyTarget,
-                                               &t.LeftHandTarget,  &t.RightHandTarget,
-                                               &t.LeftFootTarget,  &t.RightFootTarget,
-                                               &t.LeftWeaponTarget, &t.RightWeaponTarget};
+        const rd::Ref<rd::Transform>* all[] = {
+            &t.HeadTarget,     &t.BodyTarget,      &t.LeftHandTarget,   &t.RightHandTarget,
+            &t.LeftFootTarget, &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget};
         return index >= 0 && index < 8 ? all[index]->get() : nullptr;
     }
 
@@ -200,16 +208,19 @@ private:
             dy = target.y - from.y;
         }
         rd::Vec3 to{from.x + dx, from.y + dy, kWallZ};
-        rd::InputFeed::PointerDown(ScreenOf(from));
+        rd::Vec2 down = ScreenOf(from);
+        pending_.push_back([down] { rd::InputFeed::PointerDown(down); });
         world.Step(dt);
         const int steps = 6;
         for (int i = 1; i <= steps; ++i) {
             float f = static_cast<float>(i) / steps;
             rd::Vec3 p{from.x + dx * f, from.y + dy * f, kWallZ};
-            rd::InputFeed::PointerMove(ScreenOf(p));
+            rd::Vec2 at = ScreenOf(p);
+            pending_.push_back([at] { rd::InputFeed::PointerMove(at); });
             world.Step(dt);
         }
-        rd::InputFeed::PointerUp(ScreenOf(to));
+        rd::Vec2 up = ScreenOf(to);
+        pending_.push_back([up] { rd::InputFeed::PointerUp(up); });
         world.Step(dt);
         Frames(world, 0.15f);  // the limb glides back onto where its bone could reach
     }
@@ -217,6 +228,7 @@ private:
     static constexpr float kWallZ = 0.2f;  // the scene's drag plane
     std::string assets_;
     std::vector<std::shared_ptr<const rd::Asset>> held_;
+    std::vector<std::function<void()>> pending_;  // pointer events for the next input phase
 };
 
 }  // namespace riderduel::bench

@@ -31,7 +31,8 @@ struct Rng {
 std::vector<Drag> RandomPose(Rng& rng) {
     std::vector<Drag> pose;
     pose.push_back({1, rng.Uniform(-0.3f, 0.3f), rng.Uniform(-0.2f, 0.2f)});
-    for (int h : {0, 2, 3, 4, 5}) pose.push_back({h, rng.Uniform(-0.7f, 0.7f), rng.Uniform(-0.6f, 0.6f)});
+    for (int h : {0, 2, 3, 4, 5})
+        pose.push_back({h, rng.Uniform(-0.7f, 0.7f), rng.Uniform(-0.6f, 0.6f)});
     for (int h : {6, 7}) pose.push_back({h, rng.Uniform(-1.4f, 1.4f), rng.Uniform(-1.4f, 1.4f)});
     return pose;
 }
@@ -75,8 +76,8 @@ bool SearchWin(DuelBench& bench, int level, const std::vector<Loadout>& loadouts
                 std::vector<Drag> pose = {{3, 0.25f, hy}, aim};
                 if (bench.Play(level, loadouts[l], pose).outcome == Outcome::Win) {
                     char text[128];
-                    std::snprintf(text, sizeof text, "loadout %zu, right hand %+.2f m, aim %+.0f deg",
-                                  l + 1, hy, a);
+                    std::snprintf(text, sizeof text,
+                                  "loadout %zu, right hand %+.2f m, aim %+.0f deg", l + 1, hy, a);
                     found = text;
                     return true;
                 }
@@ -92,12 +93,17 @@ int main(int argc, char** argv) {
     unsigned long long seed = 7;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-        else if (a == "--poses" && i + 1 < argc) poses = std::atoi(argv[++i]);
-        else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--levels" && i + 1 < argc) std::sscanf(argv[++i], "%d-%d", &first, &last);
+        if (a == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (a == "--poses" && i + 1 < argc)
+            poses = std::atoi(argv[++i]);
+        else if (a == "--seed" && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--levels" && i + 1 < argc)
+            std::sscanf(argv[++i], "%d-%d", &first, &last);
         else {
-            std::fprintf(stderr, "usage: pose_table [--assets DIR] [--poses N] [--levels A-B] [--seed S]\n");
+            std::fprintf(
+                stderr, "usage: pose_table [--assets DIR] [--poses N] [--levels A-B] [--seed S]\n");
             return 2;
         }
     }
@@ -118,11 +124,19 @@ int main(int argc, char** argv) {
     for (int level = first; level <= last; ++level) {
         int win = 0, loss = 0, draw = 0;
         for (int p = 0; p < poses; ++p) {
-            const Loadout& l = loadouts[static_cast<size_t>(rng.Below(static_cast<int>(loadouts.size())))];
-            switch (bench.Play(level - 1, l, RandomPose(rng), static_cast<unsigned>(p + 1)).outcome) {
-                case Outcome::Win: ++win; break;
-                case Outcome::Loss: ++loss; break;
-                default: ++draw; break;
+            const Loadout& l =
+                loadouts[static_cast<size_t>(rng.Below(static_cast<int>(loadouts.size())))];
+            switch (
+                bench.Play(level - 1, l, RandomPose(rng), static_cast<unsigned>(p + 1)).outcome) {
+                case Outcome::Win:
+                    ++win;
+                    break;
+                case Outcome::Loss:
+                    ++loss;
+                    break;
+                default:
+                    ++draw;
+                    break;
             }
         }
         std::string found;
