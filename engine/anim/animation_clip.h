@@ -14,17 +14,36 @@ namespace rd {
 struct RotationKey {
     float time = 0;  // seconds from the clip's start
     Quat value;      // local rotation
+
+    template <class V>
+    void fields(V& v) {
+        v("time", time);
+        v("value", value);
+    }
 };
 
 struct PositionKey {
     float time = 0;  // seconds from the clip's start
     Vec3 value;      // local position
+
+    template <class V>
+    void fields(V& v) {
+        v("time", time);
+        v("value", value);
+    }
 };
 
 struct BoneTrack {
     std::string path;  // below the animator's object; empty: the object itself
     std::vector<RotationKey> rotations;
     std::vector<PositionKey> positions;
+
+    template <class V>
+    void fields(V& v) {
+        v("path", path);
+        v("rotations", rotations);
+        v("positions", positions);
+    }
 };
 
 struct AnimationClip {
@@ -32,6 +51,14 @@ struct AnimationClip {
     float length = 0;   // seconds; 0 means "the time of the last key"
     bool loop = false;  // a looped clip starts over after `length`; otherwise it holds its end
     std::vector<BoneTrack> tracks;
+
+    template <class V>
+    void fields(V& v) {
+        v("name", name);
+        v("length", length);
+        v("loop", loop);
+        v("tracks", tracks);
+    }
 
     // Seconds one pass of the clip takes.
     float Duration() const;

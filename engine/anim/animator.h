@@ -24,6 +24,12 @@ class Animator final : public Component {
   public:
     float speed = 1;  // multiplies every state's playback speed
 
+    // The controller comes from code, or from a document through AnimatorSource.
+    template <class V>
+    void fields(V& v) {
+        v("speed", speed);
+    }
+
     // Starts the controller's default state at time 0; parameters take their defaults.
     // A controller with problems logs each one as an error; the faulty parts are left out.
     void SetController(std::shared_ptr<const AnimatorController> controller);

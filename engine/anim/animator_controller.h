@@ -23,6 +23,13 @@ struct AnimatorParameter {
     std::string name;
     ParameterType type = ParameterType::Bool;
     bool defaultValue = false;  // bools only
+
+    template <class V>
+    void fields(V& v) {
+        v("name", name);
+        v("type", type);
+        v("defaultValue", defaultValue);
+    }
 };
 
 enum class ConditionMode {
@@ -34,6 +41,12 @@ enum class ConditionMode {
 struct AnimatorCondition {
     std::string parameter;
     ConditionMode mode = ConditionMode::IsTrue;
+
+    template <class V>
+    void fields(V& v) {
+        v("parameter", parameter);
+        v("mode", mode);
+    }
 };
 
 struct AnimatorTransition {
@@ -44,12 +57,30 @@ struct AnimatorTransition {
     float exitTime = 1;     // normalised time of the source state (1 = one pass of its clip)
     float duration = 0.1f;  // seconds of cross-fade
     bool canTransitionToSelf = false;  // any-state transitions only
+
+    template <class V>
+    void fields(V& v) {
+        v("from", from);
+        v("to", to);
+        v("conditions", conditions);
+        v("hasExitTime", hasExitTime);
+        v("exitTime", exitTime);
+        v("duration", duration);
+        v("canTransitionToSelf", canTransitionToSelf);
+    }
 };
 
 struct AnimatorState {
     std::string name;
     std::string clip;  // the name of a clip in the controller; empty: a state that animates nothing
     float speed = 1;   // playback speed multiplier
+
+    template <class V>
+    void fields(V& v) {
+        v("name", name);
+        v("clip", clip);
+        v("speed", speed);
+    }
 };
 
 struct AnimatorController {
@@ -60,6 +91,16 @@ struct AnimatorController {
     std::string defaultState;  // empty: the first state
     // Tested in order; any-state transitions before those of the current state.
     std::vector<AnimatorTransition> transitions;
+
+    template <class V>
+    void fields(V& v) {
+        v("name", name);
+        v("parameters", parameters);
+        v("clips", clips);
+        v("states", states);
+        v("defaultState", defaultState);
+        v("transitions", transitions);
+    }
 
     int FindParameter(const std::string& name) const;
     int FindState(const std::string& name) const;

@@ -27,6 +27,18 @@ public:
     unsigned cullingMask = 0xffffffffu;  // layers drawn
     Rect rect{0, 0, 1, 1};               // the part of the screen drawn into, 0..1 of its size
 
+    // `rect` is set in code only.
+    template <class V>
+    void fields(V& v) {
+        v("fieldOfView", fieldOfView);
+        v("nearClipPlane", nearClipPlane);
+        v("farClipPlane", farClipPlane);
+        v("depth", depth);
+        v("clearFlags", clearFlags);
+        v("backgroundColor", backgroundColor);
+        v("cullingMask", cullingMask);
+    }
+
     // The enabled camera tagged "MainCamera" (the first such), else the first enabled camera,
     // in the order the cameras were created; null when none is enabled.
     static Camera* main();

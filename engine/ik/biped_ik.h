@@ -53,6 +53,17 @@ struct IKEffector {
     // limb keeps its animated bend plane.
     Ref<Transform> bendGoal;
 
+    // `type` is the effector's slot and never read from a document.
+    template <class V>
+    void fields(V& v) {
+        v("positionWeight", positionWeight);
+        v("rotationWeight", rotationWeight);
+        v("target", target);
+        v("position", position);
+        v("rotation", rotation);
+        v("bendGoal", bendGoal);
+    }
+
     bool isShoulderOrThigh() const {
         return type == EffectorType::LeftShoulder || type == EffectorType::RightShoulder ||
                type == EffectorType::LeftThigh || type == EffectorType::RightThigh;
@@ -72,6 +83,27 @@ struct BipedReferences {
     Ref<Transform> rightUpperArm, rightForearm, rightHand;
     Ref<Transform> leftThigh, leftCalf, leftFoot;
     Ref<Transform> rightThigh, rightCalf, rightFoot;
+
+    template <class V>
+    void fields(V& v) {
+        v("root", root);
+        v("pelvis", pelvis);
+        v("spine", spine);
+        v("neck", neck);
+        v("head", head);
+        v("leftUpperArm", leftUpperArm);
+        v("leftForearm", leftForearm);
+        v("leftHand", leftHand);
+        v("rightUpperArm", rightUpperArm);
+        v("rightForearm", rightForearm);
+        v("rightHand", rightHand);
+        v("leftThigh", leftThigh);
+        v("leftCalf", leftCalf);
+        v("leftFoot", leftFoot);
+        v("rightThigh", rightThigh);
+        v("rightCalf", rightCalf);
+        v("rightFoot", rightFoot);
+    }
 };
 
 class BipedIK final : public Component {
@@ -83,6 +115,23 @@ class BipedIK final : public Component {
     // straight (+z is the rider's forward).
     Vec3 elbowHint{0, 0, -1};
     Vec3 kneeHint{0, 0, 1};
+
+    // The effectors go by name, in EffectorType order.
+    template <class V>
+    void fields(V& v) {
+        v("references", references);
+        v("elbowHint", elbowHint);
+        v("kneeHint", kneeHint);
+        v("bodyEffector", effectors_[0]);
+        v("leftShoulderEffector", effectors_[1]);
+        v("rightShoulderEffector", effectors_[2]);
+        v("leftThighEffector", effectors_[3]);
+        v("rightThighEffector", effectors_[4]);
+        v("leftHandEffector", effectors_[5]);
+        v("rightHandEffector", effectors_[6]);
+        v("leftFootEffector", effectors_[7]);
+        v("rightFootEffector", effectors_[8]);
+    }
 
     // Every effector, in EffectorType order; the weights are plain floats for tweens to drive.
     std::array<IKEffector, kEffectorCount>& effectors() { return effectors_; }

@@ -22,6 +22,17 @@ class HeadEffector final : public Component {
     Quat rotation;             // world-space target rotation while `target` is unset
     Ref<BipedIK> solver;
 
+    template <class V>
+    void fields(V& v) {
+        v("positionWeight", positionWeight);
+        v("rotationWeight", rotationWeight);
+        v("bendWeight", bendWeight);
+        v("target", target);
+        v("position", position);
+        v("rotation", rotation);
+        v("solver", solver);
+    }
+
     Vec3 TargetPosition() const;
     Quat TargetRotation() const;
 

@@ -27,6 +27,14 @@ public:
     // Shape centre, local space (metres before scale).
     Vec3 center;
 
+    template <class V>
+    void fields(V& v) {
+        v("isTrigger", isTrigger);
+        v("friction", friction);
+        v("bounciness", bounciness);
+        v("center", center);
+    }
+
     Rigidbody* attachedRigidbody() const { return body_; }
     // The shape in world space as its transform stands now.
     const Shape& worldShape() const;
@@ -77,6 +85,12 @@ class BoxCollider final : public Collider {
 public:
     Vec3 size{1, 1, 1};  // local metres, full edge lengths
 
+    template <class V>
+    void fields(V& v) {
+        Collider::fields(v);
+        v("size", size);
+    }
+
 protected:
     Shape BuildWorldShape() const override;
     ShapeKey shapeKey() const override;
@@ -85,6 +99,12 @@ protected:
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;  // local metres, scaled by the largest world scale axis
+
+    template <class V>
+    void fields(V& v) {
+        Collider::fields(v);
+        v("radius", radius);
+    }
 
 protected:
     Shape BuildWorldShape() const override;
@@ -97,6 +117,14 @@ public:
     float radius = 0.5f;  // local metres, scaled by the larger of the two cross axes
     float height = 2.0f;  // local metres end to end, caps included; never below 2 * radius
     int direction = Y;    // the local axis the capsule runs along
+
+    template <class V>
+    void fields(V& v) {
+        Collider::fields(v);
+        v("radius", radius);
+        v("height", height);
+        v("direction", direction);
+    }
 
 protected:
     Shape BuildWorldShape() const override;

@@ -31,6 +31,15 @@ public:
     // A kinematic body is moved by its transform only, like a static collider that may move.
     bool isKinematic = false;
 
+    template <class V>
+    void fields(V& v) {
+        v("mass", mass);
+        v("drag", drag);
+        v("angularDrag", angularDrag);
+        v("useGravity", useGravity);
+        v("isKinematic", isKinematic);
+    }
+
     Vec3 velocity() const { return velocity_; }                // m/s, world
     Vec3 angularVelocity() const { return angularVelocity_; }  // radians/s, world
     void SetVelocity(Vec3 v);

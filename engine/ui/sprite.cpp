@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/data/assets.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -45,6 +46,26 @@ Sprite Sprite::FromPixels(int width, int height, std::vector<uint8_t> rgba,
     s.texture = std::move(tex);
     s.name = name;
     return s;
+}
+
+void LoadNamedPicture(Sprite& sprite) {
+    if (sprite.name.empty()) {
+        sprite.texture = nullptr;
+        return;
+    }
+    if (sprite.texture && sprite.texture->name == sprite.name) return;
+    std::string error;
+    auto asset = Assets::Load(sprite.name, &error);
+    if (!asset) return;  // Assets has logged why
+    const std::vector<uint8_t>& bytes = asset->bytes();
+    Sprite loaded = Sprite::FromImageBytes(bytes.data(), bytes.size(), sprite.name, error);
+    if (!loaded) {
+        Log::Error(error);
+        sprite.texture = nullptr;
+        return;
+    }
+    sprite.texture = std::move(loaded.texture);
+    sprite.uv = Rect{0, 0, 1, 1};
 }
 
 }  // namespace rd

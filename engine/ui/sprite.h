@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "engine/core/screen.h"
+#include "engine/data/fields.h"
 #include "engine/render/texture.h"
 
 namespace rd {
+
+struct Sprite;
+void LoadNamedPicture(Sprite& sprite);
 
 struct Sprite {
     TextureHandle texture;  // null: no picture (a plain colour quad)
@@ -17,6 +21,14 @@ struct Sprite {
     std::string name;
 
     explicit operator bool() const { return texture != nullptr; }
+
+    // In documents a sprite is the asset path of its picture ("Sprites/Loadouts/Axe"), read
+    // with the whole texture shown.
+    template <class V>
+    void fields(V& v) {
+        v("name", name);
+        if constexpr (std::is_same_v<V, JsonFieldReader<Sprite>>) LoadNamedPicture(*this);
+    }
     // Pixel size of the shown part (0 without a texture).
     float pixelWidth() const { return texture ? uv.width * texture->width : 0; }
     float pixelHeight() const { return texture ? uv.height * texture->height : 0; }
@@ -29,5 +41,9 @@ struct Sprite {
     static Sprite FromPixels(int width, int height, std::vector<uint8_t> rgba,
                              const std::string& name);
 };
+
+// Loads the picture at the asset path `sprite.name` when the sprite has none yet; an empty name
+// clears it. A missing or undecodable picture is logged and leaves a plain colour quad.
+void LoadNamedPicture(Sprite& sprite);
 
 }  // namespace rd

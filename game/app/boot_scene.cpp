@@ -2,17 +2,23 @@
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/camera/camera.h"
 #include "engine/ui/ui.h"
+#include "game/app/duel_mode.h"
 #include "game/game.h"
+#include "game/register_game.h"
 
 namespace riderduel {
 
 using namespace rd;
+
+namespace {
+const char* const kFirstScene = "Start";
+}  // namespace
 
 void BootProbe::Start() {
     Log::Info(Str("boot scene started at frame ", Time::frameCount));
@@ -163,10 +169,16 @@ void BuildBootUi(World& world) {
 
 GameEntry MakeGameEntry() {
     GameEntry entry;
-    entry.setup = [](World& world, const RunOptions&) {
-        world.scenes().Register("Boot", BuildBootScene);
+    entry.setup = [](World& world, const RunOptions& options) {
+        RegisterGameComponents();
+        // The first scene: the bootstrap probe, or the game scene straight away for `--duel`.
+        if (options.duel)
+            world.scenes().Register(kFirstScene, GameScene(true));
+        else
+            world.scenes().Register(kFirstScene, BuildBootScene);
+        world.scenes().Register("Game", GameScene(options.duel));
     };
-    entry.firstScene = "Boot";
+    entry.firstScene = kFirstScene;
     return entry;
 }
 

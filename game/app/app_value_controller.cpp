@@ -1,0 +1,137 @@
+#include "game/app/app_value_controller.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/data/fields.h"
+#include "engine/prefs/prefs.h"
+#include "game/app/device_facts.h"
+#include "game/app/loading_seam.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+void AppValueController::Awake() {
+    if (Instance && Instance != this) {
+        rd::Destroy(gameObject());
+        DontDestroyOnLoad(gameObject());
+        return;
+    }
+    Instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void AppValueController::Start() {
+    if (Instance != this) return;
+    PlayerDataSave(true);
+}
+
+void AppValueController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AppValueController::PlayerDataGet() {
+    // Two passes at most: the second reads back the repaired copy.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string stored = Prefs::GetString(PlayerDataText);
+        if (stored.empty()) return;
+        PlayerData read;
+        ReadResult r = ReadJsonText(stored, read, PlayerDataText);
+        if (!r) {
+            Log::Error(Str("stored \"", PlayerDataText, "\" is not a player profile (", r.error,
+                           "); keeping the profile in memory: ", stored));
+            return;
+        }
+        playerData = read;
+        if (!playerData.AvatarIndex.empty()) return;
+        PlayerData repaired;
+        repaired.ID = playerData.ID;
+        repaired.name = playerData.name;
+        repaired.VIP = playerData.VIP;
+        repaired.DeviceID = playerData.DeviceID;
+        repaired.LoginActive = playerData.LoginActive;
+        repaired.AvatarIndex = "0";
+        Prefs::SetString(PlayerDataText, WriteJson(repaired));
+    }
+}
+
+void AppValueController::PlayerDataSave(bool update) {
+    if (update) PlayerDataGet();
+    std::string id = PlatformDeviceIdentifier();
+    playerData.DeviceID = id.empty() ? "unknown" : id;
+    Prefs::SetString(PlayerDataText, WriteJson(playerData));
+}
+
+bool AppValueController::Economy(int& balance, const std::string& key, int fee) {
+    int64_t tested = int64_t{balance} + fee;
+    if (tested < 0) return false;
+    int64_t sum = int64_t{Prefs::GetInt(key)} + fee;
+    if (sum < 0 || sum > std::numeric_limits<int32_t>::max()) {
+        Log::Error(Str("\"", key, "\" change by ", fee, " refused: the balance would be ", sum,
+                       ", outside 0..", std::numeric_limits<int32_t>::max()));
+        return false;
+    }
+    balance = static_cast<int>(sum);
+    Prefs::SetInt(key, balance);
+    return true;
+}
+
+bool AppValueController::IsEnough(int& balance, const std::string& key, int fee) {
+    balance = Prefs::GetInt(key);
+    return int64_t{balance} + fee >= 0;
+}
+
+bool AppValueController::GameMoneyEconomy(int fee) {
+    return Economy(MONEY, MONEYName, fee);
+}
+
+bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
+    return IsEnough(MONEY, MONEYName, fee);
+}
+
+bool AppValueController::GameGoldEconomy(int fee) {
+    return Economy(GOLD, GOLDName, fee);
+}
+
+bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
+    return IsEnough(GOLD, GOLDName, fee);
+}
+
+void AppValueController::KeyCountSave() {
+    Prefs::SetInt(kKeyCountKey, KeyCount);
+    if (Prefs::GetInt(kKeyCountKey) < kMaxKeyCount) return;
+    Prefs::SetInt(kKeyCountKey, kMaxKeyCount);
+    KeyCount = kMaxKeyCount;
+}
+
+void AppValueController::LoadScene(int sceneIndex) {
+    StartRoutine(LoadPrepare(sceneIndex), "AppValueController.LoadPrepare");
+}
+
+Routine AppValueController::LoadPrepare(int sceneIndex) {
+    co_await LoadingScreens::Current().UIDestroyPrefabTransformAnimation();
+    LoadingScreens::Current().LoadingActive();
+    StartRoutine(LoadAsynchronously(sceneIndex), "AppValueController.LoadAsynchronously");
+    co_await NextFrame();
+}
+
+float AppValueController::LoadingBarTarget(float progress) {
+    return Mathf::Clamp01(progress / 0.9f) * 0.5f;
+}
+
+Routine AppValueController::LoadAsynchronously(int sceneIndex) {
+    if (sceneIndex < 0 || static_cast<size_t>(sceneIndex) >= SceneNames.size() ||
+        !world().scenes().Has(SceneNames[static_cast<size_t>(sceneIndex)])) {
+        Log::Error(Str("LoadScene: no scene with build index ", sceneIndex, " (", SceneNames.size(),
+                       " scene names known)"));
+        co_return;
+    }
+    auto op = world().scenes().LoadSceneAsync(SceneNames[static_cast<size_t>(sceneIndex)]);
+    while (!op->isDone) {
+        LoadingScreens::Current().SetTargetSliderValue(LoadingBarTarget(op->progress));
+        co_await NextFrame();
+    }
+}
+
+}  // namespace riderduel

@@ -1,0 +1,111 @@
+// GameManager: camera presets, the late-update follow, the slow-motion time scale and the
+// opponent's preview switch.
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/tween/tween.h"
+#include "game/app/app_value_controller.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_controller.h"
+#include "game/riders/ai_character_controller.h"
+#include "game/riders/character_ik_controller.h"
+#include "game/riders/player_controller.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+float RigLerpTime() {
+    return AppValueController::Instance ? AppValueController::Instance->CharacterRigLerpTime : 0.5f;
+}
+float ReduceAngle(float start, float finish) {
+    float d = std::fmod(finish - start, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
+}  // namespace
+
+void GameManager::SetCamera(CameraID cameraID) {
+    CurrentCameraID = cameraID;
+    for (const CameraSettings& row : cameraSettings) {
+        if (row.cameraID != cameraID) continue;
+        cameraSpeed = row.cameraSpeed;
+        cameraRotSpeed = row.cameraRotSpeed;
+        CameraOffsetPos = row.CameraOffsetPos;
+        CameraOffsetRot = row.CameraOffsetRot;
+    }
+}
+
+Vec3 GameManager::AngleLerp(Vec3 StartAngle, Vec3 FinishAngle, float t) {
+    float k = Mathf::Clamp01(t);
+    return {StartAngle.x + ReduceAngle(StartAngle.x, FinishAngle.x) * k,
+            StartAngle.y + ReduceAngle(StartAngle.y, FinishAngle.y) * k,
+            StartAngle.z + ReduceAngle(StartAngle.z, FinishAngle.z) * k};
+}
+
+void GameManager::FollowRider(Transform& camera, const Transform& rider, float dt) const {
+    Vec3 target = rider.position() + CameraOffsetPos;
+    Vec3 current = camera.position();
+    camera.SetPosition(current + (target - current) * Mathf::Clamp01(dt * cameraSpeed));
+    camera.SetEulerAngles(AngleLerp(camera.eulerAngles(), CameraOffsetRot, dt * cameraRotSpeed));
+}
+
+void GameManager::LateUpdate() {
+    GameObject* rider = myCharacter.get();
+    if (!rider || rider->destroyRequested()) return;
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    FollowRider(*camera->transform(), *rider->transform(), Time::deltaTime);
+}
+
+void GameManager::ChangeTimeScale(float timeScaleValue) {
+    world().System<Tween>().TimeScale(timeScaleValue, 0);
+}
+
+void GameManager::SetSlowTime(float slowTime) {
+    ChangeTimeScale(slowTime);
+    SetCamera(CameraID::Battle);
+    if (PlayerController* pc = player()) {
+        world()
+            .System<Tween>()
+            .MoveAxis(pc->transform(), Axis::Z, 0.25f, 0.1f)
+            .SetEase(Ease::OutQuad);
+        if (CharacterIKController* ik = pc->characterIKController.get()) {
+            // The pose saved when the fight button was pressed.
+            LevelController* lc = LevelController::Instance;
+            if (lc && lc->CurrentLevel)
+                ik->SetCharacterRigs(lc->CurrentLevel->MyCharacterSettings.rigSettings,
+                                     ik->targetTransform, true);
+            ik->fightPart = true;
+            ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), RigLerpTime());
+        }
+    }
+    AICharacterController* ai = opponent();
+    if (ai && ai->characterIKController)
+        ai->characterIKController->SetEffectorsWeightToOne(ai->bipedIK.get(),
+                                                           ai->headEffector.get(), RigLerpTime());
+}
+
+void GameManager::SetNormalTime() {
+    ChangeTimeScale(
+        AppValueController::Instance ? AppValueController::Instance->BattleNormalTimeValue : 1.0f);
+    if (PlayerController* pc = player()) {
+        world()
+            .System<Tween>()
+            .MoveAxis(pc->transform(), Axis::Z, 0.0f, 0.1f)
+            .SetEase(Ease::OutQuad);
+        if (CharacterIKController* ik = pc->characterIKController.get()) {
+            ik->fightPart = false;
+            ik->SetEffectorsWeightToZero(ik->bipedIK.get(), ik->headEffector.get(), RigLerpTime());
+        }
+    }
+    StartRoutine(CheckGameFinish(), "GameManager.CheckGameFinish");
+}
+
+void GameManager::AICameraRender(bool active) {
+    if (AICharacterController* ai = opponent()) ai->CameraRender(active);
+}
+
+}  // namespace riderduel

@@ -1,0 +1,203 @@
+#include "game/match/game_manager.h"
+
+#include "engine/data/assets.h"
+#include "engine/data/template.h"
+#include "engine/tween/tween.h"
+#include "game/app/app_value_controller.h"
+#include "game/match/level_controller.h"
+#include "game/riders/ai_character_controller.h"
+#include "game/riders/player_controller.h"
+#include "game/services/game_analytics_manager.h"
+#include "game/services/vibrations_controller.h"
+#include "game/ui/screen_requests.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+// The shared values, or their defaults when no value store runs (a bare test scene).
+const AppValueController& Values() {
+    static const AppValueController defaults;
+    return AppValueController::Instance ? *AppValueController::Instance : defaults;
+}
+int LevelCounter() {
+    return LevelController::Instance ? LevelController::Instance->LevelCounterIndex : 0;
+}
+void Progression(GAProgressionStatus status) {
+    if (GameAnalyticsManager::Instance)
+        GameAnalyticsManager::Instance->AnaliticPlayerProgression(status, LevelCounter());
+}
+}  // namespace
+
+void GameManager::Awake() {
+    Instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+PlayerController* GameManager::player() const {
+    GameObject* go = myCharacter.get();
+    return go && !go->destroyRequested() ? go->GetComponent<PlayerController>() : nullptr;
+}
+
+AICharacterController* GameManager::opponent() const {
+    GameObject* go = AICharacter.get();
+    return go && !go->destroyRequested() ? go->GetComponent<AICharacterController>() : nullptr;
+}
+
+void GameManager::DestroyRider(Ref<GameObject>& rider) {
+    GameObject* go = rider.get();
+    if (!go) return;
+    auto destroyItems = [](auto* c) {
+        if (!c) return;
+        for (auto* item : {&c->weapon1Temp, &c->weapon2Temp, &c->shield1Temp, &c->shield2Temp})
+            if (GameObject* i = item->get()) rd::Destroy(i);
+    };
+    destroyItems(go->GetComponent<PlayerController>());
+    destroyItems(go->GetComponent<AICharacterController>());
+    rd::Destroy(go);
+    rider.reset();
+}
+
+GameObject* GameManager::Spawn(const std::string& path, const Vec3* position,
+                               const Vec3* eulerAngles) {
+    if (path.empty()) {
+        Log::Error(Str("GameManager on '", gameObject()->name, "': a rider template is not set"));
+        return nullptr;
+    }
+    std::string error;
+    auto asset = Assets::Load(path, &error);
+    const Template* t = asset ? asset->AsTemplate() : nullptr;
+    if (!t) {
+        Log::Error(Str("GameManager: rider template \"", path, "\" cannot be built",
+                       error.empty() ? "" : ": ", error));
+        return nullptr;
+    }
+    bool kept = false;
+    for (auto& a : templates_) kept = kept || a == asset;
+    if (!kept) templates_.push_back(asset);
+    if (position) return Instantiate(*t, *position, Quat::Euler(*eulerAngles));
+    return Instantiate(*t);
+}
+
+Routine GameManager::GameSetup() {
+    GAMESTART = false;
+    IsDiedCharacter = false;
+    IsDiedAICharacter = false;
+    LevelEndActive = false;
+    DrawActive = false;
+    DestroyRider(myCharacter);
+    DestroyRider(AICharacter);
+    co_await Wait(kSetupPause);
+    myCharacter = Spawn(prefab_horseCharacter, nullptr, nullptr);
+    AICharacter = Spawn(prefab_horseAICharacter, &aiSpawnPosition, &aiSpawnEulerAngles);
+    SetCamera(CameraID::EnemyShow);
+    co_await NextFrame();
+}
+
+Routine GameManager::ShowAIPlayerFromBattle() {
+    SetCamera(CameraID::EnemyShow);
+    if (auto* ai = opponent()) ai->ShowAIFronBattle(true);
+    co_await Wait(2.0f);
+    SetCamera(CameraID::RigEdit);
+    co_await Wait(0.5f);
+    if (auto* ai = opponent())
+        if (GameObject* preview = ai->CameraRenderObject.get()) preview->SetActive(true);
+    co_await NextFrame();
+}
+
+Routine GameManager::LevelStart() {
+    if (PlayerController* pc = player()) {
+        RoutineHandle prepare =
+            StartRoutine(pc->PrepareForBattle(), "PlayerController.PrepareForBattle");
+        co_await prepare;
+    }
+    SetCamera(CameraID::Run);
+    if (AICharacterController* ai = opponent())
+        StartRoutine(ai->StartRun(), "AICharacterController.StartRun");
+    GAMESTART = true;
+    Progression(GAProgressionStatus::Start);
+}
+
+Routine GameManager::CheckGameFinish() {
+    if (!LevelEndActive) SetCamera(CameraID::Run);
+    PlayerController* pc = player();
+    bool burst = pc && pc->isBlastDestroyCharacter;
+    if (!IsDiedCharacter && !IsDiedAICharacter && !burst) {
+        DrawActive = true;
+        StartRoutine(LevelFinish(false), "GameManager.LevelFinish");
+    }
+    co_await NextFrame();
+}
+
+Routine GameManager::LevelFinish(bool isWin) {
+    ChangeTimeScale(Values().BattleNormalTimeValue);
+    if (LevelEndActive) co_return;
+    LevelEndActive = true;
+    if (PlayerController* pc = player())
+        if (GameObject* wind = pc->windParticle.get()) wind->SetActive(false);
+    Log::Info(Str("LEVEL COMPLETED ->", isWin ? "True" : "False"));
+    SetCamera(isWin ? CameraID::Win : CameraID::Run);
+
+    if (DrawActive) {
+        Log::Info("DRAW");
+        if (PlayerController* pc = player())
+            pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
+        co_await Wait(kDrawBurstDelay);
+        PlayerController* pc = player();
+        if (pc && !pc->isBlastDestroyCharacter && !isWin) {
+            RoutineHandle burst = StartRoutine(pc->DestroyObject(Ref<GameObject>()),
+                                               "PlayerController.DestroyObject");
+            co_await burst;
+        }
+    }
+
+    RoutineHandle closing =
+        StartRoutine(LevelFinishAnimations(isWin), "GameManager.LevelFinishAnimations");
+    co_await closing;
+
+    if (isWin) {
+        IsDiedCharacter = false;
+        IsDiedAICharacter = true;
+        if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Success();
+        ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelSuccess));
+        if (LevelController::Instance) LevelController::Instance->NextLevel();
+        Progression(GAProgressionStatus::Complete);
+    } else {
+        IsDiedCharacter = true;
+        IsDiedAICharacter = false;
+        if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Failure();
+        ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
+        if (LevelController::Instance) LevelController::Instance->LoadLevel();
+        Progression(GAProgressionStatus::Fail);
+    }
+}
+
+Routine GameManager::LevelFinishAnimations(bool isWin) {
+    if (isWin) {
+        co_await Wait(kWinDanceDelay);
+        if (PlayerController* pc = player()) {
+            Tweens().Kill(pc->gameObject());
+            pc->SetAnimationsBool(true, Values().AnimPlayerRun, false);
+            pc->SetAnimationsBool(false, Values().AnimPlayerHorseRun, false);
+        }
+        co_await Wait(kWinStopToDance);
+        if (PlayerController* pc = player()) {
+            pc->SetAnimationsBool(true, Values().AnimPlayerDance, true);
+            pc->SetAnimationsTrigger(false, Values().AnimPlayerHorseWin);
+        }
+        co_await Wait(kWinDanceTime);
+        co_return;
+    }
+    if (PlayerController* pc = player()) {
+        Tweens().Kill(pc->gameObject());
+        Tweens().MoveAxis(pc->transform(), Axis::Z, -0.5f, 0.1f).SetEase(Ease::OutQuad);
+        pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
+    }
+    co_await Wait(kLossFallTime);
+}
+
+}  // namespace riderduel

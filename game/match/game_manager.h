@@ -1,0 +1,118 @@
+#pragma once
+// The duel, one after another: builds both riders, presents the opponent, starts the charge and
+// finishes the duel (win, loss, or a draw that counts as a loss). It also owns the camera presets
+// the main camera glides to after every frame's updates, and the slow-motion time scale.
+//
+// Template references are asset paths of templates (e.g. "Characters/PlayerRider"). All waits are
+// game time. Flags by phase: GAMESTART is true only during the charge; LevelEndActive from the
+// first finish request on (a finish runs once per duel); IsDied* are set at the very end.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "game/match/camera_settings.h"
+
+namespace rd {
+class Asset;
+}  // namespace rd
+
+namespace riderduel {
+
+class PlayerController;
+class AICharacterController;
+
+class GameManager : public rd::Component {
+public:
+    static inline GameManager* Instance = nullptr;
+
+    std::string prefab_horseCharacter;
+    std::string prefab_horseAICharacter;
+    rd::Ref<rd::GameObject> myCharacter;
+    rd::Ref<rd::GameObject> AICharacter;
+    rd::Ref<rd::Transform> CharacterMeetPosition;    // the player's charge ends at its x
+    rd::Ref<rd::Transform> AICharacterMeetPosition;  // the opponent's charge ends at its x
+    rd::Vec3 aiSpawnPosition;                        // world
+    rd::Vec3 aiSpawnEulerAngles;                     // world Euler degrees
+    bool GAMESTART = false;
+    bool IsDiedCharacter = false;
+    bool IsDiedAICharacter = false;
+    std::string BlastEffect;
+    bool LevelEndActive = false;
+    bool DrawActive = false;
+
+    std::vector<CameraSettings> cameraSettings;
+    CameraID CurrentCameraID = CameraID::Default;
+    float cameraSpeed = 1;
+    float cameraRotSpeed = 1;
+    rd::Vec3 CameraOffsetPos;
+    rd::Vec3 CameraOffsetRot;
+
+    template <class V>
+    void fields(V& v) {
+        v("prefab_horseCharacter", prefab_horseCharacter);
+        v("prefab_horseAICharacter", prefab_horseAICharacter);
+        v("myCharacter", myCharacter);
+        v("AICharacter", AICharacter);
+        v("CharacterMeetPosition", CharacterMeetPosition);
+        v("AICharacterMeetPosition", AICharacterMeetPosition);
+        v("aiSpawnPosition", aiSpawnPosition);
+        v("aiSpawnEulerAngles", aiSpawnEulerAngles);
+        v("GAMESTART", GAMESTART);
+        v("IsDiedCharacter", IsDiedCharacter);
+        v("IsDiedAICharacter", IsDiedAICharacter);
+        v("BlastEffect", BlastEffect);
+        v("LevelEndActive", LevelEndActive);
+        v("DrawActive", DrawActive);
+        v("cameraSettings", cameraSettings);
+        v("CurrentCameraID", CurrentCameraID);
+        v("cameraSpeed", cameraSpeed);
+        v("cameraRotSpeed", cameraRotSpeed);
+        v("CameraOffsetPos", CameraOffsetPos);
+        v("CameraOffsetRot", CameraOffsetRot);
+    }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+    // Match flow. Each routine belongs to the component that starts it.
+    rd::Routine GameSetup();
+    rd::Routine ShowAIPlayerFromBattle();
+    rd::Routine LevelStart();
+    rd::Routine LevelFinish(bool isWin);
+    rd::Routine LevelFinishAnimations(bool isWin);
+    rd::Routine CheckGameFinish();
+
+    // Camera and time scale.
+    void SetCamera(CameraID cameraID);
+    // Per axis, the shorter way round: d = (finish - start) in [0, 360), less 360 past 180;
+    // start + d * clamp(t, 0, 1). Degrees.
+    static rd::Vec3 AngleLerp(rd::Vec3 StartAngle, rd::Vec3 FinishAngle, float t);
+    // Sets the global time scale at the next tween update (a 0 s tween).
+    void ChangeTimeScale(float timeScaleValue);
+    void SetSlowTime(float slowTime);
+    void SetNormalTime();
+    void AICameraRender(bool active);
+
+    // The rider components of the current duel, or null.
+    PlayerController* player() const;
+    AICharacterController* opponent() const;
+
+    // Seconds of the closing animations.
+    static constexpr float kWinDanceDelay = 1.5f;
+    static constexpr float kWinStopToDance = 0.5f;
+    static constexpr float kWinDanceTime = 2.0f;
+    static constexpr float kLossFallTime = 2.0f;
+    static constexpr float kDrawBurstDelay = 0.15f;
+    static constexpr float kSetupPause = 0.1f;
+
+private:
+    void DestroyRider(rd::Ref<rd::GameObject>& rider);
+    rd::GameObject* Spawn(const std::string& path, const rd::Vec3* position,
+                          const rd::Vec3* eulerAngles);
+    void FollowRider(rd::Transform& camera, const rd::Transform& rider, float dt) const;
+    std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
+};
+
+}  // namespace riderduel

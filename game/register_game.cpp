@@ -1,0 +1,30 @@
+#include "game/register_game.h"
+
+#include "engine/data/component_registry.h"
+#include "engine/data/engine_components.h"
+#include "game/app/app_value_controller.h"
+#include "game/app/duel_mode.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_controller.h"
+#include "game/riders/register_riders.h"
+#include "game/services/game_analytics_manager.h"
+#include "game/services/vibrations_controller.h"
+#include "game/ui/ui_gameplay.h"
+
+namespace riderduel {
+
+void RegisterGameComponents() {
+    using rd::ComponentRegistry;
+    ComponentRegistry::Register<AppValueController>("AppValueController");
+    ComponentRegistry::Register<LevelController>("LevelController");
+    ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<VibrationsController>("VibrationsController");
+    ComponentRegistry::Register<GameAnalyticsManager>("GameAnalyticsManager");
+    ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
+    ComponentRegistry::Register<DuelDirector>("DuelDirector");
+    UIGamePlay::RegisterButtonHandlers();
+    RegisterRiderComponents();
+    rd::RegisterEngineComponents();
+}
+
+}  // namespace riderduel

@@ -1,0 +1,121 @@
+// Start, snapping handles onto their bones, placing and aiming the held items, and the markers.
+#include "game/riders/character_ik_controller.h"
+
+#include "engine/camera/camera.h"
+#include "engine/ik/biped_ik.h"
+#include "engine/ik/head_effector.h"
+#include "engine/math/mathf.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/riders/weapon.h"
+
+namespace riderduel {
+
+using rd::GameObject;
+using rd::Ref;
+using rd::Transform;
+using rd::Vec3;
+
+namespace {
+// The seconds over which a rider's weights fade out when it first runs.
+constexpr float kStartFadeSeconds = 0.3f;
+}  // namespace
+
+Transform* BoneOf(const Transform* handle) {
+    if (!handle) return nullptr;
+    const RigPoint* point = handle->gameObject()->GetComponent<RigPoint>();
+    return point ? point->bone.get() : nullptr;
+}
+
+void CharacterIKController::Start() {
+    layer_wall = rd::LayerMask::GetMask({"Wall"});
+    layer_targetObject = rd::LayerMask::GetMask({"TargetObject"});
+    if (!layer_wall || !layer_targetObject)
+        rd::Log::Error(rd::Str("CharacterIKController on '", gameObject()->name,
+                               "': the layers \"Wall\" and \"TargetObject\" must be named"));
+    // The solver and head effector come from the template; a rig that names none uses its
+    // rider's first ones.
+    GameObject* rider = transform()->root()->gameObject();
+    if (!bipedIK) bipedIK = rider->GetComponentInChildren<rd::BipedIK>(true);
+    if (!headEffector) headEffector = rider->GetComponentInChildren<rd::HeadEffector>(true);
+    SetEffectorsWeightToZero(bipedIK.get(), headEffector.get(), kStartFadeSeconds);
+    rigPart = true;
+}
+
+void CharacterIKController::SetTargetObjectPositions(int differ) {
+    const int count = static_cast<int>(targetObjects.size()) - differ;
+    for (int i = 0; i < count; ++i) {
+        Transform* handle = targetObjects[static_cast<size_t>(i)].get();
+        if (Transform* bone = BoneOf(handle)) handle->SetPosition(bone->position());
+    }
+}
+
+void CharacterIKController::SetTargetObjectPosition(Transform* targetObject) {
+    if (Transform* bone = BoneOf(targetObject)) targetObject->SetPosition(bone->position());
+}
+
+void CharacterIKController::SetTargetObjectPositions(Transform* target) {
+    Transform* bone = BoneOf(target);
+    if (!bone) return;
+    rd::Tweens().Move(target, bone->position(), kReleaseGlideSeconds);
+}
+
+void CharacterIKController::SetWeaponTransforms() {
+    PlaceWeapon(weaponLeft, targetTransform.LeftWeaponTarget, targetTransform.LeftHandTarget);
+    PlaceWeapon(weaponRight, targetTransform.RightWeaponTarget, targetTransform.RightHandTarget);
+}
+
+void CharacterIKController::PlaceWeapon(const Ref<GameObject>& itemRef,
+                                        const Ref<Transform>& itemHandleRef,
+                                        const Ref<Transform>& handHandle) {
+    GameObject* item = itemRef.get();
+    Transform* itemHandle = itemHandleRef.get();
+    const Weapon* weapon = item ? item->GetComponent<Weapon>() : nullptr;
+    if (item && !weapon && itemRef.get() != unmarkedItem_.get()) {
+        // Named once per instance; the item is placed and aimed as a whole one.
+        rd::Log::Warning(rd::Str("held item '", item->name, "' has no Weapon component"));
+        unmarkedItem_ = item;
+    }
+    if (!item || (weapon && weapon->isBroken)) {
+        if (itemHandle) itemHandle->gameObject()->SetActive(false);
+        return;
+    }
+    Transform* bone = BoneOf(handHandle.get());
+    Transform* itemTransform = item->transform();
+    if (itemHandle) {
+        itemHandle->gameObject()->SetActive(true);
+        if (fightPart) {
+            const Vec3 from = itemTransform->eulerAngles();
+            const Vec3 to = itemHandle->eulerAngles();
+            itemTransform->SetEulerAngles({rd::Mathf::LerpAngle(from.x, to.x, 1),
+                                           rd::Mathf::LerpAngle(from.y, to.y, 1),
+                                           rd::Mathf::LerpAngle(from.z, to.z, 1)});
+        } else {
+            itemTransform->LookAt(itemHandle->position(), Vec3::back());
+            itemHandle->SetEulerAngles(itemTransform->eulerAngles());
+            const Vec3 at = itemHandle->position();
+            // The handle stays in the hand's depth plane, so the aim is a turn in x and y.
+            itemHandle->SetPosition({at.x, at.y, bone ? bone->position().z : at.z});
+        }
+    }
+    // Items have no parent: this is what keeps them in the hand.
+    if (bone) itemTransform->SetPosition(bone->position());
+}
+
+void CharacterIKController::SetSpritePositions(const std::vector<Ref<GameObject>>& sprites) {
+    rd::Camera* camera = rd::Camera::main();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        GameObject* marker = sprites[i].get();
+        if (!marker) continue;
+        Transform* handle = i < targetObjects.size() ? targetObjects[i].get() : nullptr;
+        const bool shown = handle && handle->gameObject()->activeSelf() && rigsCanMove;
+        marker->SetActive(shown);
+        if (!shown || !camera) continue;
+        const Vec3 screen = camera->WorldToScreenPoint(handle->position());
+        if (auto* rect = marker->GetComponent<rd::RectTransform>())
+            rd::UI::PlaceAtScreenPoint(*rect, {screen.x, screen.y});
+    }
+}
+
+}  // namespace riderduel

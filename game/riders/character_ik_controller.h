@@ -1,0 +1,121 @@
+#pragma once
+// Rig posing of one rider: dragging the handles on the wall plane, snapping them back onto their
+// bones, placing and aiming the held items, applying a stored pose with the swing rule, and fading
+// the solver's effector weights by tween. Both riders carry one beneath their root; only the
+// player's rider is dragged.
+//
+// Limits are world coordinates in metres; the template must set them (no defaults of their own).
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ik/biped_ik.h"
+#include "engine/ik/head_effector.h"
+#include "game/riders/rig_point.h"
+#include "game/riders/target_transform.h"
+
+namespace riderduel {
+
+struct RigSettings;
+
+class CharacterIKController : public rd::Component {
+public:
+    TargetTransform targetTransform;
+    bool selected = false;
+    bool isTargetBody = false;
+    bool isTargetFoot = false;
+    rd::Ref<rd::Transform> currentTargetObject;
+    // The handles in the order of the gameplay screen's markers; the body handle last.
+    std::vector<rd::Ref<rd::Transform>> targetObjects;
+    unsigned layer_wall = 0;          // mask of the layer "Wall", computed at start
+    unsigned layer_targetObject = 0;  // mask of the layer "TargetObject", computed at start
+    rd::Ref<rd::BipedIK> bipedIK;
+    rd::Ref<rd::HeadEffector> headEffector;
+    bool rigsCanMove = false;
+    bool rigPart = false;
+    bool fightPart = false;
+    float minXValue = 0, maxXValue = 0;
+    float bodyMinYValue = 0, bodyMaxYValue = 0;
+    float allMinYValue = 0, allMaxYValue = 0;
+    float footMinYValue = 0, footMaxYValue = 0;
+    rd::Ref<rd::GameObject> weaponLeft;
+    rd::Ref<rd::GameObject> weaponRight;
+
+    template <class V>
+    void fields(V& v) {
+        v("targetTransform", targetTransform);
+        v("selected", selected);
+        v("isTargetBody", isTargetBody);
+        v("isTargetFoot", isTargetFoot);
+        v("currentTargetObject", currentTargetObject);
+        v("targetObjects", targetObjects);
+        v("layer_wall", layer_wall);
+        v("layer_targetObject", layer_targetObject);
+        v("bipedIK", bipedIK);
+        v("headEffector", headEffector);
+        v("rigsCanMove", rigsCanMove);
+        v("rigPart", rigPart);
+        v("fightPart", fightPart);
+        v("minXValue", minXValue);
+        v("maxXValue", maxXValue);
+        v("bodyMinYValue", bodyMinYValue);
+        v("bodyMaxYValue", bodyMaxYValue);
+        v("allMinYValue", allMinYValue);
+        v("allMaxYValue", allMaxYValue);
+        v("footMinYValue", footMinYValue);
+        v("footMaxYValue", footMaxYValue);
+        v("weaponLeft", weaponLeft);
+        v("weaponRight", weaponRight);
+    }
+
+    void Start() override;
+
+    // The drag interaction: one call per frame while `rigsCanMove`.
+    void MoveRigs();
+    // Puts the held items on the hands and aims them (every frame of the player's rider).
+    void SetWeaponTransforms();
+    // Marker i sits over handle i while that handle is active and posing is allowed.
+    void SetSpritePositions(const std::vector<rd::Ref<rd::GameObject>>& sprites);
+    // Snaps handles 0 .. size - differ - 1 onto their bones (1 leaves the body handle out).
+    void SetTargetObjectPositions(int differ);
+    // Snaps one handle onto its bone at once.
+    void SetTargetObjectPosition(rd::Transform* targetObject);
+    // Glides one handle onto where its bone stands now, over 0.1 s.
+    void SetTargetObjectPositions(rd::Transform* target);
+    // Every effector weight to 0 over `time` seconds; this rider's weapon handles turn to (0,0,0).
+    void SetEffectorsWeightToZero(rd::BipedIK* fullBodyBiped, rd::HeadEffector* fBBIKHead,
+                                  float time);
+    // Body, hand and foot weights to 1 (linear), head to 1 / 0.3 / 0.6, over `time` seconds.
+    void SetEffectorsWeightToOne(rd::BipedIK* fullBodyBiped, rd::HeadEffector* fBBIKHead,
+                                 float time);
+    // Applies a stored pose at once, then swings each weapon handle by 45° or 60°.
+    void SetCharacterRigs(const RigSettings& rigSettings, const TargetTransform& targetTransform,
+                          bool isMyCharacter);
+
+    // The swing of one weapon handle (world rotation), applied after a stored pose.
+    static void SwingWeaponHandle(rd::Transform& handle);
+    // Seconds a released handle takes to glide back onto its bone.
+    static constexpr float kReleaseGlideSeconds = 0.1f;
+
+private:
+    void DragHeld();
+    void ClampHandle(rd::Transform& handle, float minY, float maxY) const;
+    void PlaceWeapon(const rd::Ref<rd::GameObject>& item, const rd::Ref<rd::Transform>& itemHandle,
+                     const rd::Ref<rd::Transform>& handHandle);
+
+    rd::Ref<rd::GameObject> unmarkedItem_;  // the held item last reported without a Weapon
+};
+
+// The turn a stored pose adds to a weapon handle: about the world axis `axis`, by `degrees`.
+struct SwingStep {
+    rd::Vec3 axis;
+    float degrees = 0;
+};
+// The swing rule for a handle whose world Euler angles read p (x) and y, each in [0, 360):
+// held level (p > 355 or p < 5) it sweeps about up by -45° (y < 180) or +45°, otherwise it
+// chops about right by -60° (p < 180) or +60°.
+SwingStep SwingOf(float p, float y);
+
+// The bone a handle rests on (its RigPoint's `bone`), or null.
+rd::Transform* BoneOf(const rd::Transform* handle);
+
+}  // namespace riderduel

@@ -1,0 +1,139 @@
+// The player's rider: per-frame posing, the burst, the animation parameters and the charge.
+// Loading the loadout lives in player_loadout.cpp.
+#include "game/riders/player_controller.h"
+
+#include "engine/anim/animator.h"
+#include "engine/ik/biped_ik.h"
+#include "engine/tween/tween.h"
+#include "game/match/level_records.h"
+#include "game/riders/character_ik_controller.h"
+#include "game/riders/fx_effect.h"
+#include "game/riders/rider_burst.h"
+#include "game/riders/rider_links.h"
+#include "game/riders/weapon.h"
+
+namespace riderduel {
+
+using rd::GameObject;
+using rd::Ref;
+using rd::Transform;
+
+void PlayerController::Start() {
+    characterIKController = GetComponentInChildren<CharacterIKController>(true);
+    CharacterIKController* ik = characterIKController.get();
+    if (!ik) {
+        rd::Log::Error(rd::Str("PlayerController on '", gameObject()->name,
+                               "': no CharacterIKController on the rider or beneath it"));
+        return;
+    }
+    if (!ik->bipedIK) ik->bipedIK = GetComponentInChildren<rd::BipedIK>(true);
+    CheckBurstBones(ik->bipedIK.get(), gameObject()->name);
+    if (Transform* t = ik->targetTransform.RightWeaponTarget.get())
+        weaponRightTargetStartPosition = t->position();
+    if (Transform* t = ik->targetTransform.LeftWeaponTarget.get())
+        weaponLeftTargetStartPosition = t->position();
+}
+
+void PlayerController::Update() {
+    CharacterIKController* ik = characterIKController.get();
+    if (!ik) return;
+    if (ik->rigsCanMove)
+        ik->MoveRigs();
+    else if (ik->rigPart)
+        ik->SetTargetObjectPositions(0);
+    ik->SetWeaponTransforms();
+}
+
+void PlayerController::SaveMyCharacterRigs(const TargetTransform& targetTransforms) {
+    CharacterSettings* settings = links::PlayerSettings();
+    if (!settings) return;
+    RigSettings& rig = settings->rigSettings;
+    const TargetTransform& t = targetTransforms;
+    if (t.BodyTarget) rig.BodyTargetPos = t.BodyTarget->localPosition();
+    if (t.HeadTarget) rig.HeadTargetRot = t.HeadTarget->localEulerAngles();
+    if (t.LeftHandTarget) rig.LeftHandTargetPos = t.LeftHandTarget->localPosition();
+    if (t.RightHandTarget) rig.RightHandTargetPos = t.RightHandTarget->localPosition();
+    if (t.LeftFootTarget) rig.LeftFootTargetPos = t.LeftFootTarget->localPosition();
+    if (t.RightFootTarget) rig.RightFootTargetPos = t.RightFootTarget->localPosition();
+    if (t.LeftWeaponTarget) rig.LeftWeaponTargetRot = t.LeftWeaponTarget->eulerAngles();
+    if (t.RightWeaponTarget) rig.RightWeaponTargetRot = t.RightWeaponTarget->eulerAngles();
+}
+
+rd::Routine PlayerController::PrepareForBattle() {
+    // Runs under the match flow: every wait may outlive this rider.
+    Ref<PlayerController> self(this);
+    if (CharacterIKController* ik = characterIKController.get()) {
+        ik->rigPart = false;
+        ik->rigsCanMove = false;
+        SaveMyCharacterRigs(ik->targetTransform);
+    }
+    co_await rd::Wait(links::RigLerpTime());
+    if (!self) co_return;
+    if (GameObject* wind = windParticle.get()) wind->SetActive(true);
+    SetRunAnimations();
+    const float meetX = links::PlayerMeetX(transform()->position().x);
+    rd::Tweens()
+        .MoveAxis(transform(), rd::Axis::X, meetX, links::ChargeSeconds())
+        .SetEase(rd::Ease::OutQuad);
+    co_await rd::NextFrame();
+}
+
+void PlayerController::SetRunAnimations() {
+    if (rd::Animator* horse = characterHorseAnimator.get())
+        horse->SetBool(links::AnimHorseRun(), true);
+    if (rd::Animator* body = characterAnimator.get()) body->SetBool(links::AnimRun(), true);
+}
+
+void PlayerController::SetAnimationsTrigger(bool isHuman, const std::string& animName) {
+    rd::Animator* animator = isHuman ? characterAnimator.get() : characterHorseAnimator.get();
+    if (animator) animator->SetTrigger(animName);
+}
+
+void PlayerController::SetAnimationsBool(bool isHuman, const std::string& animName, bool animBool) {
+    rd::Animator* animator = isHuman ? characterAnimator.get() : characterHorseAnimator.get();
+    if (animator) animator->SetBool(animName, animBool);
+}
+
+rd::Routine PlayerController::Fail(Ref<GameObject> firstDestroyObject) {
+    // Runs under the striking weapon's trigger; the burst and the finish run under this rider.
+    Ref<PlayerController> self(this);
+    rd::Log::Info("FAIL PLAYER");
+    rd::RoutineHandle burst = StartRoutine(DestroyObject(firstDestroyObject), "DestroyObject");
+    co_await burst;
+    if (!self) co_return;
+    links::StartLevelFinish(*this, false);
+}
+
+rd::Routine PlayerController::DestroyObject(Ref<GameObject> firstDestroyObject) {
+    Ref<PlayerController> self(this);
+    isBlastDestroyCharacter = true;
+    if (GameObject* wind = windParticle.get()) wind->SetActive(false);
+    Ref<FXEffect> fx = BlastFX(links::SpawnBlast());
+    if (GameObject* part = firstDestroyObject.get()) {
+        part->SetActive(false);
+        if (fx) fx->BlastEffect(part->transform()->position(), true, true);
+        links::VibrateSoft();
+    }
+    co_await rd::Wait(kBurstDelaySeconds);
+    if (!self) co_return;
+    if (GameObject* body = CharacterObject.get()) body->SetActive(false);
+    DestroyWeapon();
+    if (fx) {
+        links::VibrateRigid();
+        CharacterIKController* ik = characterIKController.get();
+        BurstAtBones(*fx, ik ? ik->bipedIK.get() : nullptr, true);
+    }
+    co_await rd::NextFrame();
+}
+
+void PlayerController::DestroyWeapon() {
+    for (const Ref<GameObject>* item : {&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp}) {
+        GameObject* go = item->get();
+        Weapon* weapon = go ? go->GetComponent<Weapon>() : nullptr;
+        if (!weapon || weapon->isBroken) continue;
+        weapon->isBroken = true;
+        weapon->SetNonBroken(false);
+    }
+}
+
+}  // namespace riderduel

@@ -1,0 +1,133 @@
+#include "game/riders/rider_links.h"
+
+#include "engine/data/assets.h"
+#include "engine/data/template.h"
+#include "game/app/app_value_controller.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_controller.h"
+#include "game/services/vibrations_controller.h"
+
+namespace riderduel::links {
+
+namespace {
+// The values a rider uses when no AppValueController exists: the component's own defaults.
+const AppValueController& Values() {
+    static const AppValueController defaults;
+    return AppValueController::Instance ? *AppValueController::Instance : defaults;
+}
+}  // namespace
+
+std::string WeaponsFolder() {
+    return Values().WeaponsResourcesName;
+}
+std::string ShieldsFolder() {
+    return Values().ShieldResourcesName;
+}
+float RigLerpTime() {
+    return Values().CharacterRigLerpTime;
+}
+float RigLerpTimeSlow() {
+    return Values().CharacterRigLerpTimeSlow;
+}
+float ChargeSeconds() {
+    return Values().CharacterDurationForBattle;
+}
+float SlowTimeValue() {
+    return Values().BattleSlowTimeValue;
+}
+std::string TagPlayer() {
+    return Values().TagPlayer;
+}
+std::string TagEnemy() {
+    return Values().TagEnemy;
+}
+std::string TagWeapon() {
+    return Values().TagWeapon;
+}
+std::string LayerEnemy() {
+    return Values().LayerEnemy;
+}
+std::string AnimRun() {
+    return Values().AnimPlayerRun;
+}
+std::string AnimHorseRun() {
+    return Values().AnimPlayerHorseRun;
+}
+
+const std::vector<Weapons>& WeaponTable() {
+    static const std::vector<Weapons> none;
+    return LevelController::Instance ? LevelController::Instance->weapons : none;
+}
+
+const std::vector<Shields>& ShieldTable() {
+    static const std::vector<Shields> none;
+    return LevelController::Instance ? LevelController::Instance->shields : none;
+}
+
+CharacterSettings* PlayerSettings() {
+    LevelController* lc = LevelController::Instance;
+    return lc && lc->CurrentLevel ? &lc->CurrentLevel->MyCharacterSettings : nullptr;
+}
+
+CharacterSettings* OpponentSettings() {
+    LevelController* lc = LevelController::Instance;
+    return lc && lc->CurrentLevel ? lc->CurrentLevel->AICharacterSettings : nullptr;
+}
+
+bool GameStart() {
+    return GameManager::Instance && GameManager::Instance->GAMESTART;
+}
+
+void ClearGameStart() {
+    if (GameManager::Instance) GameManager::Instance->GAMESTART = false;
+}
+
+float PlayerMeetX(float fallback) {
+    GameManager* gm = GameManager::Instance;
+    rd::Transform* meet = gm ? gm->CharacterMeetPosition.get() : nullptr;
+    return meet ? meet->position().x : fallback;
+}
+
+float OpponentMeetX(float fallback) {
+    GameManager* gm = GameManager::Instance;
+    rd::Transform* meet = gm ? gm->AICharacterMeetPosition.get() : nullptr;
+    return meet ? meet->position().x : fallback;
+}
+
+rd::GameObject* SpawnBlast() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->BlastEffect.empty()) return nullptr;
+    std::shared_ptr<const rd::Asset> asset = rd::Assets::Load(gm->BlastEffect);
+    const rd::Template* t = asset ? asset->AsTemplate() : nullptr;
+    if (!t) {
+        rd::Log::Error(rd::Str("GameManager.BlastEffect '", gm->BlastEffect,
+                               "' is not a template: the rider bursts without shards"));
+        return nullptr;
+    }
+    rd::GameObject* blast = rd::Instantiate(*t);
+    blast->SetActive(true);
+    return blast;
+}
+
+void StartLevelFinish(rd::Component& owner, bool isWin) {
+    if (GameManager* gm = GameManager::Instance)
+        owner.StartRoutine(gm->LevelFinish(isWin), "GameManager.LevelFinish");
+}
+
+void SetSlowTime(float slowTime) {
+    if (GameManager* gm = GameManager::Instance) gm->SetSlowTime(slowTime);
+}
+
+void SetNormalTime() {
+    if (GameManager* gm = GameManager::Instance) gm->SetNormalTime();
+}
+
+void VibrateSoft() {
+    if (VibrationsController* v = VibrationsController::Instance) v->SetVibration_Soft();
+}
+
+void VibrateRigid() {
+    if (VibrationsController* v = VibrationsController::Instance) v->SetVibration_Rigid();
+}
+
+}  // namespace riderduel::links

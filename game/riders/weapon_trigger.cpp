@@ -1,0 +1,47 @@
+#include "game/riders/weapon_trigger.h"
+
+#include "engine/physics/collider.h"
+#include "game/riders/ai_character_controller.h"
+#include "game/riders/player_controller.h"
+#include "game/riders/rider_links.h"
+#include "game/riders/weapon.h"
+
+namespace riderduel {
+
+void WeaponTrigger::Start() {
+    // Items are created without a parent, so the top-most ancestor is the item's root.
+    rd::GameObject* root = transform()->root()->gameObject();
+    weapon = root->GetComponent<Weapon>();
+    if (!weapon)
+        rd::Log::Error(rd::Str("WeaponTrigger on '", gameObject()->name, "': the item root '",
+                               root->name, "' has no Weapon; its contacts are ignored"));
+}
+
+void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
+    if (!links::GameStart()) return;
+    Weapon* own = weapon.get();
+    if (!own) return;
+    rd::GameObject* struck = other.gameObject();
+    rd::GameObject* struckRoot = other.transform()->root()->gameObject();
+
+    if (struck->CompareTag(links::TagPlayer()) && !own->isMyCharacter) {
+        links::ClearGameStart();
+        if (auto* player = struckRoot->GetComponent<PlayerController>())
+            StartRoutine(player->Fail(struck), "PlayerController.Fail");
+    }
+    if (struck->CompareTag(links::TagEnemy()) && own->isMyCharacter) {
+        links::ClearGameStart();
+        if (auto* opponent = struckRoot->GetComponent<AICharacterController>())
+            StartRoutine(opponent->Fail(struck), "AICharacterController.Fail");
+    }
+    if (struck->CompareTag(links::TagWeapon()) && !own->isBroken) {
+        // Only the item owning this trigger breaks; the other breaks through its own triggers.
+        Weapon* theirs = struckRoot->GetComponent<Weapon>();
+        if (!theirs || theirs->isMyCharacter == own->isMyCharacter) return;
+        rd::Log::Info("444444");
+        own->isBroken = true;
+        own->SetNonBroken(false);
+    }
+}
+
+}  // namespace riderduel

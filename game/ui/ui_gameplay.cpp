@@ -1,0 +1,197 @@
+#include "game/ui/ui_gameplay.h"
+
+#include <map>
+
+#include "engine/data/assets.h"
+#include "engine/ui/ui_event.h"
+#include "game/app/app_value_controller.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_controller.h"
+#include "game/riders/character_ik_controller.h"
+#include "game/riders/player_controller.h"
+#include "game/services/rewarded_video_seam.h"
+#include "game/services/vibrations_controller.h"
+#include "game/ui/screen_requests.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+CharacterIKController* PlayerRig() {
+    GameManager* gm = GameManager::Instance;
+    PlayerController* pc = gm ? gm->player() : nullptr;
+    return pc ? pc->characterIKController.get() : nullptr;
+}
+void SetActive(const Ref<GameObject>& go, bool active) {
+    if (GameObject* g = go.get()) g->SetActive(active);
+}
+// A uniform draw from a group; null for an empty one.
+const WeaponAndShieldCombine* Draw(const std::vector<const WeaponAndShieldCombine*>& group) {
+    if (group.empty()) return nullptr;
+    return group[static_cast<size_t>(Random::Range(0, static_cast<int>(group.size())))];
+}
+}  // namespace
+
+Sprite LoadoutPicture(const std::string& assetPath) {
+    static std::map<std::string, Sprite> cache;
+    if (assetPath.empty()) return {};
+    auto it = cache.find(assetPath);
+    if (it != cache.end()) return it->second;
+    Sprite sprite;
+    std::string error;
+    if (auto asset = Assets::Load(assetPath, &error)) {
+        sprite =
+            Sprite::FromImageBytes(asset->bytes().data(), asset->bytes().size(), assetPath, error);
+    }
+    if (!sprite) Log::Error(Str("loadout picture \"", assetPath, "\" cannot be shown: ", error));
+    cache[assetPath] = sprite;
+    return sprite;
+}
+
+void UIGamePlay::Awake() {
+    PlaceMarkers();
+}
+
+void UIGamePlay::OnEnable() {
+    UIUpdate();
+}
+
+void UIGamePlay::Update() {
+    PlaceMarkers();
+}
+
+void UIGamePlay::PlaceMarkers() {
+    if (CharacterIKController* rig = PlayerRig()) rig->SetSpritePositions(spritesForBones);
+}
+
+void UIGamePlay::UIUpdate() {
+    int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
+    int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
+    if (Text* t = LevelText.get()) t->text = Str(kLevelWord, " ", level + 1);
+    if (Text* t = CoinText.get()) t->text = Str(coins);
+    StartRoutine(ShowAIPlayerFirst(), "UIGamePlay.ShowAIPlayerFirst");
+}
+
+Routine UIGamePlay::ShowAIPlayerFirst() {
+    if (GameManager* gm = GameManager::Instance) {
+        RoutineHandle show =
+            StartRoutine(gm->ShowAIPlayerFromBattle(), "GameManager.ShowAIPlayerFromBattle");
+        co_await show;
+    }
+    SetWeaponButtons(false);
+    SetRandomSelectWeapons();
+    Apply(defaultWeaponAndShieldCombine);
+}
+
+void UIGamePlay::SetRandomSelectWeapons() {
+    weaponAndShieldCombinesDefault.clear();
+    weaponAndShieldCombinesADS.clear();
+    LevelController* lc = LevelController::Instance;
+    if (lc) {
+        for (const WeaponAndShieldCombine& combine : lc->weaponAndShieldCombines)
+            (combine.ADSActive ? weaponAndShieldCombinesADS : weaponAndShieldCombinesDefault)
+                .push_back(&combine);
+    }
+    // The ordinary draw comes first: the two draws use the shared random sequence in this order.
+    defaultWeaponAndShieldCombine = Draw(weaponAndShieldCombinesDefault);
+    ADSWeaponAndShieldCombine = Draw(weaponAndShieldCombinesADS);
+    if (!defaultWeaponAndShieldCombine)
+        Log::Error(Str(lc ? lc->assetName : std::string("LevelController"),
+                       ": weaponAndShieldCombines has no loadout with ADSActive false; the rider "
+                       "goes unarmed"));
+    if (!ADSWeaponAndShieldCombine)
+        Log::Warning(Str(lc ? lc->assetName : std::string("LevelController"),
+                         ": weaponAndShieldCombines has no loadout with ADSActive true"));
+    if (Image* img = DefaultWeaponSprite.get())
+        img->sprite = defaultWeaponAndShieldCombine
+                          ? LoadoutPicture(defaultWeaponAndShieldCombine->sprite)
+                          : Sprite{};
+    if (Image* img = WeaponADSSprite.get())
+        img->sprite = ADSWeaponAndShieldCombine ? LoadoutPicture(ADSWeaponAndShieldCombine->sprite)
+                                                : Sprite{};
+}
+
+void UIGamePlay::Apply(const WeaponAndShieldCombine* combine) {
+    if (!combine) {
+        AllWeaponButton(WeaponList::None, WeaponList::None, ShieldList::None, ShieldList::None);
+        return;
+    }
+    AllWeaponButton(combine->CombineFirstWeapon, combine->CombineSeconWeapon,
+                    combine->CombineFirstShield, combine->CombineSecondShield);
+}
+
+void UIGamePlay::AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2,
+                                 ShieldList shieldList1, ShieldList shieldList2) {
+    SetWeaponButtons(false);
+    if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Selection();
+    GameManager* gm = GameManager::Instance;
+    PlayerController* pc = gm ? gm->player() : nullptr;
+    if (pc) pc->SetMyCharacterWeaponsAndShields(weaponList1, weaponList2, shieldList1, shieldList2);
+    CharacterIKController* rig = pc ? pc->characterIKController.get() : nullptr;
+    if (rig) rig->rigsCanMove = true;
+    SetActive(fightButton, true);
+    if (gm) {
+        gm->SetCamera(CameraID::RigEdit);
+        gm->AICameraRender(true);
+    }
+    if (rig) {
+        float time = AppValueController::Instance
+                         ? AppValueController::Instance->CharacterRigLerpTime
+                         : 0.5f;
+        rig->SetEffectorsWeightToOne(rig->bipedIK.get(), rig->headEffector.get(), time);
+    }
+}
+
+void UIGamePlay::SetDefaultWeaponButton() {
+    // A press before the draw has nothing to apply.
+    if (defaultWeaponAndShieldCombine) Apply(defaultWeaponAndShieldCombine);
+}
+
+void UIGamePlay::SetWeaponADSButton() {
+    if (!ADSWeaponAndShieldCombine) return;
+    Ref<UIGamePlay> self(this);
+    RewardedVideoSeam::Current().ShowForLoadout([self] {
+        if (UIGamePlay* screen = self.get())
+            if (screen->ADSWeaponAndShieldCombine) screen->Apply(screen->ADSWeaponAndShieldCombine);
+    });
+}
+
+void UIGamePlay::SetWeaponButtons(bool active) {
+    SetActive(DefaultWeaponButton, active);
+    SetActive(WeaponADSButton, active);
+}
+
+void UIGamePlay::SetFightButton() {
+    Log::Info("FIGHT");
+    if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Medium();
+    for (const Ref<GameObject>& marker : spritesForBones) SetActive(marker, false);
+    SetActive(fightButton, false);
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    gm->AICameraRender(false);
+    StartRoutine(gm->LevelStart(), "GameManager.LevelStart");
+}
+
+void UIGamePlay::OpenUIPopUpSettings() {
+    if (Button* b = SettingButton.get()) b->interactable = false;
+    ScreenRequests::Current().UIPopupCreatePrefabs(
+        static_cast<int>(UIPrefabNames::UIPopupSettings));
+}
+
+void UIGamePlay::RegisterButtonHandlers() {
+    auto on = [](void (UIGamePlay::*method)()) {
+        return [method](GameObject& target, const std::string&) {
+            UIGamePlay* screen = target.GetComponentInParent<UIGamePlay>();
+            if (!screen) return false;
+            (screen->*method)();
+            return true;
+        };
+    };
+    UiEvent::RegisterHandler("SetFightButton", on(&UIGamePlay::SetFightButton));
+    UiEvent::RegisterHandler("SetDefaultWeaponButton", on(&UIGamePlay::SetDefaultWeaponButton));
+    UiEvent::RegisterHandler("SetWeaponADSButton", on(&UIGamePlay::SetWeaponADSButton));
+    UiEvent::RegisterHandler("OpenUIPopUpSettings", on(&UIGamePlay::OpenUIPopUpSettings));
+}
+
+}  // namespace riderduel

@@ -1,0 +1,83 @@
+#pragma once
+// The gameplay screen: level number and coins, the opponent's presentation, one ordinary and one
+// advertising loadout drawn at random (the ordinary one applied at once), the handle markers over
+// the rig handles, the fight button and the settings button.
+//
+// States: presenting the opponent -> posing (fight button and markers shown) -> charging (only
+// the settings button). The loadout buttons are hidden once the opponent has been presented.
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/match/level_records.h"
+
+namespace riderduel {
+
+class UIGamePlay : public rd::Component {
+public:
+    rd::Ref<rd::Button> SettingButton;
+    rd::Ref<rd::Text> LevelText;
+    rd::Ref<rd::Text> CoinText;
+    rd::Ref<rd::GameObject> CoinTransform;
+    // One marker per draggable handle, in the order of the rig's `targetObjects`.
+    std::vector<rd::Ref<rd::GameObject>> spritesForBones;
+    rd::Ref<rd::GameObject> DefaultWeaponButton;
+    rd::Ref<rd::GameObject> WeaponADSButton;
+    rd::Ref<rd::GameObject> fightButton;
+    rd::Ref<rd::Image> DefaultWeaponSprite;
+    rd::Ref<rd::Image> WeaponADSSprite;
+    // The two loadouts drawn for this duel and the two groups they were drawn from: records of
+    // the catalogue (`LevelController::weaponAndShieldCombines`), never copies. Null until drawn.
+    const WeaponAndShieldCombine* defaultWeaponAndShieldCombine = nullptr;
+    const WeaponAndShieldCombine* ADSWeaponAndShieldCombine = nullptr;
+    std::vector<const WeaponAndShieldCombine*> weaponAndShieldCombinesDefault;
+    std::vector<const WeaponAndShieldCombine*> weaponAndShieldCombinesADS;
+
+    template <class V>
+    void fields(V& v) {
+        v("SettingButton", SettingButton);
+        v("LevelText", LevelText);
+        v("CoinText", CoinText);
+        v("CoinTransform", CoinTransform);
+        v("spritesForBones", spritesForBones);
+        v("DefaultWeaponButton", DefaultWeaponButton);
+        v("WeaponADSButton", WeaponADSButton);
+        v("fightButton", fightButton);
+        v("DefaultWeaponSprite", DefaultWeaponSprite);
+        v("WeaponADSSprite", WeaponADSSprite);
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+    void UIUpdate();
+    rd::Routine ShowAIPlayerFirst();
+    void SetRandomSelectWeapons();
+    void AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2, ShieldList shieldList1,
+                         ShieldList shieldList2);
+    void SetDefaultWeaponButton();
+    void SetWeaponADSButton();
+    void SetWeaponButtons(bool active);
+    void SetFightButton();
+    void OpenUIPopUpSettings();
+
+    // The word before the level number until the interface texts are chosen by language.
+    static constexpr const char* kLevelWord = "Level";
+
+    // Wires the layout's button calls ("SetFightButton", ...) to this screen. Once per run.
+    static void RegisterButtonHandlers();
+
+private:
+    void PlaceMarkers();
+    void Apply(const WeaponAndShieldCombine* combine);
+};
+
+// A picture for a loadout button from its asset path (cached); an empty sprite for "" or an
+// unreadable picture (logged with the path).
+rd::Sprite LoadoutPicture(const std::string& assetPath);
+
+}  // namespace riderduel

@@ -1,0 +1,153 @@
+// The burst of a struck rider: one burst with trails at the struck part, eight without at the
+// bones 0.1 s later (180 shards with the default count), the shards' colour, push and lifetime,
+// the haptic pulses, the items that break (the player's) or stay whole (the opponent's), a draw's
+// bone-only burst and a blast template without an FXEffect.
+#include "fixtures/riders/rider_world.h"
+
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "game/riders/fx_effect.h"
+
+namespace riderduel::test {
+namespace {
+
+using rd::GameObject;
+using rd::Vec3;
+
+class Burst : public RiderWorld {
+protected:
+    std::vector<GameObject*> Shards() const {
+        std::vector<GameObject*> out;
+        for (const auto& o : world.objects())
+            if (o->name == "Shard" && !o->destroyRequested()) out.push_back(o.get());
+        return out;
+    }
+    int ShardsWithTrail(bool on) const {
+        int n = 0;
+        for (GameObject* s : Shards()) n += s->GetComponent<rd::TrailRenderer>()->enabled() == on;
+        return n;
+    }
+    int Cues(const char* cue) const { return haptics->Count(cue); }
+    GameObject* Torso(rd::Component* rider) const {
+        return rider->transform()->Find("Body/Torso")->gameObject();
+    }
+    FXEffect* Blast() const { return world.FindObjectOfType<FXEffect>(); }
+};
+
+TEST_F(Burst, StruckPlayerThrows180ShardsTwentyWithTrailsThenOneHundredSixtyAtTheBones) {
+    PlayerController* player = SpawnPlayer();
+    player->SetMyCharacterWeaponsAndShields(WeaponList::Sword_01, WeaponList::None,
+                                            ShieldList::Shield_Heater_01, ShieldList::None);
+    ASSERT_TRUE(FinishLoading());
+    Step();
+    GameObject* torso = Torso(player);
+    const Vec3 struckAt = torso->transform()->position();
+
+    rd::RoutineHandle burst = match->StartRoutine(player->DestroyObject(torso), "burst");
+    EXPECT_TRUE(player->isBlastDestroyCharacter) << "from the burst's first frame";
+    EXPECT_FALSE(torso->activeSelf());
+    EXPECT_FALSE(player->transform()->Find("Body/Cape")->gameObject()->activeSelf())
+        << "CharacterTriggerDisable hides the part's pieces with it";
+    ASSERT_EQ(Shards().size(), 20u);
+    EXPECT_EQ(ShardsWithTrail(true), 20);
+    for (GameObject* s : Shards()) {
+        const Vec3 d = s->transform()->position() - struckAt;
+        EXPECT_LE(std::fabs(d.x), 0.1f + 1e-5f);
+        EXPECT_LE(std::fabs(d.y), 0.1f + 1e-5f);
+        EXPECT_LE(std::fabs(d.z), 0.1f + 1e-5f);
+        EXPECT_EQ(s->GetComponent<rd::MeshRenderer>()->material.name, "PlayerShards");
+        EXPECT_EQ(s->GetComponent<rd::TrailRenderer>()->material.name, "PlayerShards");
+    }
+    EXPECT_EQ(Cues("SetVibration_Soft"), 1);
+    EXPECT_EQ(Cues("SetVibration_Rigid"), 0);
+    EXPECT_TRUE(player->CharacterObject->activeSelf());
+
+    Step();
+    for (GameObject* s : Shards())
+        EXPECT_GT(s->GetComponent<rd::Rigidbody>()->velocity().y, 0) << "pushed upwards";
+
+    RunFor(PlayerController::kBurstDelaySeconds);
+    EXPECT_EQ(Shards().size(), 180u);
+    EXPECT_EQ(ShardsWithTrail(true), 20);
+    EXPECT_EQ(ShardsWithTrail(false), 160) << "bone bursts leave the trail as the template has it";
+    EXPECT_FALSE(player->CharacterObject->activeSelf());
+    EXPECT_TRUE(player->transform()->Find("Horse")->gameObject()->activeSelf());
+    EXPECT_TRUE(player->weapon1Temp->GetComponent<Weapon>()->isBroken);
+    EXPECT_TRUE(player->shield1Temp->GetComponent<Weapon>()->isBroken);
+    EXPECT_EQ(Cues("SetVibration_Rigid"), 1);
+    EXPECT_TRUE(Blast()->isPlayer);
+    EXPECT_FALSE(Blast()->hasTrail) << "overwritten by the latest burst";
+    Step();
+    EXPECT_FALSE(burst.running());
+
+    // Each shard lives 5 s: the first twenty go before the others.
+    RunFor(FXEffect::kShardLifetime - PlayerController::kBurstDelaySeconds - 2 * kFrame);
+    EXPECT_EQ(Shards().size(), 160u);
+    RunFor(PlayerController::kBurstDelaySeconds + kFrame);
+    EXPECT_EQ(Shards().size(), 0u);
+    EXPECT_TRUE(Blast()) << "the blast itself stays";
+}
+
+TEST_F(Burst, ADrawBurstsAtTheBonesOnlyWithTheRigidPulse) {
+    PlayerController* player = SpawnPlayer();
+    Step();
+    match->StartRoutine(player->DestroyObject(nullptr), "draw burst");
+    EXPECT_TRUE(player->isBlastDestroyCharacter);
+    EXPECT_EQ(Shards().size(), 0u);
+    RunFor(0.15f);
+    EXPECT_EQ(Shards().size(), 160u);
+    EXPECT_EQ(Cues("SetVibration_Soft"), 0);
+    EXPECT_EQ(Cues("SetVibration_Rigid"), 1);
+}
+
+TEST_F(Burst, ZeroShardsOnlyRecordsTheFlags) {
+    GameObject* blast = Spawn("Prefabs/Blast");
+    FXEffect* fx = blast->GetComponent<FXEffect>();
+    fx->spawnSphereCount = 0;
+    fx->BlastEffect({0, 1, 0}, true, true);
+    EXPECT_TRUE(fx->isPlayer);
+    EXPECT_TRUE(fx->hasTrail);
+    EXPECT_EQ(Shards().size(), 0u);
+}
+
+TEST_F(Burst, WithoutAnFXEffectTheRiderStillVanishesAndItsItemsBreak) {
+    match->BlastEffect = "Prefabs/BareBlast";
+    PlayerController* player = SpawnPlayer();
+    player->SetMyCharacterWeaponsAndShields(WeaponList::Sword_01, WeaponList::None,
+                                            ShieldList::None, ShieldList::None);
+    ASSERT_TRUE(FinishLoading());
+    match->StartRoutine(player->DestroyObject(Torso(player)), "burst");
+    RunFor(0.15f);
+    EXPECT_EQ(Shards().size(), 0u);
+    EXPECT_FALSE(player->CharacterObject->activeSelf());
+    EXPECT_TRUE(player->weapon1Temp->GetComponent<Weapon>()->isBroken);
+    EXPECT_EQ(Cues("SetVibration_Soft"), 1);
+    EXPECT_EQ(Cues("SetVibration_Rigid"), 0);
+}
+
+TEST_F(Burst, StruckOpponentBurstsInItsColourAndKeepsItsItemsOnTheAnchors) {
+    OpponentSettings().firstWeapon = WeaponList::Sword_01;
+    AICharacterController* opponent = SpawnOpponent();
+    Step();  // the opponent loads its loadout when it first runs
+    ASSERT_TRUE(FinishLoading());
+    Step();
+    ASSERT_TRUE(opponent->weapon1Temp);
+    match->StartRoutine(opponent->DestroyObject(Torso(opponent)), "burst");
+    ASSERT_EQ(Shards().size(), 20u);
+    for (GameObject* s : Shards())
+        EXPECT_EQ(s->GetComponent<rd::MeshRenderer>()->material.name, "EnemyShards");
+    EXPECT_EQ(Cues("SetVibration_Soft"), 1);
+    RunFor(0.15f);
+    EXPECT_EQ(Shards().size(), 180u);
+    EXPECT_FALSE(opponent->AICharacterObject->activeSelf());
+    EXPECT_FALSE(Blast()->isPlayer);
+
+    EXPECT_FALSE(opponent->weapon1Temp->GetComponent<Weapon>()->isBroken);
+    opponent->ParentWeapon1->SetPosition({1, 2, 3});
+    Step();
+    EXPECT_EQ(opponent->weapon1Temp->transform()->position(), Vec3(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace riderduel::test

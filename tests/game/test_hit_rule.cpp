@@ -1,0 +1,209 @@
+// The hit rule: what a contact of an item's trigger volume does, by the side of the item, the tag
+// of what it touches and GAMESTART; contacts of one physics step handled one after another; and
+// a struck rider that reports the finish of the duel exactly once.
+#include "fixtures/riders/rider_world.h"
+
+#include "game/riders/weapon_trigger.h"
+#include "game/ui/screen_requests.h"
+
+namespace riderduel::test {
+namespace {
+
+using rd::GameObject;
+using rd::Vec3;
+
+class HitWorld : public RiderWorld {
+protected:
+    void SetUp() override {
+        player = SpawnPlayer();
+        opponent = SpawnOpponent({3, 0, 0});
+        ASSERT_TRUE(player && opponent);
+        playerSword = Item("WeaponPrefabs/Sword", true, {0, 5, 0});
+        opponentSword = Item("WeaponPrefabs/Sword", false, {3, 5, 0});
+        playerShield = Item("ShieldPrefabs/Buckler", true, {0, 7, 0});
+        Step();  // every WeaponTrigger finds its Weapon when it first runs
+    }
+    // A free-standing item of one side, out of everybody's reach.
+    GameObject* Item(const std::string& path, bool mine, Vec3 at) {
+        GameObject* go = Spawn(path);
+        go->transform()->SetPosition(at);
+        go->GetComponent<Weapon>()->isMyCharacter = mine;
+        return go;
+    }
+    static WeaponTrigger* TriggerOf(GameObject* item) {
+        return item->GetComponentInChildren<WeaponTrigger>();
+    }
+    static rd::Collider* ColliderOf(GameObject* item) {
+        return TriggerOf(item)->GetComponent<rd::Collider>();
+    }
+    rd::Collider* TorsoOf(rd::Component* rider) {
+        return rider->transform()->Find("Body/Torso")->gameObject()->GetComponent<rd::Collider>();
+    }
+    bool Broken(GameObject* item) { return item->GetComponent<Weapon>()->isBroken; }
+
+    PlayerController* player = nullptr;
+    AICharacterController* opponent = nullptr;
+    GameObject* playerSword = nullptr;
+    GameObject* opponentSword = nullptr;
+    GameObject* playerShield = nullptr;
+};
+
+enum class Touched { PlayerRider, OpponentRider, PlayerItem, OpponentItem, Untagged };
+
+struct Contact {
+    const char* name;
+    bool playersItem;  // whose item's trigger it is
+    Touched touched;
+    bool gameStart;
+    bool gameStartAfter, playerFails, opponentFails, itemBreaks;
+};
+
+const Contact kContacts[] = {
+    {"OpponentItemOnPlayer", false, Touched::PlayerRider, true, false, true, false, false},
+    {"PlayerItemOnOpponent", true, Touched::OpponentRider, true, false, false, true, false},
+    {"PlayerItemOnOpponentItem", true, Touched::OpponentItem, true, true, false, false, true},
+    {"OpponentItemOnPlayerItem", false, Touched::PlayerItem, true, true, false, false, true},
+    {"PlayerItemOnOwnRider", true, Touched::PlayerRider, true, true, false, false, false},
+    {"OpponentItemOnOwnRider", false, Touched::OpponentRider, true, true, false, false, false},
+    {"PlayerItemOnOwnItem", true, Touched::PlayerItem, true, true, false, false, false},
+    {"PlayerItemOnUntagged", true, Touched::Untagged, true, true, false, false, false},
+    {"BeforeTheChargeOnOpponent", true, Touched::OpponentRider, false, false, false, false, false},
+    {"BeforeTheChargeOnPlayer", false, Touched::PlayerRider, false, false, false, false, false},
+    {"BeforeTheChargeClash", true, Touched::OpponentItem, false, false, false, false, false},
+};
+
+class HitRule : public HitWorld, public testing::WithParamInterface<Contact> {};
+
+TEST_P(HitRule, OutcomeTable) {
+    const Contact& c = GetParam();
+    GameObject* item = c.playersItem ? playerSword : opponentSword;
+    GameObject* untagged = world.CreateGameObject("Post");
+    untagged->AddComponent<rd::BoxCollider>();
+    rd::Collider* touched = nullptr;
+    switch (c.touched) {
+        case Touched::PlayerRider:
+            touched = TorsoOf(player);
+            break;
+        case Touched::OpponentRider:
+            touched = TorsoOf(opponent);
+            break;
+        case Touched::PlayerItem:
+            touched = ColliderOf(c.playersItem ? playerShield : playerSword);
+            break;
+        case Touched::OpponentItem:
+            touched = ColliderOf(opponentSword);
+            break;
+        case Touched::Untagged:
+            touched = untagged->GetComponent<rd::Collider>();
+            break;
+    }
+    match->GAMESTART = c.gameStart;
+    TriggerOf(item)->OnTriggerEnter(*touched);
+
+    EXPECT_EQ(match->GAMESTART, c.gameStartAfter);
+    EXPECT_EQ(LogCount("FAIL PLAYER"), c.playerFails ? 1 : 0);
+    EXPECT_EQ(LogCount("FAIL AI PLAYER"), c.opponentFails ? 1 : 0);
+    EXPECT_EQ(Broken(item), c.itemBreaks);
+    EXPECT_EQ(LogCount("444444"), c.itemBreaks ? 1 : 0);
+    if (c.playerFails || c.opponentFails) {
+        EXPECT_FALSE(touched->gameObject()->activeSelf()) << "the struck part bursts";
+    }
+    // Only the item owning the trigger breaks; the other one breaks through its own triggers.
+    for (GameObject* other : {playerSword, opponentSword, playerShield}) {
+        if (other == item) continue;
+        EXPECT_FALSE(Broken(other)) << other->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, HitRule, testing::ValuesIn(kContacts),
+                         [](const testing::TestParamInfo<Contact>& i) { return i.param.name; });
+
+TEST_F(HitWorld, ABrokenItemStillStrikesAndABrokenOneDoesNotBreakAgain) {
+    opponentSword->GetComponent<Weapon>()->isBroken = true;
+    match->GAMESTART = true;
+    TriggerOf(opponentSword)->OnTriggerEnter(*ColliderOf(playerSword));
+    EXPECT_EQ(LogCount("444444"), 0);
+    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));
+    EXPECT_EQ(LogCount("FAIL PLAYER"), 1);
+}
+
+TEST_F(HitWorld, AStruckPartWithoutARiderEndsHitDetectionAndNobodyBursts) {
+    GameObject* dummy = world.CreateGameObject("Dummy");
+    GameObject* part = world.CreateGameObject("Arm", dummy->transform());
+    part->tag = "Enemy";
+    part->AddComponent<rd::BoxCollider>();
+    match->GAMESTART = true;
+    TriggerOf(playerSword)->OnTriggerEnter(*part->GetComponent<rd::Collider>());
+    EXPECT_FALSE(match->GAMESTART);
+    EXPECT_EQ(LogCount("FAIL AI PLAYER"), 0);
+    EXPECT_TRUE(part->activeSelf());
+}
+
+TEST_F(HitWorld, BothRidersReachedInOnePhysicsStepOnlyTheFirstContactCounts) {
+    // Each blade (1 m along +z from its item's root) overlaps the other rider's torso.
+    playerSword->transform()->SetPosition({3, 1.3f, -0.5f});
+    opponentSword->transform()->SetPosition({0, 1.3f, -0.5f});
+    match->GAMESTART = true;
+    Step();
+    EXPECT_FALSE(match->GAMESTART);
+    EXPECT_EQ(LogCount("FAIL PLAYER") + LogCount("FAIL AI PLAYER"), 1);
+}
+
+TEST_F(HitWorld, TwoItemsOfOppositeSidesEachBreakThroughTheirOwnTrigger) {
+    playerSword->transform()->SetPosition({10, 1, 0});
+    opponentSword->transform()->SetPosition({10, 1, 0.2f});
+    match->GAMESTART = true;
+    Step();
+    EXPECT_TRUE(Broken(playerSword));
+    EXPECT_TRUE(Broken(opponentSword));
+    EXPECT_EQ(LogCount("444444"), 2);
+    EXPECT_TRUE(match->GAMESTART) << "a clash does not end the duel";
+}
+
+TEST_F(HitWorld, AnItemWithoutATriggerNeverBreaksInAClash) {
+    // The player's shield keeps its tagged collider but has no trigger volume.
+    GameObject* face = playerShield->transform()->Find("Intact/Face")->gameObject();
+    face->GetComponent<rd::BoxCollider>()->isTrigger = false;
+    face->GetComponent<WeaponTrigger>()->SetEnabled(false);
+    playerShield->transform()->SetPosition({10, 1, 0});
+    opponentSword->transform()->SetPosition({10, 1, -0.3f});
+    match->GAMESTART = true;
+    Step();
+    EXPECT_TRUE(Broken(opponentSword));
+    EXPECT_FALSE(Broken(playerShield));
+    EXPECT_EQ(LogCount("444444"), 1);
+}
+
+TEST_F(HitWorld, AStruckOpponentReportsTheWinOnceWhateverComesAfter) {
+    match->GAMESTART = true;
+    TriggerOf(playerSword)->OnTriggerEnter(*TorsoOf(opponent));
+    TriggerOf(playerShield)->OnTriggerEnter(*TorsoOf(opponent));  // a second hit, same step
+    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));   // and a late counter
+    RunFor(0.3f);
+    match->SetNormalTime();  // the player passes the normal-time volume: the draw test
+    RunFor(6);
+    EXPECT_EQ(LogCount("FAIL AI PLAYER"), 1);
+    EXPECT_EQ(LogCount("FAIL PLAYER"), 0);
+    EXPECT_EQ(LogCount("LEVEL COMPLETED ->True"), 1);
+    EXPECT_EQ(LogCount("LEVEL COMPLETED ->False"), 0);
+    EXPECT_EQ(LogCount("DRAW"), 0);
+    EXPECT_TRUE(match->IsDiedAICharacter);
+    const auto& screens = ScreenRequests::Current().screens;
+    EXPECT_EQ(
+        std::count(screens.begin(), screens.end(), static_cast<int>(UIPrefabNames::UILevelSuccess)),
+        1);
+}
+
+TEST_F(HitWorld, AStruckPlayerReportsTheLossOnce) {
+    match->GAMESTART = true;
+    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));
+    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));
+    RunFor(4);
+    EXPECT_EQ(LogCount("FAIL PLAYER"), 1);
+    EXPECT_EQ(LogCount("LEVEL COMPLETED ->False"), 1);
+    EXPECT_TRUE(player->isBlastDestroyCharacter);
+    EXPECT_TRUE(match->IsDiedCharacter);
+}
+
+}  // namespace
+}  // namespace riderduel::test

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the game's 3D content under assets/: riders, items, shard and blast, the game scene,
+the animator controllers, the managers' templates with the level catalogue, and the loadout
+pictures. The output is committed; the game never runs this.
+
+  tools/gen_content.py            # rewrite assets/
+  tools/gen_content.py --check    # exit 1 when a committed file differs from what this writes
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from content import animations, catalogue, items, pictures, riders, scene  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def documents():
+    """Every file this tool owns: path below assets/ -> bytes."""
+    out = {}
+
+    def doc(path, value):
+        out[path + ".json"] = (json.dumps(value, indent=1, ensure_ascii=False) + "\n").encode()
+
+    doc("Characters/PlayerRider", riders.player_template())
+    doc("Characters/EnemyRider", riders.enemy_template())
+    doc("Animations/Horse", animations.horse_controller())
+    doc("Animations/Rider", animations.rider_controller())
+    for name, t in items.weapons().items():
+        doc("WeaponPrefabs/" + name, t)
+    for name, t in items.shields().items():
+        doc("ShieldPrefabs/" + name, t)
+    doc("Prefabs/Shard", scene.shard())
+    doc("Prefabs/BlastEffect", scene.blast())
+    doc("Scenes/Game", scene.game_scene())
+    doc("Managers/LevelController", catalogue.level_controller())
+    doc("Managers/AppValueController", catalogue.app_value_controller())
+    doc("Managers/GameAnalyticsManager", catalogue.bare_manager("GameAnalyticsManager"))
+    doc("Managers/VibrationsController", catalogue.bare_manager("VibrationsController"))
+    for name, ads, w1, w2, s1, s2 in catalogue.LOADOUTS:
+        W, S = catalogue.W, catalogue.S
+        out[catalogue.picture_path(name) + ".png"] = pictures.loadout_picture(
+            W.get(w1, 0), W.get(w2, 0), S.get(s1, 0), S.get(s2, 0), ads)
+    return out
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for path, data in sorted(documents().items()):
+        full = os.path.join(ROOT, path)
+        old = open(full, "rb").read() if os.path.exists(full) else None
+        if old == data:
+            continue
+        if check:
+            stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+        print("wrote assets/" + path)
+    if stale:
+        print("out of date (run tools/gen_content.py): " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
