@@ -25,6 +25,10 @@ target_link_libraries(riderduel PRIVATE rd_game rd_platform)
 add_custom_command(TARGET riderduel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/assets $<TARGET_FILE_DIR:riderduel>/assets)
 
+# Plays every level headless with random and searched poses and prints wins / losses / draws.
+add_executable(pose_table ${CMAKE_SOURCE_DIR}/tools/pose_table/pose_table.cpp)
+target_link_libraries(pose_table PRIVATE rd_game rd_platform)
+
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
