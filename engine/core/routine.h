@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/coro.h"
@@ -123,7 +124,16 @@ inline WaitSecondsAwaiter Wait(float seconds, Clock clock = Clock::Game) {
     return {seconds, clock};
 }
 inline NextFrameAwaiter NextFrame() { return {}; }
-inline UntilAwaiter Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+// The predicate may capture only trivially destructible values (`this`, pointers, numbers):
+// g++ 12 destroys the temporaries of a `co_await` operand twice, so a captured Ref, string or
+// shared_ptr would be released twice. Read such things through `this` instead.
+template <class Predicate>
+UntilAwaiter Until(Predicate predicate) {
+    static_assert(std::is_trivially_destructible_v<Predicate>,
+                  "Until: capture only trivially destructible values (this, pointers, numbers); "
+                  "g++ 12 destroys co_await temporaries twice");
+    return {std::function<bool()>(std::move(predicate))};
+}
 
 enum class WaitKind { None, Seconds, NextFrame, Until, Other };
 

@@ -207,6 +207,21 @@ TEST_F(RigPosing, ItemHandlesAndTheirMarkersShowOnlyForAWholeHeldItemWhilePosing
     for (size_t i = 0; i < markers.size(); ++i) EXPECT_FALSE(shown(i)) << i;
 }
 
+TEST_F(RigPosing, AMarkerSitsOverItsHandleOnScreen) {
+    rd::GameObject* canvas = world.CreateGameObject("Canvas");
+    canvas->AddComponent<rd::RectTransform>();
+    canvas->AddComponent<rd::Canvas>();
+    rd::GameObject* marker = world.CreateGameObject("HeadMarker", canvas->transform());
+    marker->AddComponent<rd::RectTransform>()->sizeDelta = {40, 40};
+    rd::UI::system().Layout();  // a canvas the screen has already laid out
+    T().HeadTarget->SetPosition({0.3f, 1.6f, 0});
+    ik->SetSpritePositions({marker});
+    rd::UI::system().Layout();
+    const rd::Vec2 expected = ScreenOf(T().HeadTarget->position());
+    EXPECT_NEAR(marker->transform()->position().x, expected.x, 0.5f);
+    EXPECT_NEAR(marker->transform()->position().y, expected.y, 0.5f);
+}
+
 TEST_F(RigPosing, AHiddenItemHandleCannotBePicked) {
     const Vec3 head{0.6f, 0.6f, 0};
     T().HeadTarget->SetPosition(head);
