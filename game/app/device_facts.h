@@ -8,6 +8,8 @@
 namespace riderduel {
 
 // The platform's unique device identifier ("" when it has none).
-inline std::string PlatformDeviceIdentifier() { return rd::Device::deviceUniqueIdentifier; }
+inline std::string PlatformDeviceIdentifier() {
+    return rd::Device::deviceUniqueIdentifier;
+}
 
 }  // namespace riderduel

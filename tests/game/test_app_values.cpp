@@ -1,5 +1,7 @@
 // The stored values: the coin and gold operations, the key cap, the player profile's refresh and
 // repair, the manager wake pattern and the loading bar of a scene load.
+#include <algorithm>
+
 #include "engine/data/fields.h"
 #include "game/app/app_value_controller.h"
 #include "game/app/device_facts.h"
@@ -170,6 +172,46 @@ TEST_F(AppValues, LoadSceneLoadsByBuildIndexBehindTheLoadingScreen) {
     EXPECT_TRUE(built);
     EXPECT_EQ(world->scenes().activeScene().name, "Game");
     EXPECT_TRUE(AppValueController::Instance);  // survives the load
+}
+
+// Records what the scene load asks of the screens, in order.
+class RecordingScreens : public LoadingScreens {
+public:
+    explicit RecordingScreens(std::vector<std::string>& calls) : calls_(calls) {}
+    Routine UIDestroyPrefabTransformAnimation() override {
+        calls_.push_back("outro");
+        co_await Wait(0.2f);
+        calls_.push_back("outro done");
+    }
+    void LoadingActive() override { calls_.push_back("loading shown"); }
+    void SetTargetSliderValue(float value) override { calls_.push_back(Str("bar ", value)); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(AppValues, SceneLoadWaitsForTheOutroThenFillsTheBarToHalf) {
+    std::vector<std::string> calls;
+    LoadingScreens::Set(std::make_unique<RecordingScreens>(calls));
+    int polls = 0;
+    SceneSource source;
+    source.prepare = [&] { return ++polls < 3 ? 0.5f : 1.0f; };  // progress 0.45, 0.45, 0.9
+    source.build = [](World&) { return true; };
+    world->scenes().Register("Game", source);
+    AppValueController* values = Make();
+    ASSERT_TRUE(values);
+    values->LoadScene(1);
+    Run(0.5f);
+    LoadingScreens::Set(nullptr);
+    EXPECT_EQ(world->scenes().activeScene().name, "Game");
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "outro");
+    EXPECT_EQ(calls[1], "outro done");
+    EXPECT_EQ(calls[2], "loading shown");
+    std::vector<std::string> bars(calls.begin() + 3, calls.end());
+    EXPECT_EQ(bars.front(), "bar 0");
+    EXPECT_NE(std::find(bars.begin(), bars.end(), "bar 0.25"), bars.end());
+    EXPECT_EQ(bars.back(), "bar 0.5");
 }
 
 TEST_F(AppValues, LoadSceneWithUnknownIndexIsAnError) {

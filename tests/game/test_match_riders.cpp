@@ -63,6 +63,28 @@ TEST_F(MatchRiders, GameplayScreenEquipsThePlayersRiderWithTheOrdinaryLoadout) {
     EXPECT_EQ(gm->CurrentCameraID, CameraID::RigEdit);
 }
 
+TEST_F(MatchRiders, PresentationShowsTheOpponentThenThePreviewBesideThePosing) {
+    UIGamePlay* screen = Posing();
+    ASSERT_TRUE(screen);
+    AICharacterController* ai = gm->opponent();
+    ASSERT_TRUE(ai && ai->CameraRenderObject);
+    EXPECT_TRUE(ai->CameraRenderObject->activeSelf());  // AICameraRender(true) with the loadout
+
+    gm->StartRoutine(gm->ShowAIPlayerFromBattle(), "test.Show");
+    EXPECT_EQ(gm->CurrentCameraID, CameraID::EnemyShow);
+    EXPECT_FALSE(ai->CameraRenderObject->activeSelf());  // hidden while the opponent is shown
+    Run(1.9f);
+    EXPECT_EQ(gm->CurrentCameraID, CameraID::EnemyShow);
+    Run(0.2f);
+    EXPECT_EQ(gm->CurrentCameraID, CameraID::RigEdit);
+    EXPECT_FALSE(ai->CameraRenderObject->activeSelf());
+    Run(0.5f);
+    EXPECT_TRUE(ai->CameraRenderObject->activeSelf());
+
+    screen->SetFightButton();  // AICameraRender(false)
+    EXPECT_FALSE(ai->CameraRenderObject->activeSelf());
+}
+
 TEST_F(MatchRiders, SetupRemovesTheRidersAndTheirItemsBeforeBuildingNewOnes) {
     ASSERT_TRUE(Posing());
     Frames(10);
