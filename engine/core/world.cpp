@@ -42,11 +42,27 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     GameObject* raw = go.get();
     raw->sceneId_ = scenes_.activeScene().id;
     objects_.push_back(std::move(go));
+    ++membershipVersion_;
     if (parent) raw->transform()->SetParent(parent, false);
     return raw;
 }
 
+const std::vector<Component*>& World::CandidatesOf(std::type_index type,
+                                                   bool (*matches)(Component*)) const {
+    TypeCache& cache = typeCache_[type];
+    if (cache.version == membershipVersion_) return cache.components;
+    cache.components.clear();
+    for (auto& o : objects_) {
+        if (!o) continue;
+        for (auto& c : o->components())
+            if (matches(c.get())) cache.components.push_back(c.get());
+    }
+    cache.version = membershipVersion_;
+    return cache.components;
+}
+
 void World::OnComponentAttached(Component* c) {
+    ++membershipVersion_;
     behaviours_.push_back(c);
     if (batchDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -267,6 +283,7 @@ void World::RetireTree(GameObject* go) {
 }
 
 void World::DeleteTree(GameObject* root) {
+    ++membershipVersion_;
     RetireTree(root);
     if (Transform* p = root->transform_->parent_) {
         auto& sib = p->children_;
@@ -292,6 +309,7 @@ void World::DeleteTree(GameObject* root) {
 }
 
 void World::DeleteComponent(Component* c) {
+    ++membershipVersion_;
     GameObject* go = c->gameObject_;
     DisableComponent(c);
     routines_.StopAllOf(c);

@@ -57,14 +57,20 @@ public:
     void BeginBatch();
     void EndBatch();
 
+    // Every live component of type T (or derived), in object creation order then component order.
+    // The candidates per type are cached until a component or object is added or deleted, so a
+    // per-frame query costs a walk over the matches, not a cast of every component.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const std::vector<Component*>& candidates = CandidatesOf(
+            std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->destroyRequested() || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested())
-                    out.push_back(t);
+        out.reserve(candidates.size());
+        for (Component* c : candidates) {
+            if (c->destroyRequested()) continue;
+            GameObject* go = c->gameObject();
+            if (go->destroyRequested() || (!includeInactive && !go->activeInHierarchy())) continue;
+            out.push_back(dynamic_cast<T*>(c));
         }
         return out;
     }
@@ -112,6 +118,8 @@ private:
     friend class SceneManager;
 
     void OnComponentAttached(Component* c);
+    const std::vector<Component*>& CandidatesOf(std::type_index type,
+                                                bool (*matches)(Component*)) const;
     void Awaken(Component* c);
     void PropagateActivation(GameObject* go, bool nowActive);
     void EnableComponent(Component* c);
@@ -138,6 +146,13 @@ private:
     };
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // FindObjectsOfType's candidates per queried type; valid while membershipVersion_ matches.
+    struct TypeCache {
+        unsigned long long version = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::map<std::type_index, TypeCache> typeCache_;
+    unsigned long long membershipVersion_ = 1;
     std::vector<Component*> behaviours_;  // every non-Transform component, creation order
     std::vector<Object*> pendingDestroy_;
     std::vector<Delayed> delayed_;

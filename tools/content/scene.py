@@ -131,7 +131,9 @@ def shard():
          "fields": {"time": 0.45, "startWidth": 0.09, "endWidth": 0, "minVertexDistance": 0.04,
                     "material": {"name": "Shard", "color": [1, 1, 1, 1]}}},
         comp("Rigidbody", mass=0.2, drag=0.2),
-        comp("BoxCollider", size=[0.11, 0.11, 0.11], bounciness=0.3),
+        # A sphere inside the cube: shards still shove each other apart when a burst spawns them
+        # overlapping, at a fraction of the cost of box-against-box contacts (180 at once).
+        comp("SphereCollider", radius=0.06, bounciness=0.3),
     ])
 
 
