@@ -86,6 +86,15 @@ void DuelDirector::ShowResultLine(const std::string& line) {
     GameObject* canvas = world().CreateGameObject("DuelResult");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>()->sortingOrder = 100;
+    // A dark band behind the line keeps it readable over a bright sky or the shards.
+    GameObject* band = world().CreateGameObject("Band", canvas->transform());
+    auto* bandRect = band->AddComponent<RectTransform>();
+    bandRect->anchorMin = {0, 0.5f};
+    bandRect->anchorMax = {1, 0.5f};
+    bandRect->sizeDelta = {0, 180};
+    auto* shade = band->AddComponent<Image>();
+    shade->color = {0.05f, 0.07f, 0.12f, 0.6f};
+    shade->raycastTarget = false;
     GameObject* label = world().CreateGameObject("Line", canvas->transform());
     auto* rt = label->AddComponent<RectTransform>();
     rt->anchorMin = {0, 0.5f};
