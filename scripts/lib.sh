@@ -33,11 +33,10 @@ rd_ensure_packages() {
   fi
 }
 
-# rd_build DIR [cmake args...]: configures once, then builds incrementally.
+# rd_build DIR [cmake args...]: configures (every time, so the given options always hold even in
+# a folder configured by hand before; quick when nothing changed), then builds incrementally.
 rd_build() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$RD_ROOT" -B "$dir" -G Ninja "$@"
-  fi
+  cmake -S "$RD_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
 }
