@@ -11,8 +11,7 @@ class TreePaths final : public RefWriter {
     explicit TreePaths(const GameObject* root) : root_(root) {}
     bool PathOf(const GameObject* go, std::string& path) const override {
         if (go == root_) {
-            // assign(count, char): g++ 12 at -O3 reports a false -Wrestrict overlap for `= "."`.
-            path.assign(1, '.');
+            path = ".";
             return true;
         }
         std::vector<const std::string*> names;
