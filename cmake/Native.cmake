@@ -69,8 +69,7 @@ add_test(NAME e2e.script_failed_expectation_exits_1
 # The shipped content keeps every level winnable by a pose, and no level won by every pose.
 add_test(NAME e2e.pose_decides_every_level
   COMMAND pose_table --assets ${CMAKE_SOURCE_DIR}/assets --poses 6)
-# Minutes under the sanitizers: scripts/test runs it in the Release pass only.
-set_tests_properties(e2e.pose_decides_every_level PROPERTIES LABELS slow)
+# Minutes under the sanitizers: scripts/test leaves it out of the sanitizer pass.
 add_test(NAME e2e.cli_headless_600_frames
   COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
 add_test(NAME e2e.cli_rejects_unknown_flag
