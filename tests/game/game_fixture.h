@@ -2,8 +2,11 @@
 // A headless world with a fresh memory store, captured log and the game's components registered.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/data/template.h"
@@ -42,6 +45,17 @@ protected:
     // Runs frames of `dt` real seconds.
     void Frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) world->Step(dt);
+    }
+    // Runs frames until `done` holds or `realSeconds` of wall-clock time pass. For what arrives
+    // from the asset worker thread: a frame count would depend on how busy the machine is.
+    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 20) {
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration<double>(realSeconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            world->Step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return done();
     }
     // Runs frames until `seconds` of real time have passed.
     void Run(float seconds, float dt = 1.0f / 60) {

@@ -58,7 +58,11 @@ TEST_F(MatchRiders, GameplayScreenEquipsThePlayersRiderWithTheOrdinaryLoadout) {
     EXPECT_EQ(mine.firstShield, drawn->CombineFirstShield);
     EXPECT_EQ(mine.secondShield, drawn->CombineSecondShield);
     EXPECT_TRUE(pc->characterIKController->rigsCanMove);
-    Frames(10);  // the item templates load asynchronously
+    // The item templates load on the asset worker thread.
+    if (drawn->CombineFirstWeapon != WeaponList::None)
+        FramesUntil([&] { return static_cast<bool>(pc->weapon1Temp); });
+    else
+        Frames(10);
     EXPECT_EQ(static_cast<bool>(pc->weapon1Temp), drawn->CombineFirstWeapon != WeaponList::None);
     EXPECT_EQ(gm->CurrentCameraID, CameraID::RigEdit);
 }
@@ -87,14 +91,18 @@ TEST_F(MatchRiders, PresentationShowsTheOpponentThenThePreviewBesideThePosing) {
 
 TEST_F(MatchRiders, SetupRemovesTheRidersAndTheirItemsBeforeBuildingNewOnes) {
     ASSERT_TRUE(Posing());
-    Frames(10);
     PlayerController* pc = gm->player();
     AICharacterController* ai = gm->opponent();
     ASSERT_TRUE(pc && ai);
-    std::vector<Ref<GameObject>> old{gm->myCharacter, gm->AICharacter};
-    for (auto* c : {&pc->weapon1Temp, &pc->weapon2Temp, &pc->shield1Temp, &pc->shield2Temp,
-                    &ai->weapon1Temp, &ai->weapon2Temp, &ai->shield1Temp, &ai->shield2Temp})
-        if (*c) old.push_back(*c);
+    auto riderObjects = [&] {
+        std::vector<Ref<GameObject>> all{gm->myCharacter, gm->AICharacter};
+        for (auto* c : {&pc->weapon1Temp, &pc->weapon2Temp, &pc->shield1Temp, &pc->shield2Temp,
+                        &ai->weapon1Temp, &ai->weapon2Temp, &ai->shield1Temp, &ai->shield2Temp})
+            if (*c) all.push_back(*c);
+        return all;
+    };
+    FramesUntil([&] { return riderObjects().size() > 3; });
+    std::vector<Ref<GameObject>> old = riderObjects();
     ASSERT_GT(old.size(), 3u);
 
     gm->StartRoutine(gm->GameSetup(), "test.GameSetup");
