@@ -30,14 +30,7 @@ constexpr int kShards = 180;
 
 MeshRenderer* Add(World& world, PrimitiveKind kind, Vec3 size, Vec3 position, Color color,
                   bool isStatic) {
-    GameObject* go = world.CreateGameObject(isStatic ? "prop" : "part");
-    go->transform()->SetPosition(position);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->kind = kind;
-    r->size = size;
-    r->material.color = color;
-    r->isStatic = isStatic;
-    return r;
+    return AddPrimitive(world, isStatic ? "prop" : "part", kind, size, position, color, isStatic);
 }
 
 struct BenchScene {

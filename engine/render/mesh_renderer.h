@@ -33,4 +33,10 @@ public:
     PrimitiveDesc shape() const { return {kind, size, segments, rings, Color::white()}; }
 };
 
+class World;
+
+// A new root object named `name` at world `position` drawing one coloured primitive.
+MeshRenderer* AddPrimitive(World& world, const char* name, PrimitiveKind kind, Vec3 size,
+                           Vec3 position, Color color, bool isStatic = false);
+
 }  // namespace rd

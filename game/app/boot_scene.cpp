@@ -36,22 +36,6 @@ Routine BootProbe::Heartbeat() {
     }
 }
 
-namespace {
-
-MeshRenderer* AddShape(World& world, const char* name, PrimitiveKind kind, Vec3 size, Vec3 position,
-                       Color color, bool isStatic = true) {
-    GameObject* go = world.CreateGameObject(name);
-    go->transform()->SetPosition(position);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->kind = kind;
-    r->size = size;
-    r->material.color = color;
-    r->isStatic = isStatic;
-    return r;
-}
-
-}  // namespace
-
 void Orbiter::Update() {
     angle_ += DegreesPerSecond * Time::deltaTime;
     float a = angle_ * Mathf::Deg2Rad;
@@ -62,27 +46,27 @@ void Orbiter::Update() {
 void BuildBootScene(World& world) {
     // A lit test scene until the game's own scenes exist: a ground, one of each primitive, a
     // turning probe with a blob shadow and an orbiting ball with a trail.
-    AddShape(world, "Ground", PrimitiveKind::Box, {30, 0.2f, 60}, {0, -0.1f, 10},
+    AddPrimitive(world, "Ground", PrimitiveKind::Box, {30, 0.2f, 60}, {0, -0.1f, 10},
              {0.46f, 0.66f, 0.36f});
-    AddShape(world, "Track", PrimitiveKind::Box, {3, 0.02f, 60}, {0, 0.01f, 10},
+    AddPrimitive(world, "Track", PrimitiveKind::Box, {3, 0.02f, 60}, {0, 0.01f, 10},
              {0.78f, 0.66f, 0.48f});
-    AddShape(world, "Box", PrimitiveKind::Box, {1, 1, 1}, {-2.2f, 0.5f, 3}, {0.9f, 0.35f, 0.3f});
-    AddShape(world, "Sphere", PrimitiveKind::Sphere, {1, 1, 1}, {-0.7f, 0.5f, 3.5f},
+    AddPrimitive(world, "Box", PrimitiveKind::Box, {1, 1, 1}, {-2.2f, 0.5f, 3}, {0.9f, 0.35f, 0.3f});
+    AddPrimitive(world, "Sphere", PrimitiveKind::Sphere, {1, 1, 1}, {-0.7f, 0.5f, 3.5f},
              {0.3f, 0.55f, 0.95f});
-    AddShape(world, "Capsule", PrimitiveKind::Capsule, {0.7f, 1.6f, 0.7f}, {0.7f, 0.8f, 3.5f},
+    AddPrimitive(world, "Capsule", PrimitiveKind::Capsule, {0.7f, 1.6f, 0.7f}, {0.7f, 0.8f, 3.5f},
              {0.95f, 0.8f, 0.3f});
-    AddShape(world, "Cylinder", PrimitiveKind::Cylinder, {0.9f, 1.2f, 0.9f}, {2.2f, 0.6f, 3},
+    AddPrimitive(world, "Cylinder", PrimitiveKind::Cylinder, {0.9f, 1.2f, 0.9f}, {2.2f, 0.6f, 3},
              {0.55f, 0.35f, 0.8f});
-    AddShape(world, "Cone", PrimitiveKind::Cone, {1, 1.4f, 1}, {-1.5f, 0.7f, 6},
+    AddPrimitive(world, "Cone", PrimitiveKind::Cone, {1, 1.4f, 1}, {-1.5f, 0.7f, 6},
              {0.95f, 0.55f, 0.2f});
-    AddShape(world, "Wedge", PrimitiveKind::Wedge, {1.2f, 0.8f, 1.4f}, {1.5f, 0.4f, 6},
+    AddPrimitive(world, "Wedge", PrimitiveKind::Wedge, {1.2f, 0.8f, 1.4f}, {1.5f, 0.4f, 6},
              {0.4f, 0.8f, 0.7f});
 
-    MeshRenderer* probe = AddShape(world, "BootProbe", PrimitiveKind::Box, {0.8f, 0.8f, 0.8f},
+    MeshRenderer* probe = AddPrimitive(world, "BootProbe", PrimitiveKind::Box, {0.8f, 0.8f, 0.8f},
                                    {0, 1.6f, 5}, {0.95f, 0.95f, 0.95f}, false);
     probe->gameObject()->AddComponent<BootProbe>();
 
-    MeshRenderer* ball = AddShape(world, "Orbiter", PrimitiveKind::Sphere, {0.3f, 0.3f, 0.3f},
+    MeshRenderer* ball = AddPrimitive(world, "Orbiter", PrimitiveKind::Sphere, {0.3f, 0.3f, 0.3f},
                                   {0, 1, 1}, {1, 0.3f, 0.5f}, false);
     ball->gameObject()->AddComponent<Orbiter>();
     auto* trail = ball->gameObject()->AddComponent<TrailRenderer>();

@@ -49,14 +49,7 @@ protected:
     }
 
     MeshRenderer* Add(PrimitiveKind kind, Vec3 size, Vec3 position, Color color, bool isStatic) {
-        GameObject* go = world_.CreateGameObject("shape");
-        go->transform()->SetPosition(position);
-        auto* r = go->AddComponent<MeshRenderer>();
-        r->kind = kind;
-        r->size = size;
-        r->material.color = color;
-        r->isStatic = isStatic;
-        return r;
+        return AddPrimitive(world_, "shape", kind, size, position, color, isStatic);
     }
     void BuildScene() {
         Add(PrimitiveKind::Box, {20, 0.2f, 40}, {0, -0.1f, 10}, {0.45f, 0.65f, 0.35f}, true);
