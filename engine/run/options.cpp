@@ -39,7 +39,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-ParseResult Fail(std::string msg) { return {false, std::move(msg)}; }
+ParseResult Fail(std::string msg) {
+    return {false, std::move(msg)};
+}
 
 }  // namespace
 
@@ -79,6 +81,7 @@ std::string UsageText() {
            "  --assets DIR        the assets root (default: next to the executable)\n"
            "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
            "  --duel              start straight in a duel\n"
+           "  --menu              start at the main menu through the screen manager\n"
            "  --help              this text\n";
 }
 
@@ -95,6 +98,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
             o.headless = true;
         } else if (a == "--duel") {
             o.duel = true;
+        } else if (a == "--menu") {
+            o.menu = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

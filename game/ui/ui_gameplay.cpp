@@ -69,8 +69,9 @@ void UIGamePlay::RestoreSettingButton() {
     if (!b || b->interactable) return;
     // Disabled while the settings popup is on its way or open. A request the screen manager
     // dropped, or a popup that could not be built, brings no okay button to re-enable it.
+    // Without a screen manager nobody can tell, and the popup's okay button stays in charge.
     const UIManager* ui = UIManager::Instance;
-    if (ui && (ui->UIPopupAnimationActive || ui->CurrentPopup())) return;
+    if (!ui || ui->UIPopupAnimationActive || ui->CurrentPopup()) return;
     b->interactable = true;
 }
 
