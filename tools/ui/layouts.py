@@ -14,9 +14,9 @@ def pill(name, r, children=(), color=PILL):
     return node(name, r, [image(color, PANEL_SPRITE, PANEL_BORDER)], children)
 
 
-def coin_pill(text_name="CoinText", amin=(1, 1), pos=(-150, -78)):
-    return pill("Coin", rect(amin=amin, pos=pos, size=(250, 84)), [
-        icon("Icon", "Coin", 64, pos=(-84, 0)),
+def coin_pill(text_name="CoinText", amin=(1, 1), pos=(-140, -78)):
+    return pill("Coin", rect(amin=amin, pos=pos, size=(230, 84)), [
+        icon("Icon", "Coin", 64, pos=(-76, 0)),
         node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(30, 0), size=(-80, 0)),
              [text("0", LABEL, align=4)]),
     ])
@@ -63,7 +63,7 @@ def main_menu():
     return screen("UIMainMenu", "UIMainMenu", fields, [
         node("TopBar", rect(amin=(0, 1), amax=(1, 1), pos=(0, -90), size=(0, 180)), [], [
             gear_button("SettingButton", "SettingButton", pos=(78, 0), amin=(0, 0.5)),
-            coin_pill(amin=(1, 0.5), pos=(-150, 0)),
+            coin_pill(amin=(1, 0.5), pos=(-140, 0)),
         ]),
         label("Title", "RIDER DUEL", 96, P["Yellow"],
               r=rect(amin=TOP, pos=(0, -290), size=(680, 130))),
@@ -157,8 +157,8 @@ def _get2x():
                                              size=(-40, 0))
     b["children"].insert(1, node("Reward", rect(amin=(0, 0), amax=(1, 0.5), pos=(0, 14),
                                                 size=(0, 0)), [], [
-        icon("Icon", "Coin", 48, pos=(-50, 0)),
-        node("RewardedCoinText", rect(amin=CENTRE, pos=(30, 0), size=(160, 56)),
+        icon("Icon", "Coin", 48, pos=(-46, 0)),
+        node("RewardedCoinText", rect(amin=CENTRE, pos=(64, 0), size=(160, 56)),
              [text("+0", LABEL, align=3)]),
     ]))
     return b
@@ -237,9 +237,9 @@ def gameplay():
         shade("TopShade", (0, 1), (1, 1), (0, 220), alpha(P["DarkBlue"], 0.3)),
         node("TopBar", rect(amin=(0, 1), amax=(1, 1), pos=(0, -90), size=(0, 180)), [], [
             gear_button("SettingButton", "OpenUIPopUpSettings", pos=(78, 0), amin=(0, 0.5)),
-            pill("LevelPill", rect(amin=CENTRE, size=(240, 84)), [
+            pill("LevelPill", rect(amin=CENTRE, pos=(-10, 0), size=(210, 84)), [
                 node("LevelText", rect(**FILL), [text("LEVEL 1", LABEL)])]),
-            coin_pill(amin=(1, 0.5), pos=(-150, 0)),
+            coin_pill(amin=(1, 0.5), pos=(-140, 0)),
         ]),
         node("Loadouts", rect(amin=(0, 0), amax=(1, 0), pos=(0, 170), size=(0, 220)), [], [
             loadout("DefaultWeaponButton", P["Blue"], "SetDefaultWeaponButton", 140),
