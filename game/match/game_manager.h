@@ -43,6 +43,10 @@ public:
 
     std::vector<CameraSettings> cameraSettings;
     CameraID CurrentCameraID = CameraID::Default;
+
+    // The hit rule counted a strike on a rider in this duel (not designer data). The struck
+    // rider's finish follows its burst delay; until then the draw test must not claim the duel.
+    bool strikeCounted = false;
     float cameraSpeed = 1;
     float cameraRotSpeed = 1;
     rd::Vec3 CameraOffsetPos;

@@ -82,6 +82,10 @@ void ClearGameStart() {
     if (GameManager::Instance) GameManager::Instance->GAMESTART = false;
 }
 
+void CountStrike() {
+    if (GameManager::Instance) GameManager::Instance->strikeCounted = true;
+}
+
 float PlayerMeetX(float fallback) {
     GameManager* gm = GameManager::Instance;
     rd::Transform* meet = gm ? gm->CharacterMeetPosition.get() : nullptr;

@@ -117,6 +117,8 @@ TEST_F(MatchFlow, DrawTestAfterAWinHasBegunLeavesTheWin) {
     Finish(true);
     Frames(5);
     gm->SetNormalTime();  // the player's rider passes the normal-time volume
+    Frames(1);
+    EXPECT_FALSE(gm->DrawActive) << "a win's finish is no draw";
     SecondsUntilScreen();
     EXPECT_FALSE(log.Contains("DRAW"));
     EXPECT_EQ(screens().screens, std::vector<int>{static_cast<int>(UIPrefabNames::UILevelSuccess)});
