@@ -5,6 +5,7 @@
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/riders/fx_effect.h"
 #include "game/services/vibrations_controller.h"
 
 namespace riderduel::links {
@@ -110,6 +111,7 @@ rd::GameObject* SpawnBlast() {
     }
     rd::GameObject* blast = rd::Instantiate(*t);
     blast->SetActive(true);
+    rd::Destroy(blast, FXEffect::kBlastLifetime);
     return blast;
 }
 

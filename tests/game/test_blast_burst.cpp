@@ -86,7 +86,9 @@ TEST_F(Burst, StruckPlayerThrows180ShardsTwentyWithTrailsThenOneHundredSixtyAtTh
     EXPECT_EQ(Shards().size(), 160u);
     RunFor(PlayerController::kBurstDelaySeconds + kFrame);
     EXPECT_EQ(Shards().size(), 0u);
-    EXPECT_TRUE(Blast()) << "the blast itself stays";
+    EXPECT_TRUE(Blast()) << "the blast outlives its last shard";
+    RunFor(FXEffect::kBlastLifetime - FXEffect::kShardLifetime);
+    EXPECT_FALSE(Blast()) << "then it goes: no blast is left behind per duel";
 }
 
 TEST_F(Burst, ADrawBurstsAtTheBonesOnlyWithTheRigidPulse) {

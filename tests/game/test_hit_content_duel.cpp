@@ -1,6 +1,6 @@
 // The riders, items and blast of assets/ together: the game scene's match flow builds both
 // riders, the player's sword is equipped from the catalogue, and the sword reaching the opponent
-// bursts it into 180 shards and wins the duel once.
+// bursts it into 180 shards and wins the duel once; duel after duel, nothing is left behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,37 +63,58 @@ protected:
         return n;
     }
 
+    size_t LiveObjects() const {
+        size_t n = 0;
+        for (const auto& o : world.objects()) n += !o->destroyRequested();
+        return n;
+    }
+    void BuildGame() {
+        for (const char* m : {"Managers/AppValueController", "Managers/LevelController",
+                              "Managers/VibrationsController"})
+            Build(m);
+        Build("Scenes/Game");
+    }
+    // Fresh riders, the player holding the sword; false when they do not come.
+    bool SetUpDuel() {
+        GameManager* match = GameManager::Instance;
+        match->StartRoutine(match->GameSetup(), "setup");
+        Step();
+        if (!StepUntil([&] { return match->player() && match->opponent(); })) return false;
+        PlayerController* player = match->player();
+        player->SetMyCharacterWeaponsAndShields(WeaponList::Sword_01, WeaponList::None,
+                                                ShieldList::None, ShieldList::None);
+        if (!StepUntil([&] { return static_cast<bool>(player->weapon1Temp); })) return false;
+        Step(2);
+        return true;
+    }
+    // Brings the opponent's torso onto the sword's strike zone, then lets the charge count.
+    void Strike() {
+        GameManager* match = GameManager::Instance;
+        PlayerController* player = match->player();
+        AICharacterController* opponent = match->opponent();
+        rd::Transform* zone = player->weapon1Temp->transform()->Find("Intact/StrikeZone");
+        rd::Transform* torso = nullptr;
+        for (rd::Collider* c : opponent->gameObject()->GetComponentsInChildren<rd::Collider>())
+            if (c->gameObject()->name == "TorsoHit") torso = c->transform();
+        ASSERT_TRUE(zone && torso);
+        rd::Transform* root = opponent->transform();
+        root->SetPosition(root->position() + (zone->position() - torso->position()));
+        match->GAMESTART = true;
+        Step();
+    }
+
     rd::Log::Capture log;
     rd::World world;
 };
 
 TEST_F(ContentDuel, ThePlayersSwordReachingTheOpponentWinsTheDuelOnce) {
-    for (const char* m : {"Managers/AppValueController", "Managers/LevelController",
-                          "Managers/VibrationsController"})
-        Build(m);
-    Build("Scenes/Game");
+    BuildGame();
     GameManager* match = GameManager::Instance;
     ASSERT_TRUE(match);
-    match->StartRoutine(match->GameSetup(), "setup");
-    ASSERT_TRUE(StepUntil([&] { return match->player() && match->opponent(); }));
-    PlayerController* player = match->player();
-    AICharacterController* opponent = match->opponent();
-    player->SetMyCharacterWeaponsAndShields(WeaponList::Sword_01, WeaponList::None,
-                                            ShieldList::None, ShieldList::None);
-    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(player->weapon1Temp); }));
-    Step(2);
+    ASSERT_TRUE(SetUpDuel());
     EXPECT_EQ(log.Count(rd::LogLevel::Error), 0) << "the assets fit the components";
-
-    // Bring the opponent's torso onto the sword's strike zone, then let the charge count.
-    rd::Transform* zone = player->weapon1Temp->transform()->Find("Intact/StrikeZone");
-    rd::Transform* torso = nullptr;
-    for (rd::Collider* c : opponent->gameObject()->GetComponentsInChildren<rd::Collider>())
-        if (c->gameObject()->name == "TorsoHit") torso = c->transform();
-    ASSERT_TRUE(zone && torso);
-    rd::Transform* root = opponent->transform();
-    root->SetPosition(root->position() + (zone->position() - torso->position()));
-    match->GAMESTART = true;
-    Step();
+    AICharacterController* opponent = match->opponent();
+    Strike();
     EXPECT_FALSE(match->GAMESTART);
     EXPECT_EQ(LogCount("FAIL AI PLAYER"), 1);
     EXPECT_EQ(Shards(), 20);
@@ -104,6 +125,26 @@ TEST_F(ContentDuel, ThePlayersSwordReachingTheOpponentWinsTheDuelOnce) {
     Step(30);
     EXPECT_EQ(LogCount("LEVEL COMPLETED ->True"), 1);
     EXPECT_EQ(LogCount("FAIL PLAYER"), 0);
+}
+
+// Duel after duel in one process: once a duel's shards, broken items and blast have timed out,
+// the scene holds as many objects as after the duel before (nothing piles up per duel).
+TEST_F(ContentDuel, DuelAfterDuelLeavesNoObjectBehind) {
+    BuildGame();
+    std::vector<size_t> live;
+    for (int duel = 0; duel < 3; ++duel) {
+        SCOPED_TRACE(duel);
+        // The same level every time, so every duel brings the same opponent and items.
+        rd::Prefs::SetInt(LevelController::kLevelCurrentIndexKey, 0);
+        LevelController::Instance->LoadLevel();
+        ASSERT_TRUE(SetUpDuel());
+        Strike();
+        ASSERT_TRUE(StepUntil([&] { return GameManager::Instance->IsDiedAICharacter; }, 600));
+        Step(8 * 60);  // past the shards' 5 s, the broken items' 3 s and the blast
+        live.push_back(LiveObjects());
+    }
+    EXPECT_EQ(live[1], live[0]);
+    EXPECT_EQ(live[2], live[1]);
 }
 
 }  // namespace
