@@ -87,16 +87,21 @@ protected:
         Step(2);
         return true;
     }
+    // The rider's torso collider, the part a strike usually lands on.
+    static GameObject* TorsoHit(rd::Component* rider) {
+        for (rd::Collider* c : rider->gameObject()->GetComponentsInChildren<rd::Collider>())
+            if (c->gameObject()->name == "TorsoHit") return c->gameObject();
+        return nullptr;
+    }
     // Brings the opponent's torso onto the sword's strike zone, then lets the charge count.
     void Strike() {
         GameManager* match = GameManager::Instance;
         PlayerController* player = match->player();
         AICharacterController* opponent = match->opponent();
         rd::Transform* zone = player->weapon1Temp->transform()->Find("Intact/StrikeZone");
-        rd::Transform* torso = nullptr;
-        for (rd::Collider* c : opponent->gameObject()->GetComponentsInChildren<rd::Collider>())
-            if (c->gameObject()->name == "TorsoHit") torso = c->transform();
-        ASSERT_TRUE(zone && torso);
+        GameObject* torsoHit = TorsoHit(opponent);
+        ASSERT_TRUE(zone && torsoHit);
+        rd::Transform* torso = torsoHit->transform();
         rd::Transform* root = opponent->transform();
         root->SetPosition(root->position() + (zone->position() - torso->position()));
         match->GAMESTART = true;
@@ -145,6 +150,52 @@ TEST_F(ContentDuel, DuelAfterDuelLeavesNoObjectBehind) {
     }
     EXPECT_EQ(live[1], live[0]);
     EXPECT_EQ(live[2], live[1]);
+}
+
+// A struck rider's items go with it: 2 s after the strike every item it held is broken and all
+// of its pieces lie below the saddle, for either side.
+TEST_F(ContentDuel, TheStruckRidersItemsBreakAndFallBelowTheSaddle) {
+    BuildGame();
+    constexpr float kSaddleHeight = 1.45f;  // metres, top of the saddle on the track
+    for (bool playerStruck : {false, true}) {
+        SCOPED_TRACE(playerStruck ? "player struck" : "opponent struck");
+        ASSERT_TRUE(SetUpDuel());
+        GameManager* match = GameManager::Instance;
+        PlayerController* player = match->player();
+        AICharacterController* opponent = match->opponent();
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(opponent->weapon1Temp); }));
+        rd::Component* struck = playerStruck ? static_cast<rd::Component*>(player) : opponent;
+        std::vector<rd::Ref<GameObject>> items;
+        auto held = [&items](auto* rider) {
+            for (auto* slot : {&rider->weapon1Temp, &rider->weapon2Temp, &rider->shield1Temp,
+                               &rider->shield2Temp})
+                if (*slot) items.push_back(*slot);
+        };
+        if (playerStruck)
+            held(player);
+        else
+            held(opponent);
+        ASSERT_FALSE(items.empty());
+        GameObject* torso = TorsoHit(struck);
+        ASSERT_TRUE(torso);
+        match->GAMESTART = true;
+        if (playerStruck)
+            player->StartRoutine(player->Fail(torso), "test.Fail");
+        else
+            opponent->StartRoutine(opponent->Fail(torso), "test.Fail");
+        Step(2 * 60);
+        for (const rd::Ref<GameObject>& item : items) {
+            ASSERT_TRUE(item) << "still there 2 s later (its DestroyTime is 3 s)";
+            const Weapon* weapon = item->GetComponent<Weapon>();
+            ASSERT_TRUE(weapon);
+            EXPECT_TRUE(weapon->isBroken) << item->name;
+            EXPECT_FALSE(weapon->defaultMesh->activeInHierarchy()) << item->name;
+            for (rd::Transform* piece : weapon->brokenMesh->transform()->children())
+                EXPECT_LT(piece->position().y, kSaddleHeight)
+                    << item->name << "/" << piece->gameObject()->name;
+        }
+        StepUntil([&] { return match->IsDiedCharacter || match->IsDiedAICharacter; }, 600);
+    }
 }
 
 }  // namespace
