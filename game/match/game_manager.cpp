@@ -143,6 +143,7 @@ Routine GameManager::LevelFinish(bool isWin) {
     LevelEndActive = true;
     // Combat is over once a finish runs; a draw reaches here with the charge's flag still set.
     GAMESTART = false;
+    lastOutcome_ = isWin ? kOutcomeWin : DrawActive ? kOutcomeDraw : kOutcomeLoss;
     if (PlayerController* pc = player())
         if (GameObject* wind = pc->windParticle.get()) wind->SetActive(false);
     Log::Info(Str("LEVEL COMPLETED ->", isWin ? "True" : "False"));

@@ -99,6 +99,14 @@ public:
     void SetNormalTime();
     void AICameraRender(bool active);
 
+    // How the latest finished duel ended, in the player's words: "You struck first", "You were
+    // struck" or "Draw — nobody was touched (counts as a loss)"; empty before the first finish.
+    // Set when the finish begins, so a result screen opened by it can show it as its subtitle.
+    const std::string& LastOutcomeText() const { return lastOutcome_; }
+    static constexpr const char* kOutcomeWin = "You struck first";
+    static constexpr const char* kOutcomeLoss = "You were struck";
+    static constexpr const char* kOutcomeDraw = "Draw \u2014 nobody was touched (counts as a loss)";
+
     // The rider components of the current duel, or null.
     PlayerController* player() const;
     AICharacterController* opponent() const;
@@ -117,6 +125,7 @@ private:
                           const rd::Vec3* eulerAngles);
     void FollowRider(rd::Transform& camera, const rd::Transform& rider, float dt) const;
     std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
+    std::string lastOutcome_;
 };
 
 }  // namespace riderduel
