@@ -285,10 +285,7 @@ void Physics::Step(float gameDeltaSeconds) {
     if (accumulator_ < 0) accumulator_ = 0;
     WriteBack();
 
-    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
-        float ax = proxies_[a].box.min.x, bx = proxies_[b].box.min.x;
-        return ax != bx ? ax < bx : a < b;
-    });
+    SortOrder();
     std::vector<TriggerPair> now;
     FindTriggerPairs(now);
     std::vector<TriggerPair> began;

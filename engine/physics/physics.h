@@ -36,6 +36,7 @@ namespace rd {
 
 class Collider;
 class Rigidbody;
+struct PhysicsMotion;
 
 enum class QueryTriggers { UseGlobal, Ignore, Collide };
 
@@ -132,6 +133,7 @@ private:
     void CollectContacts();
     void AddContacts(int pa, int pb, const ContactPoint* points, int n);
     void SolveContacts(float h);
+    void SortOrder();
     void BrakeRolling();
     void WriteBack();
     void FindTriggerPairs(std::vector<TriggerPair>& out) const;
@@ -151,8 +153,12 @@ private:
     std::vector<Rigidbody*> simulated_;  // this step's moving bodies; Rigidbody::slot_ indexes it
     std::vector<BodyInfo> info_;         // per simulated body
     std::vector<Proxy> proxies_;
-    std::vector<int> order_;  // proxy indices sorted by bounds.min.x
+    std::vector<int> order_;  // proxy indices sorted by bounds.min.x (then index)
+    // The colliders behind proxies_ as of the last sort: while they stay the same the order of
+    // the previous sort is the starting point of the next (shapes move little between steps).
+    std::vector<const Collider*> orderFor_;
     std::vector<Contact> contacts_;
+    std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted
 
     struct RecordedRay {
