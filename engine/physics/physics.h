@@ -159,6 +159,7 @@ private:
     std::vector<const Collider*> orderFor_;
     std::vector<Contact> contacts_;
     std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
+    std::vector<int> lastChange_;        // per simulated body, during SolveContacts
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted
 
     struct RecordedRay {

@@ -47,6 +47,8 @@ inline Vec3 InvInertiaTimes(const PhysicsMotion& m, Vec3 v) {
 // shapes spawned inside one another do, and they are pushed apart by their first dozen overlaps
 // per sub-step rather than by all of them (the work of a burst's first step stays linear).
 constexpr int kMaxSphereNeighbours = 12;
+// A change of velocity below this (m/s) within one solver iteration counts as none.
+constexpr float kSettledSpeed = 1e-5f;
 
 void Perpendiculars(Vec3 n, Vec3& t1, Vec3& t2) {
     Vec3 hint = std::fabs(n.x) < 0.57f ? Vec3::right() : Vec3::up();
@@ -89,14 +91,24 @@ void Physics::BuildProxies(float dt) {
         if (!c || !c->TakesPart()) continue;
         Proxy p;
         p.collider = c;
-        p.world = c->worldShape();
         p.layer = c->gameObject()->layer & 31;
         p.trigger = c->isTrigger;
         Rigidbody* b = c->body_;
         if (b && b->slot_ >= 0) {
             p.body = b;
-            Quat inv = Quat::Inverse(b->rotation_);
-            p.local = Transformed(p.world, -(inv * b->origin_), inv);
+            if (c->bodyLocalFor_ == b && c->bodyLocalVersion_ == c->transform()->version() &&
+                c->bodyLocalKey_ == c->shapeKey()) {
+                p.local = c->bodyLocal_;
+                p.world = Transformed(p.local, b->origin_, b->rotation_);
+            } else {
+                p.world = c->worldShape();
+                Quat inv = Quat::Inverse(b->rotation_);
+                p.local = Transformed(p.world, -(inv * b->origin_), inv);
+                c->bodyLocal_ = p.local;
+                c->bodyLocalKey_ = c->shapeKey();
+                c->bodyLocalFor_ = b;
+                c->bodyLocalVersion_ = c->transform()->version();
+            }
             if (!p.trigger) {
                 BodyInfo& info = info_[b->slot_];
                 Aabb box = Bounds(p.local);
@@ -106,6 +118,7 @@ void Physics::BuildProxies(float dt) {
                 ++info.shapes;
             }
         } else {
+            p.world = c->worldShape();
             unsigned long long v = c->transform()->version();
             bool seen = c->stepVersion_ != ~0ull;
             p.moved = v != c->stepVersion_;
@@ -392,19 +405,30 @@ void Physics::SolveContacts(float h) {
             std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
         c.target = std::max(bounce, push);
     }
+    // A contact whose bodies kept their velocities since its last turn would only repeat it:
+    // it waits until one of them is changed (by more than kSettledSpeed) by another contact.
+    // lastChange_[slot] is the last iteration in which that body's velocity changed.
+    lastChange_.assign(simulated_.size(), -1);
+    int* changed = lastChange_.data();
     for (int it = 0; it < solverIterations; ++it) {
         for (Contact& c : contacts_) {
+            if (it > 0 && changed[c.a] < it - 1 && (c.b < 0 || changed[c.b] < it - 1)) continue;
+            float moveA = 0, moveB = 0;  // N·s applied to each side this turn
             Contact::Row& n = c.rows[0];
             float total = std::max(n.acc + (c.target - speed(c, n)) * n.mass, 0.0f);
             apply(c, n, total - n.acc);
+            moveA = moveB = std::fabs(total - n.acc);
             n.acc = total;
             float limit = c.friction * n.acc;
             for (int k = 1; k < 3; ++k) {
                 Contact::Row& t = c.rows[k];
                 float next = std::clamp(t.acc - speed(c, t) * t.mass, -limit, limit);
                 apply(c, t, next - t.acc);
+                moveA = moveB = std::max(moveA, std::fabs(next - t.acc));
                 t.acc = next;
             }
+            if (moveA * c.invMassA > kSettledSpeed) changed[c.a] = it;
+            if (c.b >= 0 && moveB * c.invMassB > kSettledSpeed) changed[c.b] = it;
         }
     }
     if (rollingFriction > 0) BrakeRolling();
@@ -440,6 +464,10 @@ void Physics::WriteBack() {
         b->transform()->SetPositionAndRotation(b->origin_, b->rotation_);
         b->writtenVersion_ = b->transform()->version();
     }
+    // Our own writes leave every collider where it sits on its body.
+    for (const Proxy& p : proxies_)
+        if (p.body && info_[p.body->slot_].moved)
+            p.collider->bodyLocalVersion_ = p.collider->transform()->version();
 }
 
 }  // namespace rd
