@@ -144,7 +144,7 @@ void BM_BurstWorkload(benchmark::State& state) {
     auto micros = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::micro>(b - a).count();
     };
-    std::vector<double> frameMedians, spawns;
+    std::vector<double> frameMedians, spawns, creates;
     int enters = 0;
     for (auto _ : state) {
         BurstRun run(subSteps);
@@ -152,7 +152,10 @@ void BM_BurstWorkload(benchmark::State& state) {
         frames.reserve(kFrames);
         for (int frame = 1; frame <= kFrames; ++frame) {
             Clock::time_point start = Clock::now();
-            if (frame == kSpawnFrame) run.SpawnShards(shards);
+            if (frame == kSpawnFrame) {
+                run.SpawnShards(shards);
+                creates.push_back(micros(start, Clock::now()));
+            }
             run.MoveRiders();
             run.physics.Step(kFrameSeconds);
             double us = micros(start, Clock::now());
@@ -165,7 +168,8 @@ void BM_BurstWorkload(benchmark::State& state) {
     }
     state.counters["frame_us"] = Median(frameMedians);
     state.counters["spawn_us"] = Median(spawns);
-    state.counters["trigger_enters"] = enters;  // the same on every build: a behaviour check
+    state.counters["create_us"] = Median(creates);  // the part of spawn_us making the objects
+    state.counters["trigger_enters"] = enters;      // the same on every build: a behaviour check
 }
 BENCHMARK(BM_BurstWorkload)
     ->ArgNames({"shards", "substeps"})

@@ -133,6 +133,7 @@ private:
     void CollectContacts();
     void AddContacts(int pa, int pb, const ContactPoint* points, int n);
     void SolveContacts(float h);
+    void Separate(float h);
     void SortOrder();
     void BrakeRolling();
     void WriteBack();
@@ -160,6 +161,13 @@ private:
     std::vector<Contact> contacts_;
     std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
     std::vector<int> lastChange_;        // per simulated body, during SolveContacts
+    // Lone spheres found deep inside one another (spawned so): pushed apart in one pass.
+    struct Separation {
+        int a, b;     // slots; the normal points from b towards a
+        Vec3 normal;  // unit
+        float depth;  // metres
+    };
+    std::vector<Separation> separations_;
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted
 
     struct RecordedRay {

@@ -47,6 +47,11 @@ inline Vec3 InvInertiaTimes(const PhysicsMotion& m, Vec3 v) {
 // shapes spawned inside one another do, and they are pushed apart by their first dozen overlaps
 // per sub-step rather than by all of them (the work of a burst's first step stays linear).
 constexpr int kMaxSphereNeighbours = 12;
+// Two lone spheres overlapping by more than this share of the smaller radius were put inside one
+// another (a burst spawns its shards at one point). Such pairs are pushed apart in one pass
+// rather than solved as contacts; resting contacts stay far below it (kSlop plus what one
+// sub-step adds).
+constexpr float kSpawnOverlap = 0.5f;
 // A change of velocity below this (m/s) within one solver iteration counts as none.
 constexpr float kSettledSpeed = 1e-5f;
 
@@ -208,6 +213,7 @@ void Physics::SubStep(float h) {
     }
     // Moving shapes are current here: placed by BuildProxies, then by the previous sub-step.
     CollectContacts();
+    Separate(h);
     SolveContacts(h);
     Integrate(h);
     UpdateMovingShapes();
@@ -240,6 +246,7 @@ void Physics::Integrate(float h) {
 
 void Physics::CollectContacts() {
     contacts_.clear();
+    separations_.clear();
     for (BodyInfo& info : info_) info.touched = false, info.sphereNeighbours = 0;
     SortOrder();
     auto loneSphere = [this](const Rigidbody* b) {
@@ -297,6 +304,12 @@ void Physics::CollectContacts() {
             if (bb) info_[bb->slot_].touched = true;
             for (BodyInfo* info : counted)
                 if (info) ++info->sphereNeighbours;
+            if ((counted[0] || counted[1]) && !bb->asleep_ &&
+                points[0].depth > kSpawnOverlap * std::min(info_[ba->slot_].sphereRadius,
+                                                           info_[bb->slot_].sphereRadius)) {
+                separations_.push_back({ba->slot_, bb->slot_, points[0].normal, points[0].depth});
+                continue;
+            }
             AddContacts(a, b, points, count);
         }
     }
@@ -435,6 +448,24 @@ void Physics::SolveContacts(float h) {
     for (size_t i = 0; i < simulated_.size(); ++i) {
         simulated_[i]->velocity_ = motion_[i].velocity;
         simulated_[i]->angularVelocity_ = motion_[i].angularVelocity;
+    }
+}
+
+void Physics::Separate(float h) {
+    // One pass, each pair given the separating speed a resting contact would be pushed out at
+    // (no friction, no iterations): a burst's pile flies apart as before at a fraction of the
+    // work of solving every overlap as a contact.
+    for (const Separation& s : separations_) {
+        Rigidbody* a = simulated_[s.a];
+        Rigidbody* b = simulated_[s.b];
+        float ima = 1.0f / std::max(a->mass, 1e-6f), imb = 1.0f / std::max(b->mass, 1e-6f);
+        float target =
+            std::min(kBaumgarte / h * std::max(0.0f, s.depth - kSlop), maxDepenetrationVelocity);
+        float vn = Vec3::Dot(a->velocity_ - b->velocity_, s.normal);
+        if (vn >= target) continue;
+        float impulse = (target - vn) / (ima + imb);
+        a->velocity_ += s.normal * (impulse * ima);
+        b->velocity_ -= s.normal * (impulse * imb);
     }
 }
 
