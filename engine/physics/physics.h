@@ -137,7 +137,8 @@ private:
     void SortOrder();
     void BrakeRolling();
     void WriteBack();
-    void FindTriggerPairs(std::vector<TriggerPair>& out) const;
+    void FindTriggerPairs(std::vector<TriggerPair>& out);
+    void SweepTriggerPairs(std::vector<TriggerPair>& out) const;
     void DeliverTriggers(const std::vector<TriggerPair>& began);
     bool PairCounts(const Collider& a, const Collider& b) const;
     Collider* FindCollider(uint64_t id) const;
@@ -168,6 +169,8 @@ private:
         float depth;  // metres
     };
     std::vector<Separation> separations_;
+    std::vector<int> layerProxies_[LayerMask::kLayerCount];  // proxy indices by layer
+    std::vector<int> triggerProxies_;
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted
 
     struct RecordedRay {
