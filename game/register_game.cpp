@@ -8,6 +8,7 @@
 #include "game/match/level_controller.h"
 #include "game/riders/register_riders.h"
 #include "game/services/game_analytics_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/ui_gameplay.h"
 
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<VibrationsController>("VibrationsController");
     ComponentRegistry::Register<GameAnalyticsManager>("GameAnalyticsManager");
+    ComponentRegistry::Register<SoundManager>("SoundManager");
     ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();
