@@ -82,8 +82,8 @@ void SoundManager::CreateSoundPrefab(SoundID soundID) {
     if (!EffectsOn()) return;
     std::erase_if(effects_, [](const Ref<GameObject>& e) { return !e.get(); });
     std::string error;
-    auto prefabAsset = Assets::Load(SoundPrefab, &error);
-    const Template* prefab = prefabAsset ? prefabAsset->AsTemplate() : nullptr;
+    if (!prefab_ || prefab_->path() != SoundPrefab) prefab_ = Assets::Load(SoundPrefab, &error);
+    const Template* prefab = prefab_ ? prefab_->AsTemplate() : nullptr;
     if (!prefab) {
         Log::WarningOnce(Str("SoundManager: SoundPrefab \"", SoundPrefab,
                              "\" cannot be built; effects stay silent (", error, ")"));

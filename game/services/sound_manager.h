@@ -20,6 +20,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/data/assets.h"
 #include "game/services/sound_id.h"
 
 namespace riderduel {
@@ -114,6 +115,7 @@ private:
     bool StartTrack(const std::string& clipName, float volume, bool loop);
     void CutEffects();
 
+    std::shared_ptr<const rd::Asset> prefab_;  // kept loaded across the per-call release
     std::vector<rd::Ref<rd::GameObject>> effects_;
     std::string seenSound_, seenMusic_;
     std::string loopPlaying_;  // the clip name PlayLoop last started ("" for the chain/template)
