@@ -11,6 +11,7 @@
 #include "game/riders/fx_effect.h"
 #include "game/riders/rider_burst.h"
 #include "game/riders/rider_links.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -127,6 +128,7 @@ rd::Routine AICharacterController::DestroyObject(Ref<GameObject> firstDestroyObj
     if (GameObject* body = AICharacterObject.get()) body->SetActive(false);
     if (fx) {
         links::VibrateRigid();
+        PlaySoundEffect(SoundID::Burst);
         BurstAtBones(*fx, bipedIK.get(), false);
     }
     co_await rd::NextFrame();
