@@ -39,7 +39,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-ParseResult Fail(std::string msg) { return {false, std::move(msg)}; }
+ParseResult Fail(std::string msg) {
+    return {false, std::move(msg)};
+}
 
 }  // namespace
 
@@ -79,6 +81,7 @@ std::string UsageText() {
            "  --assets DIR        the assets root (default: next to the executable)\n"
            "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
            "  --duel              start straight in a duel\n"
+           "  --ads-fill MODE     rewarded videos filled: always (default), never or random\n"
            "  --help              this text\n";
 }
 
@@ -130,6 +133,10 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return Fail("--assets needs a folder");
             o.assetsDir = v;
+        } else if (a == "--ads-fill") {
+            if (!value(v) || (v != "always" && v != "never" && v != "random"))
+                return Fail("--ads-fill needs always, never or random, got '" + v + "'");
+            o.adsFill = v;
         } else if (a == "--safe-area") {
             if (!value(v) || v.empty()) return Fail("--safe-area needs X,Y,W,H");
             o.safeArea = v;
