@@ -9,6 +9,8 @@ namespace riderduel {
 
 // Start straight in a duel: riders built, opponent presented, loadout applied.
 inline constexpr const char* kDuelFlag = "--duel";
+// Start at the main menu through the screen manager (developer shortcut).
+inline constexpr const char* kMenuFlag = "--menu";
 
 std::vector<rd::GameFlag> GameFlags();
 

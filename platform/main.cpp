@@ -39,12 +39,18 @@ int main(int argc, char** argv) {
         std::printf("%s", rd::UsageText(entry.flags).c_str());
         return 0;
     }
+    const std::string assetsRoot =
+        options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir;
+    // Everything read from outside is checked before the store is opened or created.
+    std::string inputError;
+    if (!rd::CheckRunInputs(options, assetsRoot, inputError)) {
+        std::fprintf(stderr, "riderduel: %s\n", inputError.c_str());
+        return 2;
+    }
     if (!options.logPath.empty() && !rd::Log::SetFile(options.logPath)) {
         std::fprintf(stderr, "riderduel: cannot open the log file '%s'\n", options.logPath.c_str());
         return 2;
     }
-    const std::string assetsRoot =
-        options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir;
     rd::Assets::SetRoot(assetsRoot);
     rd::Font::defaultPath = assetsRoot + "/fonts/DejaVuSans.ttf";
 

@@ -21,6 +21,11 @@ struct GameEntry {
     std::vector<GameFlag> flags;
 };
 
+// What a run reads from outside, checked before anything is opened or written (the store, the
+// window): the assets root must be a readable folder and the script, when one is given, must
+// read and parse. False with `error` naming the flag, the path and what is wrong.
+bool CheckRunInputs(const RunOptions& options, const std::string& assetsRoot, std::string& error);
+
 class Runner {
 public:
     Runner(const RunOptions& options, GameEntry entry);
