@@ -196,10 +196,11 @@ int main(int argc, char** argv) {
     grew("tweens", first.tweens, last.tweens);
     if (rssGrowth > flags.maxRssGrowthKb) {
         leak = true;
-        std::printf("LEAK: resident memory grew by %ld KB between duel %ld and %ld (%.2f KB per "
-                    "duel; allowed %ld KB)\n",
-                    rssGrowth, first.duel, last.duel,
-                    span > 0 ? static_cast<double>(rssGrowth) / span : 0.0, flags.maxRssGrowthKb);
+        std::printf(
+            "LEAK: resident memory grew by %ld KB between duel %ld and %ld (%.2f KB per "
+            "duel; allowed %ld KB)\n",
+            rssGrowth, first.duel, last.duel,
+            span > 0 ? static_cast<double>(rssGrowth) / span : 0.0, flags.maxRssGrowthKb);
     }
     if (!leak)
         std::printf("flat: objects, routines and tweens did not grow; RSS %+ld KB over %ld duels\n",
