@@ -1,7 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/data/component_registry.h"
-#include "engine/data/engine_components.h"
+#include "engine/register_components.h"
 #include "game/app/app_value_controller.h"
 #include "game/app/duel_mode.h"
 #include "game/match/game_manager.h"
