@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
+#include "game/game_flags.h"
 #include "game/register_game.h"
 #include "game/ui/menu_director.h"
 
@@ -158,15 +159,17 @@ GameEntry MakeGameEntry() {
     entry.setup = [](World& world, const RunOptions& options) {
         RegisterGameComponents();
         // The first scene: the bootstrap probe, or the game scene straight away for `--duel`.
-        if (options.duel)
+        const bool duel = options.game.Has(kDuelFlag);
+        if (duel)
             world.scenes().Register(kFirstScene, GameScene(true));
-        else if (options.menu)
+        else if (options.game.Has(kMenuFlag))
             world.scenes().Register(kFirstScene, MenuScene());
         else
             world.scenes().Register(kFirstScene, BuildBootScene);
-        world.scenes().Register("Game", GameScene(options.duel));
+        world.scenes().Register("Game", GameScene(duel));
     };
     entry.firstScene = kFirstScene;
+    entry.flags = GameFlags();
     return entry;
 }
 
