@@ -6,6 +6,7 @@
 // and rebuilds the draw list once (what the UI system does at the start of every rendered frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -85,6 +86,52 @@ void MenuWithSettingsPopup(benchmark::State& state) {
     Prefs::Close();
 }
 BENCHMARK(MenuWithSettingsPopup)->Unit(benchmark::kMicrosecond);
+
+// The frames of screen transitions, as the game steps them (headless: layout, draw lists,
+// routines; no GL upload). One iteration walks menu -> gameplay -> level completed -> menu ->
+// settings popup -> closed, at 60 steps a second; the counter is the longest single frame.
+void TransitionFrames(benchmark::State& state) {
+    Log::SetConsole(false);
+    Time::Reset();
+    Prefs::SetBackend(nullptr);
+    Assets::SetRoot(AssetsRoot());
+    Font::defaultPath = AssetsRoot() + "/fonts/DejaVuSans.ttf";
+    Screen::Set(720, 1280);
+    auto world = std::make_unique<World>();
+    world->scenes().Register("Game", MenuScene());
+    world->scenes().LoadScene("Game");
+    if (!StepUntil(*world,
+                   [] { return UIManager::Instance && UIManager::Instance->CurrentScreen(); })) {
+        state.SkipWithError("the menu did not open");
+        return;
+    }
+    double worst = 0;
+    auto timed = [&](UIPrefabNames id, bool popup) {
+        UIManager& ui = *UIManager::Instance;
+        popup ? ui.UIPopupCreatePrefabs(static_cast<int>(id))
+              : ui.UICreatePrefabs(static_cast<int>(id));
+        for (int frame = 0; frame < 60; ++frame) {
+            auto t0 = std::chrono::steady_clock::now();
+            world->Step(1.0f / 60);
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            worst = std::max(worst, ms);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    for (auto _ : state) {
+        timed(UIPrefabNames::UIGameplay, false);
+        timed(UIPrefabNames::UILevelSuccess, false);
+        timed(UIPrefabNames::MainMenu, false);
+        timed(UIPrefabNames::UIPopupSettings, true);
+        UIManager::Instance->UIPopupDestroyPrefabTransform();
+    }
+    state.counters["worst_frame_ms"] = worst;
+    world.reset();
+    Prefs::Close();
+}
+BENCHMARK(TransitionFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
