@@ -7,7 +7,7 @@ from .widgets import (BIG_LABEL, FILL, LABEL, P, PALETTE, SMALL, TITLE_SIZE, alp
 TOP = (0.5, 1)
 BOTTOM = (0.5, 0)
 CENTRE = (0.5, 0.5)
-PILL = alpha(P["DarkBlue"], 0.55)
+PILL = alpha(P["DarkBlue"], 0.72)
 
 
 def pill(name, r, children=(), color=PILL):
