@@ -37,6 +37,7 @@ screenshot $out/settings.png
 tap $P/UIPopupSettings/Panel/OkayButton
 wait 0.3
 tap $S/UIMainMenu/PlayButton
+expect-log screen shown: UIGamePlay within 10
 wait 4
 drag $(pt 514 790) $(pt 400 1000) 0.5
 wait 0.6
@@ -52,6 +53,7 @@ cat > "$work/lose.rdscript" <<EOS
 expect-log main menu within 5
 wait 0.5
 tap $S/UIMainMenu/PlayButton
+expect-log screen shown: UIGamePlay within 10
 wait 4
 drag $(pt 341 714) $(pt 341 560) 0.5
 wait 0.3
