@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/game_flags.h"
 #include "game/register_game.h"
+#include "game/services/services_setup.h"
 #include "game/ui/menu_director.h"
 
 namespace riderduel {
@@ -158,6 +159,7 @@ GameEntry MakeGameEntry() {
     GameEntry entry;
     entry.setup = [](World& world, const RunOptions& options) {
         RegisterGameComponents();
+        ConfigureServices(options);
         // The first scene: the bootstrap probe, or the game scene straight away for `--duel`.
         const bool duel = options.game.Has(kDuelFlag);
         if (duel)

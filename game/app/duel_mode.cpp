@@ -65,6 +65,9 @@ void DuelDirector::CreateManagers() {
     if (AppValueController* values = AppValueController::Instance) {
         if (!Prefs::HasKey(values->MONEYName)) Prefs::SetInt(values->MONEYName, values->MONEY);
         values->MONEY = Prefs::GetInt(values->MONEYName);
+        // Sound and music start on, as the start-up's first run leaves them.
+        for (const std::string* key : {&values->SoundIndexText, &values->MusicIndexText})
+            if (!Prefs::HasKey(*key)) Prefs::SetString(*key, "1");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/riders/player_controller.h"
 #include "game/riders/rider_links.h"
 #include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -43,6 +44,7 @@ void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
         Weapon* theirs = struckRoot->GetComponent<Weapon>();
         if (!theirs || theirs->isMyCharacter == own->isMyCharacter) return;
         rd::Log::Info("444444");
+        if (!theirs->isBroken) PlaySoundEffect(SoundID::Clash);  // once per clash, not per side
         own->isBroken = true;
         own->SetNonBroken(false);
     }
