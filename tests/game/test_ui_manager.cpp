@@ -54,15 +54,16 @@ TEST_F(ScreenManager, OutroWaitIsTheLongestOutroInGameTime) {
         float timeScale;
         float realSeconds;
     };
-    for (const Case& c : {Case{{0.3f, 0.5f}, 1, 0.5f}, Case{{0.5f}, 0.5f, 1.0f},
-                          Case{{0.5f, 0.3f}, 1, 0.5f}}) {
+    for (const Case& c :
+         {Case{{0.3f, 0.5f}, 1, 0.5f}, Case{{0.5f}, 0.5f, 1.0f}, Case{{0.5f, 0.3f}, 1, 0.5f}}) {
         // The menu's own outro is 0.2 s: it never decides these cases.
         std::vector<GameObject*> made;
         for (float s : c.outros) made.push_back(OutroChild(s));
         Time::timeScale = c.timeScale;
         float took = OutroSeconds();
         Time::timeScale = 1;
-        EXPECT_GE(took, c.realSeconds - 1e-3f) << c.outros.size() << " outros, scale " << c.timeScale;
+        EXPECT_GE(took, c.realSeconds - 1e-3f)
+            << c.outros.size() << " outros, scale " << c.timeScale;
         EXPECT_LE(took, c.realSeconds + 2 * kDt + 1e-3f)
             << c.outros.size() << " outros, scale " << c.timeScale;
         for (GameObject* go : made) Destroy(go);
@@ -83,6 +84,15 @@ TEST_F(ScreenManager, SwapWaitsForTheOutroThenReplacesTheScreen) {
     EXPECT_FALSE(menu);
     EXPECT_TRUE(Shown<UIPlaceholder>());
     EXPECT_FALSE(ui().UIAnimationActive);
+}
+
+TEST_F(ScreenManager, RequestAfterTheSwapIsAcceptedBeforeTheRoutineEnds) {
+    ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
+    // Stop in the swap frame: the flag is clear while the routine waits its last frame.
+    ASSERT_TRUE(Until([this] { return !ui().UIAnimationActive; }));
+    ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
+    EXPECT_TRUE(ui().UIAnimationActive);
+    EXPECT_TRUE(Until([] { return Shown<UILevelFailed>() != nullptr; }));
 }
 
 TEST_F(ScreenManager, ScreenAndPopupTransitionsRunSideBySide) {
@@ -143,7 +153,8 @@ TEST_F(ScreenManager, PaletteHasEveryColourAndTheLastMatchingRowWins) {
         EXPECT_TRUE(found) << "no palette row for colour " << i;
     }
     ui().gUIController.uIColorLists.push_back({"again", ColorPalette::Red, Color{0, 0, 1, 1}});
-    GameObject* go = Build(R"({"name": "Img", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
+    GameObject* go =
+        Build(R"({"name": "Img", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
     ui().SetColorPalette(ColorPalette::Red, {Ref<Image>(go->GetComponent<Image>())});
     EXPECT_EQ(go->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
 }
