@@ -13,6 +13,7 @@
 #include "engine/math/mathf.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality.h"
 #include "engine/camera/camera.h"
 #include "engine/ui/ui_system.h"
 
@@ -106,7 +107,7 @@ const RenderFrame& RenderSystem::Collect() {
     ++collects_;
     frame_.width = Screen::width;
     frame_.height = Screen::height;
-    frame_.renderScale = Screen::renderScale();
+    frame_.renderScale = Quality::SceneRenderScale();
     frame_.settings = settings;
     float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1;
     frame_.hasView = viewProvider_ ? viewProvider_(aspect, frame_.view) : MainCameraView(frame_.view);
@@ -157,6 +158,7 @@ void RenderSystem::GatherRenderers() {
         auto [tree, fresh] = trees.emplace(r->transform()->root(), Tree{lo, hi});
         if (!fresh) tree->second = {Vec3::Min(tree->second.lo, lo), Vec3::Max(tree->second.hi, hi)};
     }
+    if (!Quality::current().blobShadows) trees.clear();
     for (auto& [root, t] : trees) {
         float height = t.lo.y - settings.groundHeight;
         if (height < -0.25f || settings.shadowFadeHeight <= 0) continue;  // under the ground
@@ -202,6 +204,7 @@ void RenderSystem::GatherStatic(const std::vector<MeshRenderer*>& statics) {
 
 void RenderSystem::GatherTrails() {
     frame_.trails.clear();
+    if (!Quality::current().trails) return;
     for (TrailRenderer* t : world_.FindObjectsOfType<TrailRenderer>()) {
         if (!t->enabled()) continue;
         t->Sample(Time::time);

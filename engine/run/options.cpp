@@ -78,7 +78,8 @@ std::string UsageText() {
            "  --screenshot PATH   write a PNG of the last frame\n"
            "  --assets DIR        the assets root (default: next to the executable)\n"
            "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
-           "  --duel              start straight in a duel\n"
+           "  --duel              start straight in a duel (a developer shortcut)\n"
+           "  --boot-scene        start in the bootstrap test scene\n"
            "  --help              this text\n";
 }
 
@@ -95,6 +96,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
             o.headless = true;
         } else if (a == "--duel") {
             o.duel = true;
+        } else if (a == "--boot-scene") {
+            o.bootScene = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -21,6 +21,7 @@ struct RunOptions {
     std::string assetsDir;
     std::string safeArea;           // "X,Y,W,H" in pixels, simulates a notch
     bool duel = false;              // start straight in a duel
+    bool bootScene = false;         // start in the bootstrap test scene instead of the game
     bool help = false;
 };
 

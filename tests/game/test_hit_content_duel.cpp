@@ -12,6 +12,7 @@
 #include "engine/data/template.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/register_game.h"
@@ -72,6 +73,7 @@ TEST_F(ContentDuel, ThePlayersSwordReachingTheOpponentWinsTheDuelOnce) {
                           "Managers/VibrationsController"})
         Build(m);
     Build("Scenes/Game");
+    HoldStartUp(world);  // the managers above are the ones this duel needs
     GameManager* match = GameManager::Instance;
     ASSERT_TRUE(match);
     match->StartRoutine(match->GameSetup(), "setup");
