@@ -14,6 +14,7 @@
 #include "game/riders/register_riders.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/ui/register_screens.h"
 #include "game/ui/ui_gameplay.h"
 
 namespace riderduel {
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();
+    RegisterScreenComponents();
     RegisterRiderComponents();
     rd::RegisterEngineComponents();
 }

@@ -41,7 +41,7 @@ def documents():
     doc("Managers/VibrationsController", catalogue.bare_manager("VibrationsController"))
     doc("Managers/LanguageManager", app_shell.language_manager())
     doc("Managers/AutoQualityDetect", app_shell.auto_quality_detect())
-    for name in app_shell.PLACEHOLDER_SERVICES + app_shell.PLACEHOLDER_SCREENS:
+    for name in app_shell.PLACEHOLDER_SERVICES:
         doc("Managers/" + name, app_shell.placeholder_service(name))
     doc("UIPrefabs/UILoading", app_shell.ui_loading())
     for name, ads, w1, w2, s1, s2 in catalogue.LOADOUTS:

@@ -39,7 +39,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-ParseResult Fail(std::string msg) { return {false, std::move(msg)}; }
+ParseResult Fail(std::string msg) {
+    return {false, std::move(msg)};
+}
 
 }  // namespace
 
@@ -80,6 +82,7 @@ std::string UsageText() {
            "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
            "  --duel              start straight in a duel (a developer shortcut)\n"
            "  --boot-scene        start in the bootstrap test scene\n"
+           "  --menu              start at the main menu through the screen manager\n"
            "  --help              this text\n";
 }
 
@@ -98,6 +101,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
             o.duel = true;
         } else if (a == "--boot-scene") {
             o.bootScene = true;
+        } else if (a == "--menu") {
+            o.menu = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

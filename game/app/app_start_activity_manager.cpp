@@ -14,7 +14,8 @@
 #include "game/app/ui_loading.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
-#include "game/ui/screen_requests.h"
+#include "game/services/vibrations_controller.h"
+#include "game/ui/ui_manager.h"
 
 namespace riderduel {
 
@@ -24,29 +25,6 @@ namespace {
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 
-// The haptics switch, stored as "Active" / "Deactive". The haptics controller owns it once it
-// stores its own state; until then the start-up keeps the stored form right.
-const char* const kVibrateKey = "VibrateActive";
-const char* const kVibrateOn = "Active";
-const char* const kVibrateOff = "Deactive";
-
-void StoreVibrateActive() {
-    Prefs::SetString(kVibrateKey, kVibrateOn);
-}
-
-void CheckVibrateSetting() {
-    if (!Prefs::HasKey(kVibrateKey)) {
-        StoreVibrateActive();
-        return;
-    }
-    std::string stored = Prefs::GetString(kVibrateKey);
-    if (stored == kVibrateOn || stored == kVibrateOff) return;
-    Log::Error(Str("stored \"", kVibrateKey, "\" is \"", EscapedPrefix(stored), "\", not \"",
-                   kVibrateOn, "\" or \"", kVibrateOff, "\"; kept aside under \"",
-                   UnreadableKey(kVibrateKey), "\", using \"", kVibrateOn, "\""));
-    Prefs::SetString(UnreadableKey(kVibrateKey), stored);
-    StoreVibrateActive();
-}
 }  // namespace
 
 void AppStartActivityManager::Awake() {
@@ -114,12 +92,14 @@ void AppStartActivityManager::WriteFirstRunValues() {
     Prefs::SetInt(values.QualityIndexText, 1);
     Prefs::SetString(values.SoundIndexText, "1");
     Prefs::SetString(values.MusicIndexText, "1");
-    StoreVibrateActive();
+    if (VibrationsController* haptics = VibrationsController::Instance)
+        haptics->SetVibrateSettings(VibrateStates::Active);
 }
 
 void AppStartActivityManager::ReadEveryRunValues() {
     AppValueController& values = *AppValueController::Instance;
-    CheckVibrateSetting();
+    if (VibrationsController* haptics = VibrationsController::Instance)
+        haptics->SetVibrateSettings(haptics->GetVibrateSettings());
     // The coins have one owner, the store: checking them here is the whole read-back.
     ReadStoredInt(values.MONEYName, 0, 0, 0, kIntMax);
     ReadStoredInt(values.GOLDName, 0, 0, 0, kIntMax);
@@ -168,7 +148,10 @@ Routine AppStartActivityManager::LoadApp() {
 }
 
 void AppStartActivityManager::UIStart() {
-    ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+    if (UIManager* ui = UIManager::Instance)
+        ui->UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+    else
+        Log::Error("start-up: no screen manager; the main menu cannot be shown");
     if (UILoading* cover = UILoading::Instance)
         StartRoutine(cover->WaitLoading(), "UILoading.WaitLoading");
 }

@@ -11,6 +11,7 @@
 #include "game/app/duel_mode.h"
 #include "game/game.h"
 #include "game/register_game.h"
+#include "game/ui/menu_director.h"
 
 namespace riderduel {
 
@@ -156,10 +157,13 @@ GameEntry MakeGameEntry() {
     GameEntry entry;
     entry.setup = [](World& world, const RunOptions& options) {
         RegisterGameComponents();
-        // The first scene: the game scene, whose start-up brings up the managers and the menu;
-        // `--duel` plays duels straight away; `--boot-scene` is the renderer's test scene.
+        // The first scene: the game scene, whose start-up brings up the managers and the menu.
+        // Developer shortcuts: `--duel` plays duels straight away, `--menu` opens the menu
+        // without the start-up, `--boot-scene` is the renderer's test scene.
         if (options.bootScene)
             world.scenes().Register(kFirstScene, BuildBootScene);
+        else if (options.menu && !options.duel)
+            world.scenes().Register(kFirstScene, MenuScene());
         else
             world.scenes().Register(kFirstScene, GameScene(options.duel));
         world.scenes().Register("Game", GameScene(options.duel));

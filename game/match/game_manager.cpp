@@ -98,6 +98,12 @@ Routine GameManager::GameSetup() {
     co_await NextFrame();
 }
 
+RoutineHandle GameManager::SetupNextDuel() {
+    if (nextSetup_.running()) StopRoutine(nextSetup_);
+    nextSetup_ = StartRoutine(GameSetup(), "GameManager.GameSetup");
+    return nextSetup_;
+}
+
 Routine GameManager::ShowAIPlayerFromBattle() {
     SetCamera(CameraID::EnemyShow);
     if (auto* ai = opponent()) ai->ShowAIFronBattle(true);

@@ -8,6 +8,7 @@ exe=$1; script=$2
 extra=()
 case "$(basename "$script")" in
     duel_*) extra=(--duel) ;;
+    menu_*) extra=(--menu) ;;
     boot_*) extra=(--boot-scene) ;;
 esac
 store=":memory:"

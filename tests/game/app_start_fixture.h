@@ -12,6 +12,7 @@
 #include "game/app/app_start_activity_manager.h"
 #include "game/app/canvas_helper.h"
 #include "game/ui/screen_requests.h"
+#include "game/ui/ui_manager.h"
 #include "game_fixture.h"
 
 namespace riderduel::testing {
@@ -61,12 +62,14 @@ protected:
         CanvasHelper::ResetWatch();
         world = std::make_unique<rd::World>();
     }
-    int MenuRequests() const {
-        int n = 0;
-        for (int s : ScreenRequests::Current().screens)
-            n += s == static_cast<int>(UIPrefabNames::MainMenu);
-        return n;
+    // The main menu is the screen in the screen manager's holder.
+    bool MenuShown() const {
+        UIManager* ui = UIManager::Instance;
+        rd::GameObject* screen = ui ? ui->CurrentScreen() : nullptr;
+        return screen && screen->name == "UIMainMenu";
     }
+    // A transition towards a screen is under way or done.
+    bool ScreenAsked() const { return UIManager::Instance && UIManager::Instance->UIAnimationActive; }
 
     std::vector<std::shared_ptr<const rd::Asset>> held;
 };

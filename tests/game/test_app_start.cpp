@@ -95,7 +95,7 @@ TEST_F(AppStart, AMissingTemplateStopsTheChainAndSaysTheDataIsDamaged) {
     ASSERT_TRUE(screen);
     auto* title = screen->transform()->Find("Title")->gameObject()->GetComponent<Text>();
     EXPECT_EQ(title->text, "The game data is damaged");
-    EXPECT_EQ(MenuRequests(), 0);
+    EXPECT_FALSE(UIManager::Instance);
     // The values that could be written still were.
     EXPECT_EQ(Prefs::GetString("FIRSTRUNAPP"), "active");
 }
@@ -107,19 +107,20 @@ TEST_F(AppStart, TheMenuOpensOverTheFirstDuelAndTheCoverLeavesASecondLater) {
     UILoading& cover = *UILoading::Instance;
     EXPECT_TRUE(cover.shown());
     EXPECT_FLOAT_EQ(cover.TargetSliderValue, 0.5f) << "while the riders are built";
-    EXPECT_EQ(MenuRequests(), 0);
-    ASSERT_TRUE(FramesUntil([&] { return MenuRequests() == 1; }, 10));
+    EXPECT_FALSE(ScreenAsked());
+    ASSERT_TRUE(FramesUntil([&] { return ScreenAsked(); }, 10));
     GameManager* match = GameManager::Instance;
     ASSERT_TRUE(match);
     EXPECT_TRUE(match->player() && match->opponent()) << "riders stand before the menu";
     EXPECT_EQ(match->CurrentCameraID, CameraID::EnemyShow);
+    // The cover leaves one second of game time after the request, over the menu.
     Run(0.9f);
     EXPECT_TRUE(cover.shown());
     Run(0.2f);
     EXPECT_FALSE(cover.shown());
     EXPECT_EQ(cover.TargetSliderValue, 0);
     EXPECT_EQ(cover.sliderValue(), 0);
-    EXPECT_EQ(MenuRequests(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }, 10));
     EXPECT_TRUE(AutoQualityDetect::Instance->adapting()) << "started after the first set-up";
 }
 
@@ -201,7 +202,7 @@ TEST_F(AppStart, BadStoredValuesAreLoggedAndMendedOneByOne) {
          "stored \"ScreenWidth\" is 0"},
         {"VibrateActive", [] { Prefs::SetString("VibrateActive", "Maybe"); },
          [] { EXPECT_EQ(Prefs::GetString("VibrateActive"), "Active"); },
-         "stored \"VibrateActive\" is \"Maybe\""},
+         "stored \"VibrateActive\" is 'Maybe'"},
     };
     const PrefsEntries sound{{"FIRSTRUNAPP", std::string("active")},
                              {"ScreenWidth", int32_t{720}},

@@ -49,8 +49,6 @@ def auto_quality_detect():
 # Service managers whose own components arrive with the services: each template is the named
 # object, holding today's recording seam where there is one.
 PLACEHOLDER_SERVICES = ["SoundManager", "AdsManager", "FacebookManager"]
-# The screen manager's template comes with the screens; until then the chain gets the object.
-PLACEHOLDER_SCREENS = ["UIManager"]
 
 
 def placeholder_service(name):
