@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/register_game.h"
 #include "game/ui/menu_director.h"
+#include "game/ui/ui_manager.h"
 
 namespace riderduel {
 
@@ -167,6 +168,33 @@ GameEntry MakeGameEntry() {
         else
             world.scenes().Register(kFirstScene, GameScene(options.duel));
         world.scenes().Register("Game", GameScene(options.duel));
+        // `expect-screen` in scripts: the screen and popup the screen manager shows.
+        world.System<ScriptResolvers>().shownScreens = [] {
+            std::vector<std::string> names;
+            if (UIManager* ui = UIManager::Instance) {
+                if (GameObject* screen = ui->CurrentScreen()) names.push_back(screen->name);
+                if (GameObject* popup = ui->CurrentPopup()) names.push_back(popup->name);
+            }
+            return names;
+        };
+        // `expect-text` in scripts: what a Text object shows.
+        world.System<ScriptResolvers>().uiText = [](std::string_view path, std::string& text,
+                                                    std::string& error) {
+            World* current = World::CurrentOrNull();
+            Transform* t = current ? FindUiObject(*current, std::string(path), error) : nullptr;
+            if (!t) return false;
+            const Text* label = t->gameObject()->GetComponent<Text>();
+            if (!label) {
+                error = Str("UI path '", path, "' has no Text");
+                return false;
+            }
+            if (!t->gameObject()->activeInHierarchy()) {
+                error = Str("UI path '", path, "': the object is inactive");
+                return false;
+            }
+            text = label->text;
+            return true;
+        };
     };
     entry.firstScene = kFirstScene;
     return entry;

@@ -101,6 +101,9 @@ TEST(ScriptParse, MalformedLinesNameTheFileAndLine) {
         {"expect-log", "'expect-log TEXT' needs its text"},
         {"expect-log ready within -2", "'expect-log ... within' needs seconds >= 0"},
         {"screenshot", "'screenshot FILE' needs its text"},
+        {"expect-screen", "'expect-screen NAME' needs its text"},
+        {"expect-text Canvas/Label", "'expect-text PATH TEXT' needs a path and the text"},
+        {"expect-text A/B x within -1", "'expect-text ... within' needs seconds >= 0"},
     };
     for (const Case& c : cases) {
         Script s;

@@ -5,12 +5,14 @@ UI coordinates are canvas units of a 720x1280 reference (y up, anchors as fracti
 """
 from .doc import comp, obj
 
-# The cover's colours: the sky of the game scene, deepened, behind white type.
-COVER_TOP = [0.13, 0.36, 0.72, 1]
-COVER_BAND = [0.08, 0.2, 0.45, 0.55]
+# The cover's colours, from the screens' palette (Blue, DarkBlue, Yellow, White, LightBlue).
+COVER_TOP = [0.2, 0.5, 0.96, 1]
+COVER_BAND = [0.1, 0.13, 0.25, 0.35]
+TITLE = [1.0, 0.82, 0.22, 1]
 WHITE = [1, 1, 1, 1]
-SOFT = [0.86, 0.91, 1, 1]
+SOFT = [0.86, 0.93, 1, 1]
 TRACK = [1, 1, 1, 0.25]
+SHADOW = [0, 0, 0, 0.35]
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100),
@@ -23,9 +25,12 @@ def fill():
     return rect((0, 0), (1, 1), size=(0, 0))
 
 
-def text(value, size, rgb=WHITE, align=4):
+def text(value, size, rgb=WHITE, align=4, bold=True):
+    """Bold display type with a soft drop shadow, as on the other screens."""
     return comp("Text", text=value, fontSize=size, alignment=align, color=rgb,
-                raycastTarget=False)
+                raycastTarget=False, horizontalOverflow=1, verticalOverflow=1,
+                fontStyle=1 if bold else 0, shadowColor=SHADOW,
+                shadowOffset=[0, -max(2, size // 16)])
 
 
 def language_manager():
@@ -66,11 +71,11 @@ def ui_loading():
                                     comp("Image", color=WHITE, raycastTarget=False)])])
     safe = obj("SafeArea", comps=[fill()], children=[
         obj("Title", comps=[rect((0, 0.56), (1, 0.7), size=(-60, 0)),
-                            text("RIDER DUEL", 88)]),
+                            text("RIDER DUEL", 96, TITLE)]),
         obj("Subtitle", comps=[rect((0, 0.5), (1, 0.56), size=(-60, 0)),
-                               text("pose. charge. shatter.", 30, SOFT)]),
+                               text("POSE.  CHARGE.  SHATTER.", 30, SOFT)]),
         obj("LoadingText", comps=[rect((0, 0), (1, 0), pos=(0, 230), size=(-60, 70)),
-                                  text("LOADING", 40)]),
+                                  text("LOADING", 44)]),
         slider,
     ])
     container = obj("UILoadingContainer", comps=[fill()], children=[
