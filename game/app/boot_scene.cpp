@@ -10,7 +10,9 @@
 #include "engine/ui/ui.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
+#include "game/game_flags.h"
 #include "game/register_game.h"
+#include "game/services/services_setup.h"
 #include "game/ui/menu_director.h"
 #include "game/ui/ui_manager.h"
 
@@ -158,16 +160,18 @@ GameEntry MakeGameEntry() {
     GameEntry entry;
     entry.setup = [](World& world, const RunOptions& options) {
         RegisterGameComponents();
+        ConfigureServices(options);
         // The first scene: the game scene, whose start-up brings up the managers and the menu.
         // Developer shortcuts: `--duel` plays duels straight away, `--menu` opens the menu
         // without the start-up, `--boot-scene` is the renderer's test scene.
-        if (options.bootScene)
+        const bool duel = options.game.Has(kDuelFlag);
+        if (options.game.Has(kBootSceneFlag))
             world.scenes().Register(kFirstScene, BuildBootScene);
-        else if (options.menu && !options.duel)
+        else if (options.game.Has(kMenuFlag) && !duel)
             world.scenes().Register(kFirstScene, MenuScene());
         else
-            world.scenes().Register(kFirstScene, GameScene(options.duel));
-        world.scenes().Register("Game", GameScene(options.duel));
+            world.scenes().Register(kFirstScene, GameScene(duel));
+        world.scenes().Register("Game", GameScene(duel));
         // `expect-screen` in scripts: the screen and popup the screen manager shows.
         world.System<ScriptResolvers>().shownScreens = [] {
             std::vector<std::string> names;
@@ -197,6 +201,7 @@ GameEntry MakeGameEntry() {
         };
     };
     entry.firstScene = kFirstScene;
+    entry.flags = GameFlags();
     return entry;
 }
 

@@ -51,9 +51,9 @@ def auto_quality_detect():
     ])
 
 
-# Service managers whose own components arrive with the services: each template is the named
-# object, holding today's recording seam where there is one.
-PLACEHOLDER_SERVICES = ["SoundManager", "AdsManager", "FacebookManager"]
+# Service managers whose own components have not arrived yet: the template is the named object,
+# so the start-up chain and its order are already the real ones.
+PLACEHOLDER_SERVICES = ["FacebookManager"]
 
 
 def placeholder_service(name):
