@@ -6,6 +6,7 @@
 #include "engine/render/quality.h"
 #include "game/app/app_value_controller.h"
 #include "game/app/auto_quality_detect.h"
+#include "game/app/duel_mode.h"
 #include "game/app/language_manager.h"
 #include "game/app/stored_values.h"
 #include "game/app/ui_loading.h"
@@ -255,6 +256,40 @@ TEST_F(AppStart, UnknownStoredLanguageLeavesTheTextsAndSaysSo) {
     EXPECT_EQ(texts.TestText, "TEST");
     EXPECT_EQ(texts.LevelText, "template");
     EXPECT_EQ(texts.NoThanksText, "NO THANKS");
+}
+
+TEST_F(AppStart, ASceneLoadGoesBehindTheCoverAndTheNewStartUpBringsTheMenuBack) {
+    world->scenes().Register("Game", GameScene(false));
+    ASSERT_TRUE(StartScene());
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown() && !UILoading::Instance->shown(); }, 10));
+    UIManager* ui = UIManager::Instance;
+    ASSERT_TRUE(ui);
+    GameObject* menu = ui->CurrentScreen();
+    ASSERT_TRUE(menu);
+    Ref<GameObject> oldMenu(menu);
+
+    AppValueController::Instance->LoadScene(1);
+    Frames(1);
+    EXPECT_FALSE(UILoading::Instance->shown()) << "the menu's outro plays first";
+    float highestTarget = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            highestTarget = std::max(highestTarget, UILoading::Instance->TargetSliderValue);
+            return UILoading::Instance->shown();
+        },
+        10));
+    EXPECT_LE(highestTarget, 0.5f);
+    // The new scene's start-up: the managers it creates again destroy themselves, the menu is
+    // asked for again over the new duel, and the cover lifts a second later.
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown() && ui->CurrentScreen() != oldMenu.get(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !UILoading::Instance->shown(); }, 10));
+    Frames(2);
+    EXPECT_EQ(world->FindObjectsOfType<AppValueController>().size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<UIManager>().size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<UILoading>().size(), 1u);
+    EXPECT_EQ(UIManager::Instance, ui);
+    EXPECT_TRUE(GameManager::Instance && GameManager::Instance->player());
+    EXPECT_FALSE(AppStartActivityManager::Instance->firstRun);
 }
 
 }  // namespace
