@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from content import animations, catalogue, items, pictures, riders, scene  # noqa: E402
+from content import animations, app_shell, catalogue, items, pictures, riders, scene  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -39,6 +39,11 @@ def documents():
     doc("Managers/AppValueController", catalogue.app_value_controller())
     doc("Managers/GameAnalyticsManager", catalogue.bare_manager("GameAnalyticsManager"))
     doc("Managers/VibrationsController", catalogue.bare_manager("VibrationsController"))
+    doc("Managers/LanguageManager", app_shell.language_manager())
+    doc("Managers/AutoQualityDetect", app_shell.auto_quality_detect())
+    for name in app_shell.PLACEHOLDER_SERVICES:
+        doc("Managers/" + name, app_shell.placeholder_service(name))
+    doc("UIPrefabs/UILoading", app_shell.ui_loading())
     for name, ads, w1, w2, s1, s2 in catalogue.LOADOUTS:
         W, S = catalogue.W, catalogue.S
         out[catalogue.picture_path(name) + ".png"] = pictures.loadout_picture(
