@@ -93,9 +93,10 @@ void GameAnalyticsManager::AnaliticPlayerProgression(GAProgressionStatus gAProgr
 
 void GameAnalyticsManager::AnalyticADSTracker(bool rewardedADActive, GAAdAction gAAdAction,
                                               GAAdType gAAdType, const std::string& AdID,
-                                              long long elapsedTime) {
+                                              long long elapsedTime, const std::string& reason) {
     AnalyticsEvent e =
-        Event("ad", AdActionName(gAAdAction), AdID, Str(AdTypeName(gAAdType), " ", AdSdkName));
+        Event("ad", AdActionName(gAAdAction), AdID,
+              Str(AdTypeName(gAAdType), " ", AdSdkName, reason.empty() ? "" : " ", reason));
     if (rewardedADActive) e.durationMs = elapsedTime;
     Analytics::Get().Send(std::move(e));
 }
