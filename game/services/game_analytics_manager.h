@@ -41,6 +41,7 @@ public:
     }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
