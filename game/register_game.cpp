@@ -13,6 +13,7 @@
 #include "game/match/level_controller.h"
 #include "game/riders/register_riders.h"
 #include "game/services/ads_manager.h"
+#include "game/services/facebook_manager.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/vibrations_controller.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameAnalyticsManager>("GameAnalyticsManager");
     ComponentRegistry::Register<SoundManager>("SoundManager");
     ComponentRegistry::Register<AdsManager>("AdsManager");
+    ComponentRegistry::Register<FacebookManager>("FacebookManager");
     ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();

@@ -53,11 +53,6 @@ def auto_quality_detect():
 
 # Service managers whose own components have not arrived yet: the template is the named object,
 # so the start-up chain and its order are already the real ones.
-PLACEHOLDER_SERVICES = ["FacebookManager"]
-
-
-def placeholder_service(name):
-    return obj(name)
 
 
 def ui_loading():
