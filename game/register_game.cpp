@@ -6,6 +6,7 @@
 #include "game/app/duel_mode.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/rewards/register_rewards.h"
 #include "game/riders/register_riders.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();
     RegisterRiderComponents();
+    RegisterRewardComponents();
     rd::RegisterEngineComponents();
 }
 

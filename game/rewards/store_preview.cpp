@@ -1,0 +1,53 @@
+#include "game/rewards/store_preview.h"
+
+#include "engine/camera/camera.h"
+#include "game/match/game_manager.h"
+#include "game/rewards/camera_rotate.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+void StorePreview::OnEnable() {
+    GameManager* gm = GameManager::Instance;
+    GameObject* rider = gm ? gm->myCharacter.get() : nullptr;
+    Camera* camera = Camera::main();
+    if (!rider || !camera || orbit_.get()) return;
+    Transform* cam = camera->transform();
+    savedPosition_ = cam->position();
+    savedRotation_ = cam->rotation();
+    follow_ = gm;
+    gm->SetEnabled(false);
+
+    GameObject* target = world().CreateGameObject("Store Preview Target");
+    target->transform()->SetPosition(rider->transform()->position() + Vec3{0, TargetHeight, 0});
+    target_ = target;
+    Quat start = Quat::Euler(StartPitch, StartYaw, 0);
+    cam->SetRotation(start);
+    cam->SetPosition(target->transform()->position() - start * Vec3::forward() * Distance);
+    CameraRotate* orbit = camera->gameObject()->AddComponent<CameraRotate>();
+    orbit->targetObject = target->transform();
+    orbit->averageDistance = Distance;
+    orbit->minDistance = 2.5f;
+    orbit->maxDistance = 8;
+    orbit->yMinLimit = -5;
+    orbit->yMaxLimit = 60;
+    orbit->targetOffset = Vec3{0, FrameDrop, 0};
+    orbit_ = orbit;
+}
+
+void StorePreview::OnDisable() {
+    if (CameraRotate* orbit = orbit_.get()) {
+        Transform* cam = orbit->transform();
+        orbit->SetEnabled(false);
+        Destroy(orbit);
+        cam->SetPositionAndRotation(savedPosition_, savedRotation_);
+    }
+    orbit_ = nullptr;
+    if (GameObject* target = target_.get()) Destroy(target);
+    target_ = nullptr;
+    if (Component* follow = follow_.get()) follow->SetEnabled(true);
+    follow_ = nullptr;
+}
+
+}  // namespace riderduel
