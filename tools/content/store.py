@@ -262,8 +262,8 @@ def coin_animation(**fields):
 def item_cell():
     return obj("ItemCellTemplate", active=False, comps=[
         rect(size=(150, 150)), image((0, 1, 0, 1), raycast=True), button(),
-        comp("UIStoreItemPrefab", Outline=".", ItemSprite="Picture", ItemNameText="Name",
-             LockBG="Lock"),
+        comp("UIStoreItemPrefab", Outline="ItemCellTemplate", ItemSprite="ItemCellTemplate/Picture",
+             ItemNameText="ItemCellTemplate/Name", LockBG="ItemCellTemplate/Lock"),
     ], children=[
         obj("Inner", comps=[stretch(7), image((0.12, 0.15, 0.24, 1))]),
         obj("Picture", comps=[rect((0.5, 0.5), pos=(0, 10), size=(104, 104)),
@@ -280,7 +280,8 @@ def tab(i, name):
     x = (i - 1) * 230
     return obj("Tab" + str(i), comps=[rect((0.5, 0.5), pos=(x, 0), size=(216, 76)),
                                       image((0.25, 0.3, 0.42, 1), raycast=True), button(),
-                                      comp("UIStoreCategoryPrefab", CategoryNameText="Label")],
+                                      comp("UIStoreCategoryPrefab",
+                                           CategoryNameText="Tabs/Tab%d/Label" % i)],
                children=[label("Label", name, 32)])
 
 
@@ -334,7 +335,8 @@ CHEST_COLUMNS, CHEST_ROWS = 3, 3
 def chest_cell(i):
     return obj("Chest" + str(i), comps=[
         rect(size=(190, 170)), image((0.2, 0.16, 0.3, 1), raycast=True), button(),
-        coin_animation(RewardButtonRectTransform=".", RayBlockImage="CoinBlock", chest=True),
+        coin_animation(RewardButtonRectTransform="Grid/Chest" + str(i), RayBlockImage="CoinBlock",
+                       chest=True),
     ], children=[obj("Content", comps=[stretch()], children=[
         obj("Closed", comps=[rect((0.5, 0.5), size=(150, 130)),
                              image((1, 1, 1, 1), UI_PIC + "Chest", preserve=True)]),
