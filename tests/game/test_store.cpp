@@ -48,8 +48,8 @@ protected:
         return cells;
     }
     static int Owned(const Category& c) {
-        return static_cast<int>(
-            std::count_if(c.items.begin(), c.items.end(), [](const Items& i) { return i.isBuyed; }));
+        return static_cast<int>(std::count_if(c.items.begin(), c.items.end(),
+                                              [](const Items& i) { return i.isBuyed; }));
     }
     static const Items* Selected(const Category& c) {
         for (const Items& i : c.items)
@@ -58,8 +58,8 @@ protected:
     }
     // Runs until the roulette has ended and the overlay is gone.
     void FinishRoulette(UIStore* store) {
-        for (int i = 0; i < 60 * 12 && (store->AnimationTimerActive || store->BlockImage->activeSelf());
-             ++i)
+        for (int i = 0;
+             i < 60 * 12 && (store->AnimationTimerActive || store->BlockImage->activeSelf()); ++i)
             Frames(1);
     }
     static Stores Document(int categories, int itemsEach) {
@@ -312,8 +312,8 @@ TEST_F(Store, ADamagedStoredDocumentIsKeptAsideAndTheDesignersDatasetServesThisR
         {"an item name of the wrong kind", "{\"categories\":[{\"items\":[{\"ItemName\":3}]}]}"},
         {"a million items", millionItems},
         {"forty categories", manyCategories},
-        {"a 16 MB name", "{\"categories\":[{\"CategoryName\":\"" + std::string(16 << 20, 'x') +
-                             "\"}]}"},
+        {"a 16 MB name",
+         "{\"categories\":[{\"CategoryName\":\"" + std::string(16 << 20, 'x') + "\"}]}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
