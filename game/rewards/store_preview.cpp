@@ -1,6 +1,8 @@
 #include "game/rewards/store_preview.h"
 
 #include "engine/camera/camera.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
 #include "game/match/game_manager.h"
 #include "game/rewards/camera_rotate.h"
 
@@ -28,12 +30,24 @@ void StorePreview::OnEnable() {
     CameraRotate* orbit = camera->gameObject()->AddComponent<CameraRotate>();
     orbit->targetObject = target->transform();
     orbit->averageDistance = Distance;
-    orbit->minDistance = 2.5f;
-    orbit->maxDistance = 8;
+    orbit->minDistance = 3.5f;
+    orbit->maxDistance = 12;
     orbit->yMinLimit = -5;
     orbit->yMaxLimit = 60;
-    orbit->targetOffset = Vec3{0, FrameDrop, 0};
+    orbit->targetOffset = Vec3{0, FrameLift, 0};
     orbit_ = orbit;
+}
+
+void StorePreview::Update() {
+    CameraRotate* orbit = orbit_.get();
+    if (!orbit) return;
+    if (Input::GetMouseButtonDown(0)) {
+        float y = Input::mousePosition().y / static_cast<float>(Screen::height);
+        pressOutside_ = y < DragAreaBottom || y > DragAreaTop;
+    }
+    bool hold = pressOutside_ && Input::GetMouseButton(0);
+    if (orbit->enabled() == hold) orbit->SetEnabled(!hold);
+    if (!Input::GetMouseButton(0)) pressOutside_ = false;
 }
 
 void StorePreview::OnDisable() {

@@ -383,6 +383,11 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
     co_await NextFrame();
     co_await Wait(1);
     SetActive(BlockImage, false);
+    // The paid coins have reached the button by now; they leave with the roulette.
+    if (UICoinAnimation* coins = SpendCoinAnimation.get())
+        if (Transform* layer = coins->CoinsParent.get())
+            for (int i = layer->childCount() - 1; i >= 0; --i)
+                Destroy(layer->GetChild(i)->gameObject());
     UIUpdate();
 }
 

@@ -69,14 +69,16 @@ def colours_picture(team, trim):
 
 
 def coat_picture(coat, mane):
+    """A horse's head and neck in profile, facing left."""
     c = Canvas(96, 96)
-    c.line(62, 30, 36, 74, 26, rgb8(coat))          # neck
-    c.line(34, 70, 16, 84, 20, rgb8(coat))          # muzzle
-    c.disc(40, 66, 15, rgb8(coat))                  # cheek
-    c.line(64, 20, 48, 62, 7, rgb8(mane))           # mane
-    c.triangle([(44, 54), (50, 40), (54, 56)], rgb8(coat))  # ear
-    c.disc(14, 86, 4, rgb8(mane))                   # nostril
-    c.disc(36, 62, 3, (20, 18, 20, 255))            # eye
+    c.line(62, 90, 58, 42, 30, rgb8(coat))          # neck
+    c.line(58, 36, 28, 62, 24, rgb8(coat))          # head
+    c.disc(26, 64, 13, rgb8(coat))                  # muzzle
+    c.triangle([(52, 12), (62, 30), (48, 30)], rgb8(coat))  # ear
+    c.line(70, 88, 64, 26, 9, rgb8(mane))           # mane
+    c.line(64, 28, 54, 22, 7, rgb8(mane))           # forelock
+    c.disc(46, 42, 3.5, (20, 18, 20, 255))          # eye
+    c.disc(20, 66, 2.5, (20, 18, 20, 255))          # nostril
     return c.png()
 
 
