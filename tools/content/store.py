@@ -379,9 +379,10 @@ def chest_layout():
                                    image((0.16, 0.68, 0.3, 1), raycast=True),
                                    button("UIChestReward.SetUnlockRandomButton")],
             children=[label("Label", "Open Random", 40)]),
-        top_bar("CHESTS", "UIChestReward.SetBackButton"),
         coin_template(),
+        # Before the top bar: the coins end their flight behind the counter, not over its digits.
         obj("Coins", comps=[stretch()]),
+        top_bar("CHESTS", "UIChestReward.SetBackButton"),
         obj("CoinBlock", active=False, comps=[stretch(), image((0, 0, 0, 0), raycast=True)]),
         obj("Block", active=False, comps=[stretch(), image((0, 0, 0, 0), raycast=True)]),
     ])
