@@ -8,8 +8,11 @@
 #include "game/match/level_controller.h"
 #include "game/rewards/register_rewards.h"
 #include "game/riders/register_riders.h"
+#include "game/services/ads_manager.h"
 #include "game/services/game_analytics_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/ui/register_screens.h"
 #include "game/ui/ui_gameplay.h"
 
 namespace riderduel {
@@ -21,9 +24,12 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<VibrationsController>("VibrationsController");
     ComponentRegistry::Register<GameAnalyticsManager>("GameAnalyticsManager");
+    ComponentRegistry::Register<SoundManager>("SoundManager");
+    ComponentRegistry::Register<AdsManager>("AdsManager");
     ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();
+    RegisterScreenComponents();
     RegisterRiderComponents();
     RegisterRewardComponents();
     rd::RegisterEngineComponents();
