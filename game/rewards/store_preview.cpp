@@ -21,13 +21,19 @@ void StorePreview::OnEnable() {
     follow_ = gm;
     gm->SetEnabled(false);
 
-    GameObject* target = world().CreateGameObject("Store Preview Target");
+    // The target belongs to the screen (it goes with it), and the orbit stays on the camera,
+    // switched off, for the next visit: nothing needs destroying when the screen goes away.
+    GameObject* target = target_.get();
+    if (!target) {
+        target = world().CreateGameObject("Store Preview Target", transform());
+        target_ = target;
+    }
     target->transform()->SetPosition(rider->transform()->position() + Vec3{0, TargetHeight, 0});
-    target_ = target;
     Quat start = Quat::Euler(StartPitch, StartYaw, 0);
     cam->SetRotation(start);
     cam->SetPosition(target->transform()->position() - start * Vec3::forward() * Distance);
-    CameraRotate* orbit = camera->gameObject()->AddComponent<CameraRotate>();
+    CameraRotate* orbit = camera->gameObject()->GetComponent<CameraRotate>();
+    if (!orbit) orbit = camera->gameObject()->AddComponent<CameraRotate>();
     orbit->targetObject = target->transform();
     orbit->averageDistance = Distance;
     orbit->minDistance = 3.5f;
@@ -35,6 +41,8 @@ void StorePreview::OnEnable() {
     orbit->yMinLimit = -5;
     orbit->yMaxLimit = 60;
     orbit->targetOffset = Vec3{0, FrameLift, 0};
+    orbit->SetEnabled(true);
+    if (orbit->isActiveAndEnabled()) orbit->Init();
     orbit_ = orbit;
 }
 
@@ -52,14 +60,10 @@ void StorePreview::Update() {
 
 void StorePreview::OnDisable() {
     if (CameraRotate* orbit = orbit_.get()) {
-        Transform* cam = orbit->transform();
         orbit->SetEnabled(false);
-        Destroy(orbit);
-        cam->SetPositionAndRotation(savedPosition_, savedRotation_);
+        orbit->transform()->SetPositionAndRotation(savedPosition_, savedRotation_);
     }
     orbit_ = nullptr;
-    if (GameObject* target = target_.get()) Destroy(target);
-    target_ = nullptr;
     if (Component* follow = follow_.get()) follow->SetEnabled(true);
     follow_ = nullptr;
 }
