@@ -11,6 +11,7 @@
 #include "game/app/ui_loading.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/rewards/register_rewards.h"
 #include "game/riders/register_riders.h"
 #include "game/services/ads_manager.h"
 #include "game/services/facebook_manager.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents() {
     UIGamePlay::RegisterButtonHandlers();
     RegisterScreenComponents();
     RegisterRiderComponents();
+    RegisterRewardComponents();
     rd::RegisterEngineComponents();
 }
 

@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from content import animations, app_shell, catalogue, items, pictures, riders, scene  # noqa: E402
+from content import store  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -44,6 +45,11 @@ def documents():
         W, S = catalogue.W, catalogue.S
         out[catalogue.picture_path(name) + ".png"] = pictures.loadout_picture(
             W.get(w1, 0), W.get(w2, 0), S.get(s1, 0), S.get(s2, 0), ads)
+    # The item store: pictures, catalogue, the looks the rider wears, the store and chest screens.
+    for path, value in store.documents().items():
+        doc(path, value)
+    for path, data in store.pictures().items():
+        out[path + ".png"] = data
     return out
 
 

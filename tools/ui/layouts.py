@@ -300,9 +300,7 @@ def documents():
         "UIPrefabs/UIPopupSettings": popup_settings(),
         "UIPrefabs/UILevelSuccess": level_success(),
         "UIPrefabs/UILevelFail": level_fail(),
-        "UIPrefabs/UIStore": placeholder("UIStore", "STORE", "Store", "The store opens soon"),
-        "UIPrefabs/UIChestReward": placeholder("UIChestReward", "CHEST", "Key",
-                                               "Your chest is on its way"),
+        # UIStore and UIChestReward are written with the store's content (tools/content/store.py).
         "UIPrefabs/UIGamePlay": gameplay(),
         "Managers/UIManager": ui_manager(),
     }
