@@ -1,0 +1,49 @@
+# Web build (em++): the same game and the same GL ES 3 renderer as the desktop, with the browser's
+# backends from platform/web, packed as game.js + game.wasm + game.data beside our own page.
+#   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build/web
+
+file(GLOB_RECURSE RD_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+add_library(rd_game STATIC ${RD_GAME_SOURCES})
+target_link_libraries(rd_game PUBLIC rd_engine)
+
+# Desktop sources that only need GL ES 3, OpenAL, stb and the engine: shared, not copied.
+set(RD_WEB_SHARED_NATIVE
+  ${CMAKE_SOURCE_DIR}/platform/native/gl_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/gl_renderer_ui.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/gl_shaders.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/png_file.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/debug_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/openal_audio.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/app_pause.cpp)
+file(GLOB RD_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+list(REMOVE_ITEM RD_WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
+add_library(rd_web_platform STATIC ${RD_WEB_SOURCES} ${RD_WEB_SHARED_NATIVE})
+target_link_libraries(rd_web_platform PUBLIC rd_engine)
+# Header-only stb from Debian's /usr/include, searched after the emscripten sysroot.
+target_compile_options(rd_web_platform PRIVATE -idirafter /usr/include)
+
+set(RD_WEB_LINK_OPTIONS
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js
+  -lopenal)
+
+add_executable(riderduel ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
+set_target_properties(riderduel PROPERTIES OUTPUT_NAME game SUFFIX ".js")
+target_link_libraries(riderduel PRIVATE rd_game rd_web_platform)
+target_link_options(riderduel PRIVATE ${RD_WEB_LINK_OPTIONS}
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js)
+# The packed assets change with any file under assets/: relink then.
+file(GLOB_RECURSE RD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS ${RD_WEB_ASSET_FILES})
+
+# The page shell next to the game.
+file(GLOB RD_WEB_SHELL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell/*)
+add_custom_target(rd_web_shell ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RD_WEB_SHELL} ${CMAKE_BINARY_DIR}
+  DEPENDS ${RD_WEB_SHELL}
+  COMMENT "page shell")
