@@ -13,10 +13,12 @@
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/openal_audio.h"
+#include "platform/web/prefs_web.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_page.h"
 
@@ -31,6 +33,23 @@ EM_JS(void, rd_page_watch_lifecycle, (), {
     // visibility change may never come.
     window.addEventListener("pagehide", function () { _rd_web_page_shown(0); });
     window.addEventListener("pageshow", function () { _rd_web_page_shown(1); });
+    window.rdDebug = {
+        prefsValue: function (key) {
+            var size = lengthBytesUTF8(key) + 1, p = _malloc(size);
+            stringToUTF8(key, p, size);
+            var value = UTF8ToString(_rd_web_prefs_value(p));
+            _free(p);
+            return value;
+        },
+        uiPoint: function (path) {
+            var size = lengthBytesUTF8(path) + 1, p = _malloc(size + 8), out = p + ((size + 3) & ~3);
+            stringToUTF8(path, p, size);
+            var ok = _rd_web_ui_point(p, out);
+            var point = ok ? [HEAPF32[out >> 2], HEAPF32[(out >> 2) + 1]] : null;
+            _free(p);
+            return point;
+        },
+    };
 });
 // clang-format on
 
@@ -80,10 +99,14 @@ struct PageGame {
     bool shownFirstFrame = false;
     bool ended = false;
 
+    bool paused() const { return hidden || pageHidden || graphicsLost; }
     void ApplyPause() {
-        bool paused = hidden || pageHidden || graphicsLost;
-        pause->Minimised(paused);
+        bool was = Application::isPaused;
+        pause->Minimised(paused());
         rd_web_audio_set_paused(hidden || pageHidden ? 1 : 0);
+        if (was != Application::isPaused)
+            Log::Info(Application::isPaused ? "page: the game is paused"
+                                            : "page: the game goes on");
     }
 };
 
@@ -132,6 +155,8 @@ void Frame() {
         }
         return;
     }
+    // Nothing is seen: the game waits (browsers mostly stop animation frames then anyway).
+    if (game->paused()) return;
     FollowLayout();
     game->renderer->lastMs = 0;
     game->runner->Frame(dt);
@@ -212,6 +237,29 @@ bool MakeContext(std::string& error) {
 }
 
 }  // namespace
+
+// What the game's store holds under `key`, in the stored form ("" when nothing): lets the page's
+// tests compare what the game reads after a reload with what it wrote before.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rd_web_prefs_value(const char* key) {
+    static std::string text;
+    text.clear();
+    if (!Prefs::HasKey(key)) return text.c_str();
+    // A key holding an int reads as the default string, whichever default is given.
+    std::string a = Prefs::GetString(key, "a"), b = Prefs::GetString(key, "b");
+    text = a != b ? EncodeStoredValue(Prefs::GetInt(key)) : EncodeStoredValue(a);
+    return text.c_str();
+}
+
+// The centre of a UI object by path, in buffer pixels with y up (what a script's `tap` hits);
+// false when it is missing, inactive or off screen.
+extern "C" EMSCRIPTEN_KEEPALIVE int rd_web_ui_point(const char* path, float* out) {
+    Vec2 centre;
+    std::string error;
+    if (!UiTapPoint(path, centre, error)) return 0;
+    out[0] = centre.x;
+    out[1] = centre.y;
+    return 1;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void rd_web_page_shown(int shown) {
     if (!game) return;
