@@ -47,3 +47,15 @@ add_custom_target(rd_web_shell ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RD_WEB_SHELL} ${CMAKE_BINARY_DIR}
   DEPENDS ${RD_WEB_SHELL}
   COMMENT "page shell")
+
+# The store's own code under node against a localStorage stand-in (tests/web/test_prefs_web.cpp).
+enable_testing()
+add_executable(test_prefs_web ${CMAKE_SOURCE_DIR}/tests/web/test_prefs_web.cpp)
+target_link_libraries(test_prefs_web PRIVATE rd_web_platform)
+# node 20 has fetch(), which this emscripten would use on a file path: the wasm goes inside the JS.
+target_link_options(test_prefs_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  --pre-js ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+set_property(TARGET test_prefs_web APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+add_test(NAME web.prefs_store COMMAND node ${CMAKE_BINARY_DIR}/test_prefs_web.js)
