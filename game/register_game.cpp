@@ -7,8 +7,11 @@
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/riders/register_riders.h"
+#include "game/services/ads_manager.h"
 #include "game/services/game_analytics_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/ui/register_screens.h"
 #include "game/ui/ui_gameplay.h"
 
 namespace riderduel {
@@ -20,9 +23,12 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameManager>("GameManager");
     ComponentRegistry::Register<VibrationsController>("VibrationsController");
     ComponentRegistry::Register<GameAnalyticsManager>("GameAnalyticsManager");
+    ComponentRegistry::Register<SoundManager>("SoundManager");
+    ComponentRegistry::Register<AdsManager>("AdsManager");
     ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();
+    RegisterScreenComponents();
     RegisterRiderComponents();
     rd::RegisterEngineComponents();
 }

@@ -5,6 +5,7 @@
 #include "game/riders/player_controller.h"
 #include "game/riders/rider_links.h"
 #include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -26,19 +27,24 @@ void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
 
     if (struck->CompareTag(links::TagPlayer()) && !own->isMyCharacter) {
         links::ClearGameStart();
-        if (auto* player = struckRoot->GetComponent<PlayerController>())
+        if (auto* player = struckRoot->GetComponent<PlayerController>()) {
+            links::CountStrike();
             StartRoutine(player->Fail(struck), "PlayerController.Fail");
+        }
     }
     if (struck->CompareTag(links::TagEnemy()) && own->isMyCharacter) {
         links::ClearGameStart();
-        if (auto* opponent = struckRoot->GetComponent<AICharacterController>())
+        if (auto* opponent = struckRoot->GetComponent<AICharacterController>()) {
+            links::CountStrike();
             StartRoutine(opponent->Fail(struck), "AICharacterController.Fail");
+        }
     }
     if (struck->CompareTag(links::TagWeapon()) && !own->isBroken) {
         // Only the item owning this trigger breaks; the other breaks through its own triggers.
         Weapon* theirs = struckRoot->GetComponent<Weapon>();
         if (!theirs || theirs->isMyCharacter == own->isMyCharacter) return;
         rd::Log::Info("444444");
+        if (!theirs->isBroken) PlaySoundEffect(SoundID::Clash);  // once per clash, not per side
         own->isBroken = true;
         own->SetNonBroken(false);
     }

@@ -8,12 +8,26 @@
 
 namespace riderduel {
 
+enum class VibrateStates : int { Active = 0, Deactive = 1 };
+
 class VibrationsController : public rd::Component {
 public:
     static inline VibrationsController* Instance = nullptr;
 
+    // The stored key of the haptics setting and the setting in memory.
+    std::string VibrateActive = "VibrateActive";
+    VibrateStates CurrentVibrateStates = VibrateStates::Active;
+
     void Awake() override;
     void OnDestroy() override;
+
+    // Stores the state's name ("Active" / "Deactive") and applies it.
+    void SetVibrateSettings(VibrateStates vibrateStates);
+    // Reads the stored state into CurrentVibrateStates (not applied). A stored text that names no
+    // state is logged and read as Active, the first-run value.
+    VibrateStates GetVibrateSettings();
+    // Applies a state to the haptics backend without storing it.
+    void SetVibrateActive(VibrateStates vibrateStates);
 
     void SetVibration_Selection() { Record("SetVibration_Selection"); }
     void SetVibration_Success() { Record("SetVibration_Success"); }
