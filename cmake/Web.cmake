@@ -30,16 +30,28 @@ set(RD_WEB_LINK_OPTIONS
   --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js
   -lopenal)
 
+# The assets as the page downloads them: fonts cut to the characters the game draws, music as
+# 8-bit PCM (platform/web/pack_assets.py).
+file(GLOB_RECURSE RD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(RD_WEB_PACKED ${CMAKE_BINARY_DIR}/packed/assets)
+set(RD_WEB_PACKED_STAMP ${CMAKE_BINARY_DIR}/packed/stamp)
+add_custom_command(OUTPUT ${RD_WEB_PACKED_STAMP}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/platform/web/pack_assets.py ${CMAKE_SOURCE_DIR}/assets ${RD_WEB_PACKED}
+  COMMAND ${CMAKE_COMMAND} -E touch ${RD_WEB_PACKED_STAMP}
+  DEPENDS ${RD_WEB_ASSET_FILES} ${CMAKE_SOURCE_DIR}/platform/web/pack_assets.py
+  COMMENT "packing the assets for the page")
+add_custom_target(rd_web_assets DEPENDS ${RD_WEB_PACKED_STAMP})
+
 add_executable(riderduel ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
+add_dependencies(riderduel rd_web_assets)
 set_target_properties(riderduel PROPERTIES OUTPUT_NAME game SUFFIX ".js")
 target_link_libraries(riderduel PRIVATE rd_game rd_web_platform)
 target_link_options(riderduel PRIVATE ${RD_WEB_LINK_OPTIONS}
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  "SHELL:--preload-file ${RD_WEB_PACKED}@/assets")
 set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js)
-# The packed assets change with any file under assets/: relink then.
-file(GLOB_RECURSE RD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS ${RD_WEB_ASSET_FILES})
+# The package changes with any file under assets/: relink then.
+set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS ${RD_WEB_PACKED_STAMP})
 
 # The page shell next to the game.
 file(GLOB RD_WEB_SHELL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell/*)

@@ -5,7 +5,7 @@ RD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libgl-dev libegl-dev
   libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth xdotool imagemagick libstb-dev
   fonts-dejavu-core libopenal-dev sox nlohmann-json3-dev libglm-dev libsqlite3-dev libgtest-dev
-  libbenchmark-dev sqlite3 emscripten chromium nodejs)
+  libbenchmark-dev sqlite3 emscripten chromium nodejs fonttools)
 
 rd_missing_packages() {
   local missing=() p

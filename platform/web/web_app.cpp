@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
+#include "engine/run/frame_clock.h"
 #include "engine/ui/ui_system.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
@@ -90,7 +90,7 @@ struct PageGame {
     std::unique_ptr<Runner> runner;
     std::unique_ptr<AppPause> pause;
     int inputHook = 0;
-    double lastMs = 0;
+    FrameClock clock{[] { return emscripten_get_now() / 1000.0; }, kMaxFrameSeconds};
     bool hidden = false;      // visibilitychange
     bool pageHidden = false;  // pagehide / pageshow
     bool graphicsLost = false;
@@ -144,8 +144,6 @@ void EndGame() {
 void Frame() {
     if (!game || game->ended) return;
     double now = emscripten_get_now();
-    double dt = std::clamp((now - game->lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
-    game->lastMs = now;
     if (game->graphicsLost) {
         if (!game->gaveUp && now - game->lostAtMs > kRestoreWaitMs) {
             game->gaveUp = true;
@@ -155,11 +153,15 @@ void Frame() {
         }
         return;
     }
-    // Nothing is seen: the game waits (browsers mostly stop animation frames then anyway).
-    if (game->paused()) return;
+    // Nothing is seen: the game waits (browsers mostly stop animation frames then anyway), and the
+    // time away is not a frame.
+    if (game->paused()) {
+        game->clock.Restart();
+        return;
+    }
     FollowLayout();
     game->renderer->lastMs = 0;
-    game->runner->Frame(dt);
+    game->runner->Frame(game->clock.Next());
     double stepMs = emscripten_get_now() - now;
     RecordFrame(game->runner->framesRun(), stepMs, game->renderer->lastMs);
     if (!game->shownFirstFrame) {
@@ -206,7 +208,7 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
     render.SetBackend(game->renderer.get());
     game->graphicsLost = false;
     game->gaveUp = false;
-    game->lastMs = emscripten_get_now();
+    game->clock.Restart();
     HideStatus();
     game->ApplyPause();
     Log::Info("graphics: the WebGL context was restored");
@@ -310,7 +312,7 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
         game->ApplyPause();
     }
 
-    game->lastMs = emscripten_get_now();
+    game->clock.Restart();
     // 0: the browser's animation frame sets the pace; returns at once.
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return true;

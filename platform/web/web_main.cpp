@@ -3,12 +3,14 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
 #include "engine/run/options.h"
+#include "engine/run/runner.h"
 #include "engine/ui/font.h"
 #include "game/game.h"
 #include "platform/web/prefs_web.h"
@@ -46,10 +48,11 @@ void LogToConsole() {
 
 int main() {
     LogToConsole();
-    rd::web::QueryArgs query = rd::web::QueryToArgs(rd::web::PageQuery());
+    rd::GameEntry entry = riderduel::MakeGameEntry();
+    rd::web::QueryArgs query = rd::web::QueryToArgs(rd::web::PageQuery(), entry.flags);
     rd::RunOptions options;
     rd::ParseResult parsed;
-    if (query.error.empty()) parsed = rd::ParseArgs(query.args, options);
+    if (query.error.empty()) parsed = rd::ParseArgs(query.args, options, entry.flags);
     const std::string error = !query.error.empty() ? query.error : parsed.error;
     if (!error.empty()) {
         rd::Log::Error("riderduel: " + error);
@@ -59,10 +62,16 @@ int main() {
     for (const std::string& name : query.ignored)
         rd::Log::Warning("the address parameter '" + name + "' is not one the game takes; ignored");
 
+    std::string inputError;
+    if (!rd::CheckRunInputs(options, kAssetsRoot, inputError)) {
+        rd::Log::Error("riderduel: " + inputError);
+        rd::web::ShowFatal("The game's files are incomplete", inputError);
+        return 0;
+    }
     rd::Assets::SetRoot(kAssetsRoot);
     rd::Font::defaultPath = std::string(kAssetsRoot) + "/fonts/DejaVuSans.ttf";
     rd::Prefs::SetBackend(rd::web::OpenPageStore(rd::web::ShowNotice));
     rd::web::InitWebDeviceFacts();
-    rd::web::StartPageGame(options, riderduel::MakeGameEntry());
+    rd::web::StartPageGame(options, std::move(entry));
     return 0;
 }

@@ -4,13 +4,12 @@ namespace rd::web {
 namespace {
 
 struct PageFlag {
-    const char* name;
+    std::string name;  // without the dashes
     bool takesValue;
 };
-// The flags a page can be given. The rest of the desktop's flags name files, windows or frame
-// budgets that a page does not have.
-constexpr PageFlag kPageFlags[] = {
-    {"duel", false},
+// The runner's flags a page can be given. The others name files, windows or frame budgets that
+// a page does not have.
+const PageFlag kRunnerFlags[] = {
     {"seed", true},
     {"dt", true},
     {"safe-area", true},
@@ -43,15 +42,25 @@ bool Decode(std::string_view in, std::string& out) {
     return true;
 }
 
-const PageFlag* FindFlag(const std::string& name) {
-    for (const PageFlag& f : kPageFlags)
-        if (name == f.name) return &f;
-    return nullptr;
+bool FindFlag(const std::string& name, const std::vector<GameFlag>& gameFlags, PageFlag& out) {
+    for (const PageFlag& f : kRunnerFlags) {
+        if (name == f.name) {
+            out = f;
+            return true;
+        }
+    }
+    for (const GameFlag& f : gameFlags) {
+        if (f.name == "--" + name) {
+            out = {name, !f.valueName.empty()};
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
-QueryArgs QueryToArgs(std::string_view query) {
+QueryArgs QueryToArgs(std::string_view query, const std::vector<GameFlag>& gameFlags) {
     QueryArgs out;
     while (!query.empty()) {
         size_t amp = query.find('&');
@@ -66,12 +75,12 @@ QueryArgs QueryToArgs(std::string_view query) {
             out.error = "the address parameter '" + std::string(part) + "' has a broken %-escape";
             return out;
         }
-        const PageFlag* flag = FindFlag(name);
-        if (!flag) {
+        PageFlag found;
+        if (name.empty() || name[0] == '-' || !FindFlag(name, gameFlags, found)) {
             out.ignored.push_back(name);
             continue;
         }
-        if (!flag->takesValue) {
+        if (!found.takesValue) {
             if (value.empty() || value == "1" || value == "true") {
                 out.args.push_back("--" + name);
             } else if (value != "0" && value != "false") {
