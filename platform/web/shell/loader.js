@@ -46,13 +46,17 @@
     $('message').hidden = true;
   }
 
+  // Seconds the notice stays before it goes by itself (it can be closed sooner).
+  const kNoticeSeconds = 12;
   let noticeShown = false;
   function showNotice(text) {
     if (noticeShown) return;  // one notice per page: the player has been told
     noticeShown = true;
     $('notice-text').textContent = text;
     $('notice').hidden = false;
-    $('notice-close').onclick = () => { $('notice').hidden = true; };
+    const close = () => { $('notice').hidden = true; };
+    $('notice-close').onclick = close;
+    setTimeout(close, kNoticeSeconds * 1000);
   }
 
   // ---- layout ----------------------------------------------------------------------------------
