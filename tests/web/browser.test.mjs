@@ -136,6 +136,47 @@ describe('a duel by touch', () => {
   });
 });
 
+describe('input', () => {
+  // The duel's posing screen, ready for the FIGHT button; returns its centre in CSS pixels.
+  async function posing(page) {
+    await page.goto(`${server.url}?duel`);
+    await waitForGame(page);
+    await waitForLog(page, 'duel 1 ready');
+    await page.waitForTimeout(3000);
+    const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
+    assert.ok(fight, 'the FIGHT button is on screen');
+    return cssFromGame(fight[0], fight[1]);
+  }
+
+  it('ignores a second finger: only the first one presses', async () => {
+    const { context, page, problems, cdp } = await phone(browser);
+    const fight = await posing(page);
+    const sky = { x: 180, y: 150 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...sky, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...sky, id: 1 }, { ...fight, id: 2 }] });
+    await page.waitForTimeout(150);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ ...sky, id: 1 }] });
+    await page.waitForTimeout(150);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(500);
+    const fought = await page.evaluate(() => window.rdMetrics.log.some((e) => e[2].includes('FIGHT')));
+    assert.equal(fought, false, 'a second finger on FIGHT does nothing');
+    await touchTap(cdp, fight);
+    await waitForLog(page, 'FIGHT', 3000);
+    noProblems(problems);
+    await context.close();
+  });
+
+  it('plays by mouse on a desktop', async () => {
+    const { context, page, problems } = await phone(browser, { hasTouch: false, isMobile: false });
+    const fight = await posing(page);
+    await page.mouse.click(fight.x, fight.y);
+    await waitForLog(page, 'FIGHT', 3000);
+    noProblems(problems);
+    await context.close();
+  });
+});
+
 describe('page life', () => {
   it('starts the sound on the first tap, pauses game and sound while hidden, goes on when shown', async () => {
     const { context, page, problems, cdp } = await phone(browser);
@@ -224,6 +265,21 @@ describe('bad outside conditions', () => {
     assert.match(await page.locator('#notice-text').textContent(), /will not be kept/);
     await page.screenshot({ path: saveShot('storage-blocked.png') });
     noProblems(problems, ["the browser's storage is blocked"]);
+    await context.close();
+  });
+
+  it('says so when the browser has no WebGL 2', async () => {
+    const { context, page } = await phone(browser);
+    await context.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : get.call(this, type, ...rest);
+      };
+    });
+    await page.goto(server.url);
+    await page.locator('#message').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#message-title').textContent(), 'WebGL 2 is needed');
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'nothing was downloaded');
     await context.close();
   });
 
