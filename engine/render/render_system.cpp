@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <cstdlib>
-#include <string>
 
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
@@ -115,7 +113,6 @@ const RenderFrame& RenderSystem::Collect() {
     ++collects_;
     frame_.width = Screen::width;
     frame_.height = Screen::height;
-    if (const char* e = getenv("RD_FRAME_SCALE")) { RenderQuality q; q.frameScale = std::stof(e); SetRenderQuality(q); }
     const RenderQuality& quality = CurrentRenderQuality();
     frame_.renderScale = std::min(Screen::renderScale(), quality.frameScale);
     frame_.settings = settings;

@@ -78,6 +78,7 @@ void AppendInstance(std::vector<float>& out, const Mat4& model, Color color) {
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
+    if (lastFrame_) gl::DeleteSync(lastFrame_);
     for (auto& [key, m] : meshes_) {
         gl::DeleteVertexArrays(1, &m.vao);
         gl::DeleteBuffers(1, &m.vertices);
@@ -283,8 +284,17 @@ void GlRenderer::PruneCaches() {
     }
 }
 
+void GlRenderer::WaitForLastFrame() {
+    if (!lastFrame_) return;
+    constexpr GLuint64 kSecond = 1000000000ull;  // nanoseconds; a hung driver is not waited on
+    gl::ClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    gl::DeleteSync(lastFrame_);
+    lastFrame_ = nullptr;
+}
+
 void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     if (!ready_ || frame.width <= 0 || frame.height <= 0) return;
+    WaitForLastFrame();
     ++frames_;
     const int w = frame.width, h = frame.height;
     bool scaled = false;
@@ -322,6 +332,7 @@ void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     if (frame.overlay) DrawUi(*frame.overlay, w, h, 1, 1, 0, stats);
     gl::BindVertexArray(0);
     if (frames_ % kPruneEveryFrames == 0) PruneCaches();
+    lastFrame_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {

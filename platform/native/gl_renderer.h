@@ -84,6 +84,11 @@ private:
     std::vector<float> instanceScratch_;
     std::vector<TrailVertex> colorScratch_;
     Target target_;
+    // Set after the last frame's commands: a frame starts only once the one before it is done,
+    // so a driver that queues work (a software rasteriser behind an offscreen swap that never
+    // blocks) holds one frame in flight instead of piling frames up in memory.
+    GLsync lastFrame_ = nullptr;
+    void WaitForLastFrame();
     long long frames_ = 0;
     bool ready_ = false;
 };
