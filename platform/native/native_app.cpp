@@ -118,6 +118,7 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         Uint64 start = last;
+        double worstFrame = 0;  // seconds of one frame's work (game, drawing, swap), no pacing
         while (!runner.finished()) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -136,6 +137,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
             last = now;
             runner.Frame(dt);
             window.Swap();
+            worstFrame =
+                std::max(worstFrame, static_cast<double>(SDL_GetPerformanceCounter() - now) / tick);
             if (window.vsync() || window.offscreen()) continue;
             int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : kDefaultPacing;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / tick;
@@ -145,7 +148,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
         if (!options.screenshotPath.empty() && !TakeScreenshot(options.screenshotPath))
             exitCode = 1;
-        std::printf("frames run: %lld, wall time: %.3f s\n", runner.framesRun(), wall);
+        std::printf("frames run: %lld, wall time: %.3f s, worst frame: %.1f ms\n",
+                    runner.framesRun(), wall, worstFrame * 1000);
         std::fflush(stdout);
         world.RemoveHook(inputHook);
         render.SetBackend(nullptr);
