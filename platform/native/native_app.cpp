@@ -118,7 +118,9 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         Uint64 start = last;
-        double worstFrame = 0;  // seconds of one frame's work (game, drawing, swap), no pacing
+        // One frame's work (game, drawing, swap; not the pacing wait), seconds.
+        double worstFrame = 0;
+        long long worstFrameIndex = 0, slowFrames = 0;  // slow: longer than a 60 Hz frame
         while (!runner.finished()) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -137,8 +139,9 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
             last = now;
             runner.Frame(dt);
             window.Swap();
-            worstFrame =
-                std::max(worstFrame, static_cast<double>(SDL_GetPerformanceCounter() - now) / tick);
+            const double work = static_cast<double>(SDL_GetPerformanceCounter() - now) / tick;
+            if (work > 1.0 / 60) ++slowFrames;
+            if (work > worstFrame) worstFrame = work, worstFrameIndex = runner.framesRun();
             if (window.vsync() || window.offscreen()) continue;
             int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : kDefaultPacing;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / tick;
@@ -148,8 +151,10 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
         if (!options.screenshotPath.empty() && !TakeScreenshot(options.screenshotPath))
             exitCode = 1;
-        std::printf("frames run: %lld, wall time: %.3f s, worst frame: %.1f ms\n",
-                    runner.framesRun(), wall, worstFrame * 1000);
+        std::printf(
+            "frames run: %lld, wall time: %.3f s, worst frame: %.1f ms (frame %lld), "
+            "frames over 16.7 ms: %lld\n",
+            runner.framesRun(), wall, worstFrame * 1000, worstFrameIndex, slowFrames);
         std::fflush(stdout);
         world.RemoveHook(inputHook);
         render.SetBackend(nullptr);
