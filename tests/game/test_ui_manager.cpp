@@ -1,5 +1,6 @@
 // The screen manager with its real template and layouts: one transition per kind at a time,
 // outro waits in game time, the swap, the click sound, and layouts that cannot be loaded.
+#include "game/rewards/ui_store.h"
 #include "screens_fixture.h"
 
 namespace riderduel {
@@ -39,7 +40,7 @@ TEST_F(ScreenManager, TwoRequestsInOneFrameCarryOutTheFirstOnly) {
     const int clicks = ui().clickSounds;
     ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
     ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
-    ASSERT_TRUE(Until([] { return Shown<UIPlaceholder>() != nullptr; }));
+    ASSERT_TRUE(Until([] { return Shown<UIStore>() != nullptr; }));
     EXPECT_FALSE(ui().UIAnimationActive);
     Run(1.0f);
     EXPECT_FALSE(world->FindObjectOfType<UILevelFailed>());
@@ -82,7 +83,7 @@ TEST_F(ScreenManager, SwapWaitsForTheOutroThenReplacesTheScreen) {
     EXPECT_TRUE(ui().UIAnimationActive);
     Run(0.2f);
     EXPECT_FALSE(menu);
-    EXPECT_TRUE(Shown<UIPlaceholder>());
+    EXPECT_TRUE(Shown<UIStore>());
     EXPECT_FALSE(ui().UIAnimationActive);
 }
 
@@ -101,7 +102,7 @@ TEST_F(ScreenManager, ScreenAndPopupTransitionsRunSideBySide) {
     ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
     EXPECT_TRUE(ui().UIAnimationActive);
     EXPECT_TRUE(ui().UIPopupAnimationActive);
-    ASSERT_TRUE(Until([] { return Shown<UIPlaceholder>() && Shown<UIPopupSettings>(); }));
+    ASSERT_TRUE(Until([] { return Shown<UIStore>() && Shown<UIPopupSettings>(); }));
     Run(0.1f);
     EXPECT_EQ(ui().clickSounds, clicks + 2);
     EXPECT_FALSE(ui().UIAnimationActive);

@@ -274,18 +274,22 @@ def ui_manager():
             {"type": "UIManager", "fields": {
                 "UIPrefab": [{"name": n, "UIPrefabNames": i, "prefab": "", "UIResourcesName": f}
                              for n, i, f in ROWS],
-                "UIPrefabCreateTransform": "UIPrefabCreateTransform",
-                "UIPopupPrefabCreateTransform": "UIPopupPrefabCreateTransform",
-                "UITempTransform": "UITempTransform",
+                "UIPrefabCreateTransform": "SafeArea/UIPrefabCreateTransform",
+                "UIPopupPrefabCreateTransform": "SafeArea/UIPopupPrefabCreateTransform",
+                "UITempTransform": "SafeArea/UITempTransform",
                 "canvasScaler": ".",
                 "gUIController": {"uIColorLists": [
                     {"Name": n, "SetColorPalette": i, "color": list(c)}
                     for i, (n, c) in enumerate(PALETTE)]},
                 "UIResourcesFolderName": "UIPrefabs"}},
+            # Every screen and popup lies inside the device's safe area: the adapter fits the
+            # "SafeArea" child, which holds the three holders.
+            {"type": "CanvasHelper"},
         ],
         # The temporary holder is inactive: a new screen wakes only when it is shown.
-        "children": [holder("UIPrefabCreateTransform"), holder("UIPopupPrefabCreateTransform"),
-                     holder("UITempTransform", active=False)],
+        "children": [node("SafeArea", rect(**FILL), [], [
+            holder("UIPrefabCreateTransform"), holder("UIPopupPrefabCreateTransform"),
+            holder("UITempTransform", active=False)])],
     }
 
 
@@ -296,9 +300,7 @@ def documents():
         "UIPrefabs/UIPopupSettings": popup_settings(),
         "UIPrefabs/UILevelSuccess": level_success(),
         "UIPrefabs/UILevelFail": level_fail(),
-        "UIPrefabs/UIStore": placeholder("UIStore", "STORE", "Store", "The store opens soon"),
-        "UIPrefabs/UIChestReward": placeholder("UIChestReward", "CHEST", "Key",
-                                               "Your chest is on its way"),
+        # UIStore and UIChestReward are written with the store's content (tools/content/store.py).
         "UIPrefabs/UIGamePlay": gameplay(),
         "Managers/UIManager": ui_manager(),
     }
