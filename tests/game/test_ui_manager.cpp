@@ -160,6 +160,18 @@ TEST_F(ScreenManager, PaletteHasEveryColourAndTheLastMatchingRowWins) {
     EXPECT_EQ(go->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
 }
 
+TEST_F(ScreenManager, LayoutButtonWithABadScreenNumberIsLoggedAndChangesNothing) {
+    for (const char* argument : {"abc", "3x", ""}) {
+        GameObject* button = Child(Shown<UIMainMenu>(), "PlayButton");
+        Button* b = button->GetComponent<Button>();
+        b->onClick.calls = {{Ref<GameObject>(button), "UIChange", argument}};
+        log.Clear();
+        b->onClick.Invoke();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a screen number")) << argument;
+        EXPECT_FALSE(ui().UIAnimationActive) << argument;
+    }
+}
+
 TEST_F(ScreenManager, ScalesByHeightOnEveryDevice) {
     EXPECT_EQ(ui().canvasScaler->matchWidthOrHeight, 1);
 }
