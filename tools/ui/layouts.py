@@ -53,8 +53,10 @@ def text_button(name, r, method, caption, argument="", active=True, size=LABEL):
 
 
 def dim(name="Dim", a=0.55, active=True, raycast=True):
-    return node(name, rect(**FILL), [image(alpha(P["DarkBlue"], a), raycast=raycast)],
-                active=active)
+    """A full-screen shade. Screens lie inside the device's safe area; the shade reaches well past
+    it, so a notch or a rounded corner is shaded too."""
+    return node(name, rect(amin=(0, 0), amax=(1, 1), size=(1200, 1200)),
+                [image(alpha(P["DarkBlue"], a), raycast=raycast)], active=active)
 
 
 def main_menu():
