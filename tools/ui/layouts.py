@@ -192,22 +192,6 @@ def level_fail():
     ])
 
 
-def placeholder(name, title, picture, caption):
-    return screen(name, "UIPlaceholder", {}, [
-        dim(a=0.6),
-        panel("Panel", rect(amin=CENTRE, size=(600, 640)), P["GreyLightEkstra"], [
-            node("Header", rect(amin=(0, 1), amax=(1, 1), pos=(0, -60), size=(0, 120)),
-                 [image(P["Orange"], PANEL_SPRITE, PANEL_BORDER)],
-                 [label("Title", title, TITLE_SIZE)]),
-            icon("Icon", picture, 170, pos=(0, 70), color=P["GreyBlue"]),
-            label("Caption", caption, LABEL, P["GreyBlue"], shadow=False,
-                  r=rect(amin=CENTRE, pos=(0, -80), size=(520, 60))),
-            big_button("BackButton", rect(amin=BOTTOM, pos=(0, 100), size=(360, 116)),
-                       P["Green"], "UIChange", "MENU", "Back", argument="1"),
-        ]),
-    ])
-
-
 def marker(i):
     dot = (1, 0.85, 0.2, 0.95) if i < 6 else (0.3, 0.8, 1, 0.95)
     return node("Marker%d" % i, rect(size=(72, 72)),
