@@ -56,8 +56,9 @@ void AdsManager::ShowAdReward(const std::string& rewardedName) {
 }
 
 void AdsManager::ContinueToMenu() {
-    if (GameManager* gm = GameManager::Instance)
-        StartRoutine(gm->GameSetup(), "GameManager.GameSetup");
+    // On the match flow, which replaces a set-up still running: a result screen whose countdown
+    // ends right after the video leaves one pair of riders, not two.
+    if (GameManager* gm = GameManager::Instance) gm->SetupNextDuel();
     ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
