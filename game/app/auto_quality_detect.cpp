@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/manager_wake.h"
 #include "game/app/stored_values.h"
 
 namespace riderduel {
@@ -23,17 +24,11 @@ std::string QualityIndexKey() {
 }  // namespace
 
 void AutoQualityDetect::Awake() {
-    if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
-        DontDestroyOnLoad(gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
+    WakeManager(this);
 }
 
 void AutoQualityDetect::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ForgetManager(this);
 }
 
 void AutoQualityDetect::StartAdaptQuality() {
