@@ -1,7 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/data/component_registry.h"
-#include "engine/data/engine_components.h"
+#include "engine/register_components.h"
 #include "game/app/app_start_activity_manager.h"
 #include "game/app/app_value_controller.h"
 #include "game/app/auto_quality_detect.h"
@@ -11,8 +11,10 @@
 #include "game/app/ui_loading.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/rewards/register_rewards.h"
 #include "game/riders/register_riders.h"
 #include "game/services/ads_manager.h"
+#include "game/services/facebook_manager.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/vibrations_controller.h"
@@ -36,11 +38,13 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameAnalyticsManager>("GameAnalyticsManager");
     ComponentRegistry::Register<SoundManager>("SoundManager");
     ComponentRegistry::Register<AdsManager>("AdsManager");
+    ComponentRegistry::Register<FacebookManager>("FacebookManager");
     ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();
     RegisterScreenComponents();
     RegisterRiderComponents();
+    RegisterRewardComponents();
     rd::RegisterEngineComponents();
 }
 

@@ -1,12 +1,13 @@
 #include "engine/render/quality.h"
 
 #include "engine/core/screen.h"
+#include "engine/render/render_quality.h"
 
 namespace rd {
 
 namespace {
 const QualityLevel kLevels[] = {
-    {"Low", 0.6f, false, false},
+    {"Low", 0.75f, false, false},
     {"High", 1.0f, true, true},
 };
 constexpr int kCount = static_cast<int>(sizeof(kLevels) / sizeof(kLevels[0]));
@@ -20,6 +21,16 @@ int Quality::levelCount() {
 
 void Quality::SetQualityLevel(int level) {
     level_ = level < 0 ? 0 : (level >= kCount ? kCount - 1 : level);
+    const QualityLevel& l = kLevels[level_];
+    RenderQuality q;
+    q.frameScale = l.renderScale;
+    q.blobShadows = l.blobShadows;
+    q.trails = l.trails;
+    SetRenderQuality(q);
+}
+
+void Quality::Reset() {
+    SetQualityLevel(kCount - 1);
 }
 
 const QualityLevel& Quality::current() {
@@ -31,8 +42,8 @@ std::string Quality::Name(int level) {
 }
 
 float Quality::SceneRenderScale() {
-    float s = Screen::renderScale() * current().renderScale;
-    return s < 0.25f ? 0.25f : s;
+    float request = Screen::renderScale(), level = CurrentRenderQuality().frameScale;
+    return request < level ? request : level;
 }
 
 }  // namespace rd

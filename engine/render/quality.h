@@ -2,12 +2,12 @@
 // Graphics quality levels: what a level means to the renderer. The game picks the level (0 is the
 // cheapest); the render front end reads the one in force every frame.
 //
-//   level 0 "Low":    the 3D scene at 0.6 of the drawable (stretched; the UI stays sharp),
+//   level 0 "Low":    the whole frame (scene and UI) at 0.75 of the drawable, stretched to it;
 //                     no blob shadows, no trails
-//   level 1 "High":   the 3D scene at full size, blob shadows and trails
+//   level 1 "High":   the whole frame at full size, blob shadows and trails
 //
-// The scale multiplies the one a resolution request gives (Screen::renderScale()); the product
-// never drops below 0.25.
+// A level is applied through the renderer's lever (render_quality.h); the smaller of the level's
+// scale and a resolution request's (Screen::renderScale()) is used.
 #include <string>
 
 namespace rd {
@@ -29,7 +29,7 @@ struct Quality {
     static std::string Name(int level);
     // The scene's render scale in force: Screen::renderScale() times the level's.
     static float SceneRenderScale();
-    static void Reset() { level_ = levelCount() - 1; }
+    static void Reset();
 
 private:
     static int level_;

@@ -150,7 +150,7 @@ TEST_F(AppStart, StoredQualityLevelIsInForceFromTheStart) {
         int level;
         float sceneScale;
     };
-    const Case cases[] = {{false, 0, 1, 1.0f}, {true, 0, 0, 0.6f}, {true, 1, 1, 1.0f}};
+    const Case cases[] = {{false, 0, 1, 1.0f}, {true, 0, 0, 0.75f}, {true, 1, 1, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(Str(c.stored ? "stored " : "first run ", c.value));
         Restart();

@@ -1,5 +1,5 @@
-"""The start-up's templates: the managers the application shell owns, the placeholder templates
-of the service managers (until the services bring their own), and the loading cover's layout.
+"""The start-up's templates: the managers the application shell owns and the loading cover's
+layout.
 
 UI coordinates are canvas units of a 720x1280 reference (y up, anchors as fractions).
 """
@@ -53,11 +53,6 @@ def auto_quality_detect():
 
 # Service managers whose own components have not arrived yet: the template is the named object,
 # so the start-up chain and its order are already the real ones.
-PLACEHOLDER_SERVICES = ["FacebookManager"]
-
-
-def placeholder_service(name):
-    return obj(name)
 
 
 def ui_loading():
