@@ -24,8 +24,8 @@ w=${size%x*}
 h=${size#*x}
 # Scales a point of the 720x1280 design to this window.
 pt() { echo "$(( $1 * w / 720 )) $(( $2 * h / 1280 ))"; }
-S=UIManager/UIPrefabCreateTransform
-P=UIManager/UIPopupPrefabCreateTransform
+S=UIManager/SafeArea/UIPrefabCreateTransform
+P=UIManager/SafeArea/UIPopupPrefabCreateTransform
 
 cat > "$work/win.rdscript" <<EOS
 expect-log main menu within 5

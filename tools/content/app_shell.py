@@ -51,9 +51,6 @@ def auto_quality_detect():
     ])
 
 
-# Service managers whose own components have not arrived yet: the template is the named object,
-# so the start-up chain and its order are already the real ones.
-
 
 def ui_loading():
     """The loading cover: a full-screen sky with the game's name and the loading caption, above
