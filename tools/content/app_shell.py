@@ -65,9 +65,9 @@ def ui_loading():
         obj("Title", comps=[rect((0, 0.56), (1, 0.7), size=(-60, 0)),
                             text("RIDER DUEL", 96, TITLE)]),
         obj("Subtitle", comps=[rect((0, 0.5), (1, 0.56), size=(-60, 0)),
-                               text("POSE.  CHARGE.  SHATTER.", 30, SOFT)]),
+                               text("POSE.  CHARGE.  SHATTER.", 36, SOFT)]),
         obj("LoadingText", comps=[rect((0, 0), (1, 0), pos=(0, 230), size=(-60, 70)),
-                                  text("LOADING", 44)]),
+                                  text("LOADING", 48)]),
         slider,
     ])
     container = obj("UILoadingContainer", comps=[fill()], children=[
