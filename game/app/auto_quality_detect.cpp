@@ -1,5 +1,6 @@
 #include "game/app/auto_quality_detect.h"
 
+#include "engine/core/application.h"
 #include "engine/core/device.h"
 #include "engine/core/screen.h"
 #include "engine/data/assets.h"
@@ -117,9 +118,18 @@ Routine AutoQualityDetect::SetUnloadUnusedAssets() {
     Assets::UnloadUnused();
 }
 
+void QualityFpsSampler::Awake() {
+    lowMemorySeen_ = Application::lowMemoryReports;
+}
+
 void QualityFpsSampler::Update() {
     AutoQualityDetect* detect = AutoQualityDetect::Instance;
-    if (!detect || !detect->adapting() || Time::unscaledDeltaTime <= 0) return;
+    if (!detect) return;
+    if (Application::lowMemoryReports != lowMemorySeen_) {
+        lowMemorySeen_ = Application::lowMemoryReports;
+        detect->OnLowMemory();
+    }
+    if (!detect->adapting() || Time::unscaledDeltaTime <= 0) return;
     detect->UpdateCumulativeAverageFPS(1.0f / Time::unscaledDeltaTime);
 }
 
