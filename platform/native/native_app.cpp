@@ -45,6 +45,10 @@ bool HandleWindowEvent(const SDL_Event& e, NativeWindow& window, AppPause& pause
         if (e.key.keysym.sym == SDLK_F11) window.ToggleFullscreen();
         return false;
     }
+    if (e.type == SDL_APP_LOWMEMORY) {
+        Application::ReportLowMemory();
+        return true;
+    }
     if (e.type != SDL_WINDOWEVENT) return false;
     switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -40,7 +40,7 @@ protected:
         return v;
     }
     void SetMoney(int money) {
-        rd::Prefs::SetInt("MONEY", money);
+        rd::Prefs::SetInt("MONEY", money);  // the balance's one owner
     }
 
     template <class Screen>
