@@ -74,8 +74,15 @@ add_test(NAME e2e.cli_headless_600_frames
   COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
 add_test(NAME e2e.cli_rejects_unknown_flag
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 "unknown option '--no-such-flag'" $<TARGET_FILE:riderduel> --headless --no-such-flag)
+add_test(NAME e2e.cli_help_lists_game_flags
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 0 "  --duel              start straight in a duel" $<TARGET_FILE:riderduel> --help)
 add_test(NAME e2e.cli_rejects_bad_value
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 "--frames needs" $<TARGET_FILE:riderduel> --headless --frames many)
+# Refused before the store is opened: one line, exit 2, no store file.
+add_test(NAME e2e.cli_missing_assets_root_exits_2
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/bad_start.sh "--assets: the folder '/nonexistent/rd-assets' does not exist" $<TARGET_FILE:riderduel> --headless --duel --assets /nonexistent/rd-assets)
+add_test(NAME e2e.cli_missing_script_exits_2
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/bad_start.sh "--script: /nonexistent/s.rdscript: cannot read the script file" $<TARGET_FILE:riderduel> --headless --script /nonexistent/s.rdscript)
 
 if(RD_BENCH)
   find_package(benchmark REQUIRED)

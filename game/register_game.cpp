@@ -12,6 +12,7 @@
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/ui/register_screens.h"
 #include "game/ui/ui_gameplay.h"
 
 namespace riderduel {
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UIGamePlay>("UIGamePlay");
     ComponentRegistry::Register<DuelDirector>("DuelDirector");
     UIGamePlay::RegisterButtonHandlers();
+    RegisterScreenComponents();
     RegisterRiderComponents();
     rd::RegisterEngineComponents();
 }

@@ -9,7 +9,8 @@
 // A path names a file below the root with '/' between names; without an extension it finds
 // the first of <path>, <path>.json, <path>.wav, <path>.png. Absolute paths, "..", "." or empty
 // segments, backslashes and files that lie outside the root after links are followed are refused
-// with an error. ".json" files are read as JSON documents; everything else is raw bytes that
+// with an error; the file is checked again once it is open, so a link swapped in after the check
+// cannot lead out either. ".json" files are read as JSON documents; everything else is raw bytes that
 // other modules decode. Loaded assets are cached by path until UnloadUnused() finds nothing else
 // holding them. Main thread only.
 #include <atomic>
@@ -77,6 +78,13 @@ namespace Assets {
 
 void SetRoot(std::string dir);
 const std::string& Root();
+
+// How LoadAsync reads its files: on a worker thread (the default, off the frame loop), or inside
+// the request's first poll on a later frame, so a load polled every frame is done exactly on the
+// frame after it was asked for (fixed-step runs and tests: no waiting on a thread).
+enum class AsyncReads { Worker, OnNextFrame };
+void SetAsyncReads(AsyncReads mode);
+AsyncReads GetAsyncReads();
 
 // Loads now (or returns the cached asset). nullptr when the path is refused, the file is missing
 // or a document is malformed; the reason goes to the log and to `error` when given.

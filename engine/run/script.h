@@ -26,7 +26,9 @@
 // message" (the runner exits with 2). A failed step (an expectation not met, a tap that finds
 // nothing) logs what was expected and what was seen and ends the run with exit code 1. The end of
 // the script ends the run with 0.
+#include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,8 @@ class ScriptRunner {
     bool failed() const { return failed_; }
     // The failure message ("" while nothing failed).
     const std::string& failure() const { return failure_; }
+    // Log lines held for failure messages: a few, however long the run.
+    size_t linesRemembered() const { return recentLines_.size(); }
     // The run stopped for another reason (the frame budget): an expectation still waiting fails,
     // other unfinished commands are reported with a warning.
     void OnRunEnd();
@@ -99,7 +103,8 @@ class ScriptRunner {
     bool StartTap(const ScriptCommand& c);
     bool Screenshot(const ScriptCommand& c);
     bool FinishPending();  // false: still waiting
-    bool LogContains(const std::string& text);
+    void OnLogLine(std::string_view text);
+    bool LogContains(const std::string& text) const;
     void Fail(const ScriptCommand& c, const std::string& message);
     void End();
     std::string Where(const ScriptCommand& c) const;
@@ -111,12 +116,16 @@ class ScriptRunner {
     Pending pending_ = Pending::None;
     double pendingSince_ = 0;  // real seconds (Time::unscaledTime) when the wait began
     long long pendingFrame_ = 0;
-    size_t logScanned_ = 0;  // log lines already searched for the current expectation
     Vec2 tapAt_;             // pixels, y up: where the pending tap went down
     bool done_ = false;
     bool failed_ = false;
     std::string failure_;
-    std::vector<std::string> log_;  // every line logged since the runner was made
+    // The log is not kept whole (a long run logs without end): every line is matched on arrival
+    // against the texts the script's expectations name, and only the last few are remembered
+    // for failure messages.
+    std::map<std::string, bool, std::less<>> expected_;  // expect-log text -> seen since the start
+    std::deque<std::string> recentLines_;                 // the last kLogLinesShown, cut short
+    size_t linesLogged_ = 0;
     int sink_ = 0;
     int inputHook_ = 0;
     int frameEndHook_ = 0;

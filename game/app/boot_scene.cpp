@@ -10,8 +10,10 @@
 #include "engine/ui/ui.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
+#include "game/game_flags.h"
 #include "game/register_game.h"
 #include "game/services/services_setup.h"
+#include "game/ui/menu_director.h"
 
 namespace riderduel {
 
@@ -159,13 +161,17 @@ GameEntry MakeGameEntry() {
         RegisterGameComponents();
         ConfigureServices(options);
         // The first scene: the bootstrap probe, or the game scene straight away for `--duel`.
-        if (options.duel)
+        const bool duel = options.game.Has(kDuelFlag);
+        if (duel)
             world.scenes().Register(kFirstScene, GameScene(true));
+        else if (options.game.Has(kMenuFlag))
+            world.scenes().Register(kFirstScene, MenuScene());
         else
             world.scenes().Register(kFirstScene, BuildBootScene);
-        world.scenes().Register("Game", GameScene(options.duel));
+        world.scenes().Register("Game", GameScene(duel));
     };
     entry.firstScene = kFirstScene;
+    entry.flags = GameFlags();
     return entry;
 }
 

@@ -85,7 +85,7 @@ void DuelDirector::ShowGamePlayScreen() {
     Log::Info(Str("duel ", duelsFinished + 1, " ready"));
 }
 
-void DuelDirector::ShowResultLine(const std::string& line) {
+void DuelDirector::ShowResultLine(const std::string& line, const std::string& outcome) {
     GameObject* canvas = world().CreateGameObject("DuelResult");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>()->sortingOrder = 100;
@@ -94,7 +94,7 @@ void DuelDirector::ShowResultLine(const std::string& line) {
     auto* bandRect = band->AddComponent<RectTransform>();
     bandRect->anchorMin = {0, 0.5f};
     bandRect->anchorMax = {1, 0.5f};
-    bandRect->sizeDelta = {0, 180};
+    bandRect->sizeDelta = {0, outcome.empty() ? 180.0f : 260.0f};
     auto* shade = band->AddComponent<Image>();
     shade->color = {0.05f, 0.07f, 0.12f, 0.6f};
     shade->raycastTarget = false;
@@ -108,6 +108,22 @@ void DuelDirector::ShowResultLine(const std::string& line) {
     text->fontSize = 64;
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
+    if (!outcome.empty()) {
+        // What happened, under the result: the player should never have to guess.
+        rt->anchoredPosition = {0, 40};
+        GameObject* sub = world().CreateGameObject("Outcome", canvas->transform());
+        auto* subRect = sub->AddComponent<RectTransform>();
+        subRect->anchorMin = {0, 0.5f};
+        subRect->anchorMax = {1, 0.5f};
+        subRect->sizeDelta = {-60, 100};
+        subRect->anchoredPosition = {0, -70};
+        auto* subText = sub->AddComponent<Text>();
+        subText->text = outcome;
+        subText->fontSize = 36;
+        subText->alignment = TextAnchor::MiddleCenter;
+        subText->color = {1, 0.92f, 0.6f, 1};
+        subText->raycastTarget = false;
+    }
     resultLine = canvas;
 }
 
@@ -124,8 +140,11 @@ Routine DuelDirector::FirstDuel() {
 Routine DuelDirector::NextDuel(bool won) {
     if (GameObject* old = screen.get()) rd::Destroy(old);
     ++duelsFinished;
-    ShowResultLine(won ? "Level completed" : "Level failed");
-    Log::Info(Str("duel ", duelsFinished, " finished: ", won ? "won" : "lost"));
+    const std::string outcome =
+        GameManager::Instance ? GameManager::Instance->LastOutcomeText() : "";
+    ShowResultLine(won ? "Level completed" : "Level failed", outcome);
+    Log::Info(Str("duel ", duelsFinished, " finished: ", won ? "won" : "lost",
+                  outcome.empty() ? "" : " (", outcome, outcome.empty() ? "" : ")"));
     co_await Wait(ResultSeconds, Clock::Real);
     if (GameObject* line = resultLine.get()) rd::Destroy(line);
     if (GameManager* gm = GameManager::Instance) {

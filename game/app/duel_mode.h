@@ -43,7 +43,8 @@ public:
 private:
     void CreateManagers();
     void ShowGamePlayScreen();
-    void ShowResultLine(const std::string& line);
+    // The result and, under it, how the duel ended (skipped when empty).
+    void ShowResultLine(const std::string& line, const std::string& outcome);
     rd::Routine FirstDuel();
     rd::Routine NextDuel(bool won);
     rd::RoutineHandle next_;

@@ -90,6 +90,7 @@ Routine GameManager::GameSetup() {
     IsDiedAICharacter = false;
     LevelEndActive = false;
     DrawActive = false;
+    strikeCounted = false;
     DestroyRider(myCharacter);
     DestroyRider(AICharacter);
     co_await Wait(kSetupPause);
@@ -97,6 +98,12 @@ Routine GameManager::GameSetup() {
     AICharacter = Spawn(prefab_horseAICharacter, &aiSpawnPosition, &aiSpawnEulerAngles);
     SetCamera(CameraID::EnemyShow);
     co_await NextFrame();
+}
+
+RoutineHandle GameManager::SetupNextDuel() {
+    if (nextSetup_.running()) StopRoutine(nextSetup_);
+    nextSetup_ = StartRoutine(GameSetup(), "GameManager.GameSetup");
+    return nextSetup_;
 }
 
 Routine GameManager::ShowAIPlayerFromBattle() {
@@ -129,7 +136,10 @@ Routine GameManager::CheckGameFinish() {
     if (!LevelEndActive) SetCamera(CameraID::Run);
     PlayerController* pc = player();
     bool burst = pc && pc->isBlastDestroyCharacter;
-    if (!IsDiedCharacter && !IsDiedAICharacter && !burst) {
+    // A counted strike or a finish already under way decides the duel: declaring a draw then
+    // would take the finish's one-shot guard from a win, or mark a win's finish as a draw.
+    const bool decided = strikeCounted || LevelEndActive;
+    if (!decided && !IsDiedCharacter && !IsDiedAICharacter && !burst) {
         DrawActive = true;
         StartRoutine(LevelFinish(false), "GameManager.LevelFinish");
     }
@@ -140,6 +150,9 @@ Routine GameManager::LevelFinish(bool isWin) {
     ChangeTimeScale(Values().BattleNormalTimeValue);
     if (LevelEndActive) co_return;
     LevelEndActive = true;
+    // Combat is over once a finish runs; a draw reaches here with the charge's flag still set.
+    GAMESTART = false;
+    lastOutcome_ = isWin ? kOutcomeWin : DrawActive ? kOutcomeDraw : kOutcomeLoss;
     if (PlayerController* pc = player())
         if (GameObject* wind = pc->windParticle.get()) wind->SetActive(false);
     Log::Info(Str("LEVEL COMPLETED ->", isWin ? "True" : "False"));

@@ -129,13 +129,7 @@ rd::Routine PlayerController::DestroyObject(Ref<GameObject> firstDestroyObject) 
 }
 
 void PlayerController::DestroyWeapon() {
-    for (const Ref<GameObject>* item : {&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp}) {
-        GameObject* go = item->get();
-        Weapon* weapon = go ? go->GetComponent<Weapon>() : nullptr;
-        if (!weapon || weapon->isBroken) continue;
-        weapon->isBroken = true;
-        weapon->SetNonBroken(false);
-    }
+    BreakHeldItems({&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp});
 }
 
 }  // namespace riderduel

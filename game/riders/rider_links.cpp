@@ -5,6 +5,7 @@
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/riders/fx_effect.h"
 #include "game/services/vibrations_controller.h"
 
 namespace riderduel::links {
@@ -82,6 +83,10 @@ void ClearGameStart() {
     if (GameManager::Instance) GameManager::Instance->GAMESTART = false;
 }
 
+void CountStrike() {
+    if (GameManager::Instance) GameManager::Instance->strikeCounted = true;
+}
+
 float PlayerMeetX(float fallback) {
     GameManager* gm = GameManager::Instance;
     rd::Transform* meet = gm ? gm->CharacterMeetPosition.get() : nullptr;
@@ -106,6 +111,7 @@ rd::GameObject* SpawnBlast() {
     }
     rd::GameObject* blast = rd::Instantiate(*t);
     blast->SetActive(true);
+    rd::Destroy(blast, FXEffect::kBlastLifetime);
     return blast;
 }
 

@@ -39,6 +39,8 @@ CharacterSettings* OpponentSettings();
 // The match flow. Without a GameManager combat never counts and nothing is started.
 bool GameStart();
 void ClearGameStart();
+// A rider has been struck and will finish the duel after its burst: no draw may claim it.
+void CountStrike();
 // World x of the meeting points; `fallback` when the match flow has none.
 float PlayerMeetX(float fallback);
 float OpponentMeetX(float fallback);

@@ -27,13 +27,17 @@ void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
 
     if (struck->CompareTag(links::TagPlayer()) && !own->isMyCharacter) {
         links::ClearGameStart();
-        if (auto* player = struckRoot->GetComponent<PlayerController>())
+        if (auto* player = struckRoot->GetComponent<PlayerController>()) {
+            links::CountStrike();
             StartRoutine(player->Fail(struck), "PlayerController.Fail");
+        }
     }
     if (struck->CompareTag(links::TagEnemy()) && own->isMyCharacter) {
         links::ClearGameStart();
-        if (auto* opponent = struckRoot->GetComponent<AICharacterController>())
+        if (auto* opponent = struckRoot->GetComponent<AICharacterController>()) {
+            links::CountStrike();
             StartRoutine(opponent->Fail(struck), "AICharacterController.Fail");
+        }
     }
     if (struck->CompareTag(links::TagWeapon()) && !own->isBroken) {
         // Only the item owning this trigger breaks; the other breaks through its own triggers.

@@ -1,6 +1,5 @@
 #include "platform/native/native_app.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -10,10 +9,12 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
+#include "engine/run/frame_clock.h"
 #include "engine/run/script.h"
 #include "engine/services/haptics.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
+#include "platform/native/gl_api.h"
 #include "platform/native/gl_driver_pin.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/native_device.h"
@@ -120,8 +121,9 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         };
 
         const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        Uint64 start = last;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        auto seconds = [tick] { return static_cast<double>(SDL_GetPerformanceCounter()) / tick; };
+        FrameClock clock(seconds, kMaxFrameSeconds);
         while (!runner.finished()) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -131,19 +133,21 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
                 // Nothing to show: wait for the window to come back without spinning.
                 if (SDL_WaitEventTimeout(&e, 100) && !HandleWindowEvent(e, window, pause))
                     input.Handle(e);
-                last = SDL_GetPerformanceCounter();
+                clock.Restart();
                 continue;
             }
             FollowDrawable(window);
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = std::clamp(static_cast<double>(now - last) / tick, 0.0, kMaxFrameSeconds);
-            last = now;
-            runner.Frame(dt);
+            const double frameStart = seconds();
+            runner.Frame(clock.Next());
             window.Swap();
+            // Without vsync nothing makes the CPU wait for the GL: a software rasteriser would
+            // queue frame after frame, the measured frames would be far shorter than the
+            // drawing, and game time would fall behind the wall clock. Waiting here puts the
+            // drawing into the frame's time.
+            if (!window.vsync()) gl::Finish();
             if (window.vsync() || window.offscreen()) continue;
             int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : kDefaultPacing;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / tick;
-            double wait = 1.0 / fps - spent;
+            double wait = 1.0 / fps - (seconds() - frameStart);
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
         double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;

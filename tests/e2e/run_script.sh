@@ -5,7 +5,7 @@
 set -euo pipefail
 exe=$1; script=$2
 extra=()
-case "$(basename "$script")" in duel_*) extra=(--duel) ;; esac
+case "$(basename "$script")" in duel_*) extra=(--duel) ;; menu_*) extra=(--menu) ;; esac
 store=":memory:"
 seed="${script%.rdscript}.prefs.sql"
 if [[ -f "$seed" ]]; then

@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(GamePlayScreen, ShowsTheLevelNumberAndTheCoins) {
-    for (auto [index, coins, level] : {std::tuple{0, 0, "Level 1"}, {2, 1250, "Level 3"}}) {
+    for (auto [index, coins, level] : {std::tuple{0, 0, "LEVEL 1"}, {2, 1250, "LEVEL 3"}}) {
         Prefs::SetInt("LevelCurrentIndex", index);
         levels().LoadLevel();
         AppValueController::Instance->MONEY = coins;
