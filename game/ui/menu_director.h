@@ -16,7 +16,8 @@ namespace riderduel {
 class MenuDirector : public rd::Component {
 public:
     std::vector<std::string> ManagerTemplates{
-        "Managers/AppValueController", "Managers/LevelController", "Managers/GameAnalyticsManager",
+        "Managers/AppValueController",   "Managers/SoundManager",    "Managers/AdsManager",
+        "Managers/GameAnalyticsManager", "Managers/LevelController", "Managers/FacebookManager",
         "Managers/VibrationsController", "Managers/UIManager"};
 
     template <class V>
