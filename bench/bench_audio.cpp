@@ -130,10 +130,13 @@ void BM_TapToMixer(benchmark::State& state) {
 }
 BENCHMARK(BM_TapToMixer)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-void BM_ClipLoad(benchmark::State& state) {
+// Loads the clip again and again, nothing holding it in between; with `prefetched` its file
+// bytes stay loaded, as the sound manager's background read keeps them.
+void LoadRepeatedly(benchmark::State& state, bool prefetched) {
     Log::SetConsole(false);
     Assets::SetRoot(kAssets);
     const char* path = state.range(0) ? "Sound/MenuLoop" : "Sound/UI/Burst";
+    std::shared_ptr<const Asset> bytes = prefetched ? Assets::Load(path) : nullptr;
     for (auto _ : state) {
         AudioClipHandle clip = AudioClips::Load(path);
         benchmark::DoNotOptimize(clip);
@@ -143,22 +146,15 @@ void BM_ClipLoad(benchmark::State& state) {
     }
     state.SetLabel(path);
 }
+
+void BM_ClipLoad(benchmark::State& state) {
+    LoadRepeatedly(state, false);
+}
 BENCHMARK(BM_ClipLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// What the sound manager pays on the frame: its clip files were read in the background.
+// What the sound manager pays on the frame.
 void BM_ClipLoadPrefetched(benchmark::State& state) {
-    Log::SetConsole(false);
-    Assets::SetRoot(kAssets);
-    const char* path = state.range(0) ? "Sound/MenuLoop" : "Sound/UI/Burst";
-    auto bytes = Assets::Load(path);  // held, as the manager's background read holds it
-    for (auto _ : state) {
-        AudioClipHandle clip = AudioClips::Load(path);
-        benchmark::DoNotOptimize(clip);
-        clip.reset();
-        AudioClips::ForgetUnused();
-        Assets::UnloadUnused();
-    }
-    state.SetLabel(path);
+    LoadRepeatedly(state, true);
 }
 BENCHMARK(BM_ClipLoadPrefetched)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
