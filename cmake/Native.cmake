@@ -80,6 +80,9 @@ add_test(NAME e2e.script_failed_expectation_exits_1
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 1 "expected a log line containing"
     $<TARGET_FILE:riderduel> --headless --dt 0.0166667 --store :memory:
     --script ${CMAKE_SOURCE_DIR}/tests/e2e/failing/missing_log.rdscript)
+# A doubled reward watched to the end shows in the analytics report.
+add_test(NAME e2e.get2x_analytics_report
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/get2x_report.sh $<TARGET_FILE:riderduel>)
 # The shipped content keeps every level winnable by a pose and within the shares of wins, losses
 # and draws of random poses that pose_table checks, on the sample of docs/pose-table.md (~30 s in
 # Release). Minutes under the sanitizers: scripts/test leaves it out of the sanitizer pass.

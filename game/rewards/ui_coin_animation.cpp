@@ -4,6 +4,7 @@
 
 #include "engine/data/template.h"
 #include "game/app/app_value_controller.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -108,6 +109,7 @@ Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
         if (t2 >= static_cast<float>(FinalTimerCount)) break;
     }
     if (Text* text = CoinCountText.get()) text->text = Str(finalCount);
+    if (index == 0) PlaySoundEffect(SoundID::Coins);  // once, as the first coin lands
     co_await NextFrame();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
 #include "engine/render/render_system.h"
 #include "engine/run/frame_clock.h"
 #include "engine/run/script.h"
@@ -97,7 +98,7 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         std::fprintf(stderr, "riderduel: the renderer cannot start: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open();
+    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open(Assets::Root() + "/Sound/alsoft.conf");
     SetAudioBackend(audio.get());
     auto rumble = std::make_unique<SdlRumble>();  // haptic cues as gamepad rumble
     Haptics::Get().SetBackend(rumble.get());
