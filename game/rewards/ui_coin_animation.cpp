@@ -114,8 +114,10 @@ Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
 void UICoinAnimation::OnCoinAnimationComplete() {
     AppValueController* avc = AppValueController::Instance;
     if (chest && avc) {
-        avc->GameMoneyEconomy(avc->RewardedCoin);
+        int credited = avc->RewardedCoin;
+        avc->GameMoneyEconomy(credited);
         avc->RewardedCoin = 0;
+        Log::Info(Str("chest coins credited: ", credited, ", MONEY ", avc->MONEY));
     }
     if (GameObject* block = RayBlockImage.get()) block->SetActive(false);
     ++runsCompleted_;
