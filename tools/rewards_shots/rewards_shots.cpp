@@ -70,8 +70,9 @@ private:
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     args.push_back("--duel");
+    rd::GameEntry base = riderduel::MakeGameEntry();
     rd::RunOptions options;
-    rd::ParseResult parsed = rd::ParseArgs(args, options);
+    rd::ParseResult parsed = rd::ParseArgs(args, options, base.flags);
     if (!parsed.ok) {
         std::fprintf(stderr, "rewards_shots: %s\n", parsed.error.c_str());
         return 2;
@@ -85,7 +86,6 @@ int main(int argc, char** argv) {
         ~StoreCloser() { rd::Prefs::Close(); }
     } storeCloser;
 
-    rd::GameEntry base = riderduel::MakeGameEntry();
     rd::GameEntry entry = base;
     entry.setup = [base](rd::World& world, const rd::RunOptions& o) {
         base.setup(world, o);
