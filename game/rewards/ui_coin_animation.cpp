@@ -4,6 +4,7 @@
 
 #include "engine/data/template.h"
 #include "game/app/app_value_controller.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -51,7 +52,6 @@ Routine UICoinAnimation::SpawnCoins() {
     RandomPositions.clear();
     for (int i = 0; i < SpawnCoinCount; ++i)
         RandomPositions.push_back(Random::insideUnitCircle() * CircleOffset);
-    // Hook point for the coin sound once the sound manager exists.
     for (int i = 0; i < SpawnCoinCount; ++i) {
         GameObject* original = CoinPrefab.get();
         Transform* parent = CoinsParent.get();
@@ -87,6 +87,8 @@ Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
         co_await NextFrame();
         if (t1 >= TimerCount) break;
     }
+    // The counter starts counting with the first coin's flight.
+    if (index == 0) PlaySoundEffect(SoundID::Coins);
     float t2 = 0;
     for (;;) {
         float dt = Time::deltaTime;
