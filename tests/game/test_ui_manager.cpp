@@ -87,6 +87,15 @@ TEST_F(ScreenManager, SwapWaitsForTheOutroThenReplacesTheScreen) {
     EXPECT_FALSE(ui().UIAnimationActive);
 }
 
+TEST_F(ScreenManager, RequestAfterTheSwapIsAcceptedBeforeTheRoutineEnds) {
+    ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
+    // Stop in the swap frame: the flag is clear while the routine waits its last frame.
+    ASSERT_TRUE(Until([this] { return !ui().UIAnimationActive; }));
+    ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
+    EXPECT_TRUE(ui().UIAnimationActive);
+    EXPECT_TRUE(Until([] { return Shown<UILevelFailed>() != nullptr; }));
+}
+
 TEST_F(ScreenManager, ScreenAndPopupTransitionsRunSideBySide) {
     const int clicks = ui().clickSounds;
     ui().UIPopupCreatePrefabs(static_cast<int>(UIPrefabNames::UIPopupSettings));
