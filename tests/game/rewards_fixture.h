@@ -61,6 +61,12 @@ protected:
         pending.push_back([at] { rd::InputFeed::PointerUp(at); });
         Frames(1);
     }
+    // Takes a screen away as the screen manager does: inactive at once, gone at the frame's end.
+    void Close(rd::GameObject* screen) {
+        screen->SetActive(false);
+        rd::Destroy(screen);
+        Frames(1);
+    }
     static rd::GameObject* Find(rd::Component* screen, const char* path) {
         rd::Transform* t = screen ? screen->transform()->Find(path) : nullptr;
         return t ? t->gameObject() : nullptr;
