@@ -54,7 +54,11 @@ void StorePreview::Update() {
         pressOutside_ = y < DragAreaBottom || y > DragAreaTop;
     }
     bool hold = pressOutside_ && Input::GetMouseButton(0);
-    if (orbit->enabled() == hold) orbit->SetEnabled(!hold);
+    if (orbit->enabled() == hold) {
+        // Enabling starts the orbit again from the camera as it stands: keep the zoom too.
+        if (!hold) orbit->averageDistance = orbit->desiredDistance;
+        orbit->SetEnabled(!hold);
+    }
     if (!Input::GetMouseButton(0)) pressOutside_ = false;
 }
 

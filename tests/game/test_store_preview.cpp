@@ -46,10 +46,12 @@ TEST_F(Preview, TheCameraOrbitsTheRiderWhileTheStoreIsShownAndIsGivenBackAfter) 
     EXPECT_NEAR(Vec3::Distance(camera->position(), target + Vec3{0, -preview->FrameLift, 0}),
                 preview->Distance, 0.2f);
 
-    // A tap on a tab (over the panel) does not turn the camera.
+    // A tap on a tab (over the panel) neither turns nor zooms the camera.
     float yaw = preview->orbit()->xDeg;
+    preview->orbit()->desiredDistance = 9;
     Tap(store->CategoryParent->GetChild(1)->gameObject());
     EXPECT_NEAR(preview->orbit()->xDeg, yaw, 0.1f);
+    EXPECT_FLOAT_EQ(preview->orbit()->desiredDistance, 9);
     // A drag over the rider does.
     pending.push_back([] { InputFeed::PointerMove({200, 1000}); });
     Frames(1);
