@@ -62,34 +62,17 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kRestoreWaitMs = 5000;
 constexpr const char* kCanvas = "#canvas";
 
-// Measures the renderer's share of a frame (the draw calls), so the page can report the game
-// frame with and without it.
-class TimedRenderer : public RenderBackend {
-public:
-    explicit TimedRenderer(std::unique_ptr<GlRenderer> inner) : inner_(std::move(inner)) {}
-    void Render(const RenderFrame& frame, RenderStats& stats) override {
-        double start = emscripten_get_now();
-        inner_->Render(frame, stats);
-        lastMs += emscripten_get_now() - start;
-    }
-    bool SaveScreenshot(const RenderFrame& frame, const std::string& path,
-                        std::string& error) override {
-        return inner_->SaveScreenshot(frame, path, error);
-    }
-    double lastMs = 0;
-
-private:
-    std::unique_ptr<GlRenderer> inner_;
-};
-
 struct PageGame {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    std::unique_ptr<TimedRenderer> renderer;
+    std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<OpenAlAudio> audio;
     std::unique_ptr<WebInput> input;
     std::unique_ptr<Runner> runner;
     std::unique_ptr<AppPause> pause;
     int inputHook = 0;
+    // Milliseconds of this frame in the renderer (gathering the scene and the GL calls), timed by
+    // two hooks around it, so the page can report the game frame with and without drawing.
+    double renderStartMs = 0, renderMs = 0;
     FrameClock clock{[] { return emscripten_get_now() / 1000.0; }, kMaxFrameSeconds};
     bool hidden = false;      // visibilitychange
     bool pageHidden = false;  // pagehide / pageshow
@@ -112,10 +95,10 @@ struct PageGame {
 
 PageGame* game = nullptr;
 
-std::unique_ptr<TimedRenderer> MakeRenderer(std::string& error) {
+std::unique_ptr<GlRenderer> MakeRenderer(std::string& error) {
     auto gl = std::make_unique<GlRenderer>();
     if (!gl->Init(error)) return nullptr;
-    return std::make_unique<TimedRenderer>(std::move(gl));
+    return gl;
 }
 
 void FollowLayout() {
@@ -160,10 +143,10 @@ void Frame() {
         return;
     }
     FollowLayout();
-    game->renderer->lastMs = 0;
+    game->renderMs = 0;
     game->runner->Frame(game->clock.Next());
     double stepMs = emscripten_get_now() - now;
-    RecordFrame(game->runner->framesRun(), stepMs, game->renderer->lastMs);
+    RecordFrame(game->runner->framesRun(), stepMs, game->renderMs);
     if (!game->shownFirstFrame) {
         game->shownFirstFrame = true;
         PageReady();
@@ -300,6 +283,13 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
     game->inputHook = world.AddHook(
         Phase::Input, "WebInput", [input] { input->Flush(); }, -100);
     game->pause = std::make_unique<AppPause>(world);
+    world.AddHook(
+        Phase::Render, "page.renderStart", [] { game->renderStartMs = emscripten_get_now(); },
+        RenderSystem::kHookOrder - 1);
+    world.AddHook(
+        Phase::Render, "page.renderEnd",
+        [] { game->renderMs = emscripten_get_now() - game->renderStartMs; },
+        RenderSystem::kHookOrder + 1);
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);

@@ -73,8 +73,21 @@
   }
 
   // Places the canvas and sizes its drawing buffer. Returns the buffer size and the safe area
-  // inside it, in buffer pixels with y up (what the game's Screen holds).
+  // inside it, in buffer pixels with y up (what the game's Screen holds). The game asks every
+  // frame; the measuring (which makes the browser recompute styles) runs only when the viewport
+  // changed.
+  let laidOut = null, laidOutFor = '';
+  window.addEventListener('resize', () => { laidOutFor = ''; });
+  window.addEventListener('orientationchange', () => { laidOutFor = ''; });
   function layout() {
+    const key = `${window.innerWidth}x${window.innerHeight}@${window.devicePixelRatio}`;
+    if (laidOut && key === laidOutFor) return laidOut;
+    laidOutFor = key;
+    laidOut = measure();
+    return laidOut;
+  }
+
+  function measure() {
     const vw = window.innerWidth, vh = window.innerHeight;
     let cssW = vw, cssH = vh;
     if (vw / vh > kWideAspect) cssW = Math.round(vh * kPortraitAspect);
