@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/application.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
@@ -40,6 +41,13 @@ EM_JS(void, rd_page_watch_lifecycle, (), {
             var value = UTF8ToString(_rd_web_prefs_value(p));
             _free(p);
             return value;
+        },
+        openUrl: function (url) {
+            var size = lengthBytesUTF8(url) + 1, p = _malloc(size);
+            stringToUTF8(url, p, size);
+            var ok = _rd_web_open_url(p);
+            _free(p);
+            return ok === 1;
         },
         uiPoint: function (path) {
             var size = lengthBytesUTF8(path) + 1, p = _malloc(size + 8), out = p + ((size + 3) & ~3);
@@ -244,6 +252,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rd_web_ui_point(const char* path, float* out
     out[0] = centre.x;
     out[1] = centre.y;
     return 1;
+}
+
+// Hands a link to the game's OpenURL as a game button would (the page's tests check what the
+// browser is given); 1 when it was handed on.
+extern "C" EMSCRIPTEN_KEEPALIVE int rd_web_open_url(const char* url) {
+    return Device::OpenURL(url) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void rd_web_page_shown(int shown) {

@@ -212,6 +212,32 @@ describe('page life', () => {
     await context.close();
   });
 
+  it('opens http(s) links in a new tab that cannot reach the game, and nothing else', async () => {
+    const { context, page, problems } = await phone(browser);
+    await context.route('https://example.org/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>news</p>' }));
+    await page.goto(server.url);
+    await waitForGame(page);
+    const [popup] = await Promise.all([
+      context.waitForEvent('page'),
+      page.evaluate(() => window.rdDebug.openUrl('https://example.org/news?from=game')),
+    ]);
+    await popup.waitForLoadState();
+    assert.equal(popup.url(), 'https://example.org/news?from=game');
+    assert.equal(await popup.evaluate(() => window.opener), null, 'the new tab has no handle on the game');
+    await popup.close();
+    for (const bad of ['javascript:alert(1)', 'file:///etc/passwd', 'data:text/html,hi', 'https://']) {
+      let opened = false;
+      const onPage = () => { opened = true; };
+      context.on('page', onPage);
+      assert.equal(await page.evaluate((u) => window.rdDebug.openUrl(u), bad), false, `${bad} is refused`);
+      await page.waitForTimeout(200);
+      context.off('page', onPage);
+      assert.equal(opened, false, `${bad} opens nothing`);
+    }
+    noProblems(problems);
+    await context.close();
+  });
+
   it('restores lost graphics and draws again', async () => {
     const { context, page, problems } = await phone(browser);
     await page.goto(server.url);
