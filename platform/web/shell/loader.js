@@ -194,14 +194,19 @@
   const files = { 'game.wasm': null, 'game.data': null };
   const progress = { 'game.wasm': [0, 0], 'game.data': [0, 0] };
 
+  // Until a file's size is known (its response has not begun) it counts as this many bytes, so
+  // the bar never looks full while a file is still to come.
+  const kUnknownSize = 1 << 20;
+
   function showDownloadProgress() {
-    let got = 0, total = 0;
+    let got = 0, total = 0, allKnown = true;
     for (const [received, size] of Object.values(progress)) {
       got += received;
-      total += size || received;
+      if (!size) allKnown = false;
+      total += size || Math.max(received, kUnknownSize);
     }
     const mb = (n) => (n / 1048576).toFixed(1);
-    setProgress(total ? got / total : 0, total ? `Loading… ${mb(got)} / ${mb(total)} MB` : 'Loading…');
+    setProgress(got / total, allKnown ? `Loading… ${mb(got)} / ${mb(total)} MB` : 'Loading…');
   }
 
   async function fetchMissing() {
@@ -211,6 +216,8 @@
         progress[name] = [received, total];
         showDownloadProgress();
       });
+      progress[name] = [files[name].byteLength, files[name].byteLength];
+      showDownloadProgress();
     }));
   }
 
