@@ -15,9 +15,11 @@
 // holding them. Main thread only.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/data/json.h"
@@ -40,6 +42,19 @@ class Asset {
     // The document read as a template or scene; parsed on first use, nullptr (with the error
     // logged once) when it is not one.
     const Template* AsTemplate() const;
+    // What another module makes of this asset (a parsed controller, a decoded picture): made by
+    // `make` (returning std::shared_ptr<T>) on the first call for T and kept while the asset stays
+    // loaded, so `Assets::UnloadUnused` frees it with the asset. A null result is not kept: the
+    // next call tries again (and reports again).
+    template <class T, class Make>
+    std::shared_ptr<const T> Decoded(Make&& make) const {
+        const std::type_index type(typeid(T));
+        if (auto it = decoded_.find(type); it != decoded_.end())
+            return std::static_pointer_cast<const T>(it->second);
+        std::shared_ptr<const T> made = make();
+        if (made) decoded_.emplace(type, made);
+        return made;
+    }
 
   private:
     friend struct AssetFactory;
@@ -49,6 +64,7 @@ class Asset {
     Json json_;
     mutable std::shared_ptr<const Template> template_;
     mutable bool templateTried_ = false;
+    mutable std::map<std::type_index, std::shared_ptr<const void>> decoded_;
 };
 
 struct AssetJob;

@@ -169,6 +169,14 @@ private:
         float depth;  // metres
     };
     std::vector<Separation> separations_;
+    std::vector<uint32_t> open_;  // sweep positions: itself while open, else a later one
+    struct SweepBox {
+        enum Kind : uint8_t { kStatic, kBody, kTrigger };
+        Aabb box;
+        int layer;
+        Kind kind;
+    };
+    std::vector<SweepBox> sweep_;  // proxies in sweep order, during CollectContacts
     std::vector<int> layerProxies_[LayerMask::kLayerCount];  // proxy indices by layer
     std::vector<int> triggerProxies_;
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted

@@ -257,19 +257,53 @@ void Physics::CollectContacts() {
     auto restless = [lin2](const Rigidbody* b) { return b->velocity_.sqrMagnitude() > lin2; };
     ContactPoint points[kMaxContacts];
 
+    // Sweep positions still open: a lone sphere that has taken its kMaxSphereNeighbours is
+    // closed for the rest of the sub-step (skipped from then on, whatever the other shape), so a
+    // pile spawned at one point costs a few pairs per shard instead of every pair in the pile.
     const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
+    open_.resize(n + 1);
+    for (size_t k = 0; k <= n; ++k) open_[k] = static_cast<uint32_t>(k);
+    auto next = [this](size_t k) {
+        size_t r = k;
+        while (open_[r] != r) r = open_[r];
+        while (open_[k] != k) {  // shorten the path for the next walk
+            size_t after = open_[k];
+            open_[k] = static_cast<uint32_t>(r);
+            k = after;
+        }
+        return r;
+    };
+    auto full = [&](const Proxy& p) {
+        return p.body && loneSphere(p.body) &&
+               info_[p.body->slot_].sphereNeighbours >= kMaxSphereNeighbours;
+    };
+    // What the pair filters read, side by side in sweep order: a dense pile walks many
+    // candidates, and the full proxies are only fetched for pairs whose boxes meet.
+    sweep_.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Proxy& p = proxies_[order_[k]];
+        sweep_[k] = {p.box, p.layer,
+                     p.trigger ? SweepBox::kTrigger
+                     : p.body  ? SweepBox::kBody
+                               : SweepBox::kStatic};
+    }
+    const Vec3 margin{kSupportMargin, kSupportMargin, kSupportMargin};
+    for (size_t i = next(0); i < n; i = next(i + 1)) {
         const int pi = order_[i];
-        for (size_t j = i + 1; j < n; ++j) {
+        const SweepBox& si = sweep_[i];
+        if (si.kind == SweepBox::kTrigger) continue;
+        const float reach = si.box.max.x + kSupportMargin;
+        for (size_t j = next(i + 1); j < n; j = next(j + 1)) {
+            const SweepBox& sj = sweep_[j];
+            if (sj.box.min.x > reach) break;
+            if (sj.kind == SweepBox::kTrigger) continue;
+            if (si.kind == SweepBox::kStatic && sj.kind == SweepBox::kStatic) continue;
+            if (!LayersCollide(si.layer, sj.layer)) continue;
+            if (!si.box.Overlaps({sj.box.min - margin, sj.box.max + margin})) continue;
             int a = pi, b = order_[j];
-            if (proxies_[b].box.min.x > proxies_[a].box.max.x + kSupportMargin) break;
             const Proxy& P = proxies_[a];
             const Proxy& Q = proxies_[b];
-            if (P.trigger || Q.trigger || (!P.body && !Q.body) || P.body == Q.body) continue;
-            if (!LayersCollide(P.layer, Q.layer)) continue;
-            Aabb grown{Q.box.min - Vec3{kSupportMargin, kSupportMargin, kSupportMargin},
-                       Q.box.max + Vec3{kSupportMargin, kSupportMargin, kSupportMargin}};
-            if (!P.box.Overlaps(grown)) continue;
+            if (P.body == Q.body) continue;
             // Make `a` the awake body, if there is one.
             bool awakeP = P.body && !P.body->asleep_, awakeQ = Q.body && !Q.body->asleep_;
             if (!awakeP && (awakeQ || !P.body)) std::swap(a, b);
@@ -294,23 +328,26 @@ void Physics::CollectContacts() {
                 float ra = info_[ba->slot_].sphereRadius, rb = info_[bb->slot_].sphereRadius;
                 if (ra <= rb) counted[0] = &info_[ba->slot_];
                 if (rb <= ra) counted[1] = &info_[bb->slot_];
-                if ((counted[0] && counted[0]->sphereNeighbours >= kMaxSphereNeighbours) ||
-                    (counted[1] && counted[1]->sphereNeighbours >= kMaxSphereNeighbours))
-                    continue;
             }
             int count = Collide(A.world, B.world, points);
             if (count == 0) continue;
             info_[ba->slot_].touched = true;
             if (bb) info_[bb->slot_].touched = true;
-            for (BodyInfo* info : counted)
-                if (info) ++info->sphereNeighbours;
+            bool outerFull = false;
+            if (counted[0] || counted[1]) {
+                for (BodyInfo* info : counted)
+                    if (info) ++info->sphereNeighbours;
+                outerFull = full(proxies_[pi]);
+                if (outerFull) open_[i] = static_cast<uint32_t>(i + 1);
+                if (full(proxies_[order_[j]])) open_[j] = static_cast<uint32_t>(j + 1);
+            }
             if ((counted[0] || counted[1]) && !bb->asleep_ &&
                 points[0].depth > kSpawnOverlap * std::min(info_[ba->slot_].sphereRadius,
-                                                           info_[bb->slot_].sphereRadius)) {
+                                                           info_[bb->slot_].sphereRadius))
                 separations_.push_back({ba->slot_, bb->slot_, points[0].normal, points[0].depth});
-                continue;
-            }
-            AddContacts(a, b, points, count);
+            else
+                AddContacts(a, b, points, count);
+            if (outerFull) break;
         }
     }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The last N things a stand-in service was asked, oldest first. Older entries fall off, so a
 // long run keeps a fixed amount of memory.
+#include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 namespace rd {
 
@@ -29,6 +31,11 @@ public:
         items_.clear();
         dropped_ = 0;
     }
+    std::vector<T> ToVector() const { return {items_.begin(), items_.end()}; }
+    friend bool operator==(const Recent& a, const std::vector<T>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
     // How many fell off the front since the last clear.
     size_t dropped() const { return dropped_; }
 

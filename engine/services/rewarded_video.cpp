@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/application.h"
 #include "engine/services/rewarded_video_overlay.h"
 
 namespace rd {
@@ -129,6 +130,8 @@ void RewardedVideo::Finish(ShowResult result) {
 }
 
 void RewardedVideo::Tick(float realSeconds) {
+    // A paused application holds the service still, as a device holds a video in the background.
+    if (Application::isPaused) return;
     if (state_ == State::Initialising) {
         untilInitialised_ -= realSeconds;
         if (untilInitialised_ > 0) return;

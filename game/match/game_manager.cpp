@@ -91,6 +91,7 @@ Routine GameManager::GameSetup() {
     LevelEndActive = false;
     DrawActive = false;
     strikeCounted = false;
+    focusLeft_ = 0;
     DestroyRider(myCharacter);
     DestroyRider(AICharacter);
     co_await Wait(kSetupPause);

@@ -38,17 +38,17 @@ void AdsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AdsManager::ReportFailedShow() {
+void AdsManager::ReportFailedShow(const char* reason) {
     if (GameAnalyticsManager* a = GameAnalyticsManager::Instance)
         a->AnalyticADSTracker(true, GAAdAction::FailedShow, GAAdType::RewardedVideo,
-                              whichRewardSelect, 0);
+                              whichRewardSelect, 0, reason);
 }
 
 void AdsManager::ShowAdReward(const std::string& rewardedName) {
     whichRewardSelect = rewardedName;
     RewardedVideo& service = RewardedVideo::Get();
     if (!service.IsReady(Rewarded_Android)) {
-        ReportFailedShow();
+        ReportFailedShow("not-ready");
         return;
     }
     service.Show(Rewarded_Android);
@@ -64,7 +64,7 @@ void AdsManager::ContinueToMenu() {
 void AdsManager::OnAdsDidFinish(const std::string&, ShowResult showResult) {
     if (whichRewardSelect.empty()) return;
     if (showResult != ShowResult::Finished) {
-        ReportFailedShow();
+        ReportFailedShow(showResult == ShowResult::Skipped ? "skipped" : "failed");
     } else {
         if (whichRewardSelect.find(reward2X) != std::string::npos) {
             if (AppValueController* values = AppValueController::Instance)

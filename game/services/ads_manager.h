@@ -56,7 +56,7 @@ public:
     void OnAdsDidFinish(const std::string& placementId, rd::ShowResult showResult) override;
 
 private:
-    void ReportFailedShow();
+    void ReportFailedShow(const char* reason);
     void ContinueToMenu();
 };
 

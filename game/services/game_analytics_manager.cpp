@@ -69,6 +69,14 @@ void GameAnalyticsManager::Awake() {
     StartGameAnalytics();
 }
 
+void GameAnalyticsManager::Start() {
+    // At wake the stored profile has not been read yet; an empty id would file every player's
+    // events under "", so the id read since is taken now.
+    const AppValueController* values = AppValueController::Instance;
+    if (Analytics::Get().customId().empty() && values && !values->playerData.DeviceID.empty())
+        Analytics::Get().SetCustomId(values->playerData.DeviceID);
+}
+
 void GameAnalyticsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -93,9 +101,10 @@ void GameAnalyticsManager::AnaliticPlayerProgression(GAProgressionStatus gAProgr
 
 void GameAnalyticsManager::AnalyticADSTracker(bool rewardedADActive, GAAdAction gAAdAction,
                                               GAAdType gAAdType, const std::string& AdID,
-                                              long long elapsedTime) {
+                                              long long elapsedTime, const std::string& reason) {
     AnalyticsEvent e =
-        Event("ad", AdActionName(gAAdAction), AdID, Str(AdTypeName(gAAdType), " ", AdSdkName));
+        Event("ad", AdActionName(gAAdAction), AdID,
+              Str(AdTypeName(gAAdType), " ", AdSdkName, reason.empty() ? "" : " ", reason));
     if (rewardedADActive) e.durationMs = elapsedTime;
     Analytics::Get().Send(std::move(e));
 }

@@ -41,14 +41,17 @@ public:
     }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
     void StartGameAnalytics();
     void AnaliticPlayerProgression(GAProgressionStatus gAProgressionStatus, int GameLevel);
+    // `reason` tells apart the failed shows in the report ("skipped", "not-ready", "failed").
     void AnalyticADSTracker(bool rewardedADActive, GAAdAction gAAdAction, GAAdType gAAdType,
-                            const std::string& AdID, long long elapsedTime);
+                            const std::string& AdID, long long elapsedTime,
+                            const std::string& reason = {});
     void GameAnalyticStartTimer();
     // Milliseconds the viewing timer ran (paused time not counted).
     long long GameAnalyticStopTimer();

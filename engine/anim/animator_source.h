@@ -1,11 +1,7 @@
 #pragma once
-// The engine's own components under the type names documents use:
-//
-//   {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.2, 0.2, 1.4]}}
-//
-// Animator controllers live in documents of their own (an AnimatorController record: parameters,
-// clips with their keyed bone tracks, states and transitions) that an AnimatorSource on the
-// animator's object names by asset path:
+// Animator controllers from documents: an AnimatorController record (parameters, clips with their
+// keyed bone tracks, states and transitions) in a document of its own, named by asset path from
+// an AnimatorSource on the animator's object:
 //
 //   {"type": "Animator"}, {"type": "AnimatorSource", "fields": {"controller": "Animations/Horse"}}
 #include <memory>
@@ -17,11 +13,8 @@
 
 namespace rd {
 
-// Registers every engine component a document may hold. Calling it again is harmless.
-void RegisterEngineComponents();
-
 // Gives the Animator on its own object the controller read from the document at `controller`
-// when it wakes. Documents are read once per path and shared.
+// when it wakes.
 class AnimatorSource final : public Component {
 public:
     std::string controller;  // asset path of an AnimatorController document
@@ -34,8 +27,9 @@ public:
     void Awake() override;
 };
 
-// The controller document at `path` (cached), or null with the reason in `error` and the log.
-// A controller whose parts have problems is refused.
+// The controller document at `path`, or null with the reason in `error` and the log. A controller
+// whose parts have problems is refused. The parsed controller lives with its asset: animators
+// that use it share it, and once nothing holds the asset `Assets::UnloadUnused` lets both go.
 std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view path,
                                                                  std::string* error = nullptr);
 
