@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/run/frame_clock.h"
+#include "engine/services/haptics.h"
 #include "engine/ui/ui_system.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
@@ -22,6 +23,7 @@
 #include "platform/web/prefs_web.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_vibration.h"
 
 extern "C" {
 void rd_web_audio_install();
@@ -74,6 +76,7 @@ struct PageGame {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<OpenAlAudio> audio;
+    WebVibration vibration;
     std::unique_ptr<WebInput> input;
     std::unique_ptr<Runner> runner;
     std::unique_ptr<AppPause> pause;
@@ -280,6 +283,7 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
     game->audio = OpenAlAudio::Open();
     SetAudioBackend(game->audio.get());
     rd_web_audio_install();
+    Haptics::Get().SetBackend(&game->vibration);  // the page lives as long as the game
 
     RunOptions run = options;
     PageLayout layout;

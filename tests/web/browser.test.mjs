@@ -87,6 +87,11 @@ describe('page start', () => {
 describe('a duel by touch', () => {
   it('poses, fights, bursts the opponent, stores the win and reads it back after a reload', async () => {
     const { context, page, problems, cdp } = await phone(browser);
+    // The phone's vibration motor, recorded: what the page asks of navigator.vibrate.
+    await context.addInitScript(() => {
+      window.rdVibrations = [];
+      navigator.vibrate = (pattern) => { window.rdVibrations.push(pattern); return true; };
+    });
     await page.goto(`${server.url}?duel`);
     await waitForGame(page);
     await waitForLog(page, 'duel 1 ready');
@@ -100,6 +105,9 @@ describe('a duel by touch', () => {
     assert.ok(fight, 'the FIGHT button is on screen');
     await touchTap(cdp, cssFromGame(fight[0], fight[1]));
     await waitForLog(page, 'FIGHT', 3000);
+    // The loadout applied (a selection cue, 30 ms on the phone's motor), then FIGHT (a medium
+    // impact, 70 ms).
+    assert.deepEqual(await page.evaluate(() => window.rdVibrations), [30, 70]);
     const burstFrame = await waitForLog(page, 'FAIL AI PLAYER', 20000);
     await page.waitForTimeout(400);
     await page.screenshot({ path: saveShot('duel-burst.png') });
