@@ -45,6 +45,8 @@ describe('page start', () => {
     const { context, page, problems } = await phone(browser);
     await page.goto(server.url);
     await waitForGame(page);
+    // The plain start runs the start-up chain to the main menu, as the desktop's plain start does.
+    await waitForLog(page, 'screen shown: UIMainMenu', 20000);
     const before = await framesRun(page);
     await page.waitForTimeout(1500);
     assert.ok((await framesRun(page)) > before + 5, 'frames keep coming');
