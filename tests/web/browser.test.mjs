@@ -86,6 +86,36 @@ describe('page start', () => {
   });
 });
 
+describe('safe area', () => {
+  it('keeps the screens inside the CSS safe-area insets (a notch)', async () => {
+    // Chromium has no notch to emulate: the probe that reads env(safe-area-inset-*) is given the
+    // paddings a notched phone's env() would give it.
+    const settingsY = async (insetTop, insetBottom) => {
+      const { context, page, problems } = await phone(browser);
+      await context.addInitScript(([top, bottom]) => {
+        document.addEventListener('DOMContentLoaded', () => {
+          const style = document.createElement('style');
+          style.textContent = `#safe-probe { padding-top: ${top}px !important; padding-bottom: ${bottom}px !important; }`;
+          document.head.appendChild(style);
+        });
+      }, [insetTop, insetBottom]);
+      await page.goto(server.url);
+      await waitForGame(page);
+      await waitForLog(page, 'screen shown: UIMainMenu', 20000);
+      await page.waitForTimeout(300);
+      const at = await page.evaluate(() => window.rdDebug.uiPoint('UIManager/SafeArea/UIPrefabCreateTransform/UIMainMenu/TopBar/SettingButton'));
+      assert.ok(at, 'the settings button is on screen');
+      noProblems(problems);
+      await context.close();
+      return at[1];
+    };
+    const free = await settingsY(0, 0);
+    const notched = await settingsY(44, 20);
+    // 44 CSS pixels at 2x: the top bar comes down 88 buffer pixels (y up).
+    assert.ok(Math.abs(free - notched - 88) <= 1, `the top bar moved ${free - notched} pixels`);
+  });
+});
+
 describe('a duel by touch', () => {
   it('poses, fights, bursts the opponent, stores the win and reads it back after a reload', async () => {
     const { context, page, problems, cdp } = await phone(browser);
