@@ -147,14 +147,7 @@ describe('a duel by touch', () => {
     await waitForLog(page, 'duel 1 finished: won', 8000);
     await waitForLog(page, 'duel 2 ready', 8000);
 
-    // The burst: the 30 frames from the strike on, world step with and without the draw calls.
-    const frames = await page.evaluate((from) => window.rdMetrics.frames.filter((f) => f[0] >= from && f[0] < from + 30), burstFrame);
-    budgets.burstFrameMs = {
-      frames: frames.length,
-      medianStep: round(median(frames.map((f) => f[1]))),
-      medianStepWithoutDraw: round(median(frames.map((f) => f[1] - f[2]))),
-      maxStepWithoutDraw: round(Math.max(...frames.map((f) => f[1] - f[2]))),
-    };
+    budgets.burstFrameRealTimeMs = await burstFrames(page, burstFrame, 30);
 
     // Every value the game wrote is in the page's storage; after a reload the game reads each back.
     const stored = await page.evaluate(() => {
@@ -372,6 +365,29 @@ describe('budgets', () => {
     assert.ok(total <= 2 * 1024 * 1024, `the page downloads ${total} bytes brotli-compressed`);
   });
 
+  it('measures the burst frame with frames of 1/60 s, as the native benchmark steps them', async () => {
+    // In real time a frame of the page stands for as long as the browser took to show the last
+    // one, and a longer frame runs more physics sub-steps; a fixed step makes each frame the same
+    // work as one of bench_duel_frame's.
+    const { context, page, problems, cdp } = await phone(browser);
+    await page.goto(`${server.url}?duel&dt=0.0166667`);
+    await waitForGame(page);
+    const ready = await waitForLog(page, 'duel 1 ready');
+    // 3.5 s of game time: the opponent's presentation (2.5 s) is over.
+    await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 210, ready, { timeout: 30000 });
+    await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
+    await page.waitForTimeout(300);
+    const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
+    assert.ok(fight, 'the FIGHT button is on screen');
+    await touchTap(cdp, cssFromGame(fight[0], fight[1]));
+    const burstFrame = await waitForLog(page, 'FAIL AI PLAYER', 40000);
+    // As the benchmark: 0.2 s for the struck part's burst and then the bones', then 200 frames.
+    await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] >= n + 212, burstFrame, { timeout: 30000 });
+    budgets.burstFrameMs = await burstFrames(page, burstFrame + 12, 200);
+    noProblems(problems);
+    await context.close();
+  });
+
   it('measures the first frame over 5 loads', async () => {
     const { context, page, problems } = await phone(browser);
     const times = [];
@@ -385,6 +401,18 @@ describe('budgets', () => {
     await context.close();
   });
 });
+
+// `count` frames from frame `from` on: the world step with and without the renderer's share.
+async function burstFrames(page, from, count) {
+  const frames = await page.evaluate(([f0, n]) => window.rdMetrics.frames.filter((f) => f[0] >= f0 && f[0] < f0 + n), [from, count]);
+  return {
+    frames: frames.length,
+    medianStep: round(median(frames.map((f) => f[1]))),
+    medianStepWithoutDraw: round(median(frames.map((f) => f[1] - f[2]))),
+    meanStepWithoutDraw: round(frames.reduce((sum, f) => sum + f[1] - f[2], 0) / Math.max(1, frames.length)),
+    maxStepWithoutDraw: round(Math.max(...frames.map((f) => f[1] - f[2]))),
+  };
+}
 
 function round(v) {
   return Math.round(v * 100) / 100;
