@@ -21,7 +21,7 @@ namespace rd {
 class Transform;
 
 class Animator final : public Component {
-  public:
+public:
     float speed = 1;  // multiplies every state's playback speed
 
     // The controller comes from code, or from a document through AnimatorSource.
@@ -50,6 +50,8 @@ class Animator final : public Component {
     bool isInTransition() const { return fading_; }
     // Seconds the current state has played (scaled by the speeds).
     float stateTime() const { return current_.time; }
+    // Puts the current state at `seconds` of its play (a replay resuming a recorded moment).
+    void SetStateTime(float seconds) { current_.time = seconds; }
     // Finds the bones again (after bones were added or renamed below this object).
     void Rebind() { bound_ = false; }
 
@@ -59,7 +61,7 @@ class Animator final : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct Playing {
         int state = -1;
         float time = 0;  // seconds

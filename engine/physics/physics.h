@@ -99,6 +99,10 @@ public:
     std::vector<DebugLine> DebugShapes() const;
     // A hash of every body's position, rotation and velocities, to compare replays.
     uint64_t StateHash() const;
+    // Game seconds not yet simulated (less than one sub-step): a replay restores it so that its
+    // sub-steps fall where the recorded run's did.
+    double stepRemainder() const { return accumulator_; }
+    void SetStepRemainder(double seconds) { accumulator_ = seconds; }
     size_t colliderCount() const;
     size_t bodyCount() const;
 

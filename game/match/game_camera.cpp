@@ -54,6 +54,7 @@ void GameManager::FollowRider(Transform& camera, const Transform& rider, float d
 }
 
 void GameManager::LateUpdate() {
+    if (replayDuel) return;  // the replay's orbit holds the camera
     GameObject* rider = myCharacter.get();
     if (!rider || rider->destroyRequested()) return;
     Camera* camera = Camera::main();

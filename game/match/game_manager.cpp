@@ -2,6 +2,7 @@
 
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
+#include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
@@ -85,6 +86,7 @@ GameObject* GameManager::Spawn(const std::string& path, const Vec3* position,
 }
 
 Routine GameManager::GameSetup() {
+    replayDuel = false;
     GAMESTART = false;
     IsDiedCharacter = false;
     IsDiedAICharacter = false;
@@ -119,6 +121,8 @@ Routine GameManager::ShowAIPlayerFromBattle() {
 }
 
 Routine GameManager::LevelStart() {
+    const bool replay = replayDuel;
+    if (!replay) lastDuel = RecordDuel(*this);
     if (PlayerController* pc = player()) {
         RoutineHandle prepare =
             StartRoutine(pc->PrepareForBattle(), "PlayerController.PrepareForBattle");
@@ -130,7 +134,7 @@ Routine GameManager::LevelStart() {
     GAMESTART = true;
     PlaySoundEffect(SoundID::Gallop);
     PlayDuelMusic();
-    Progression(GAProgressionStatus::Start);
+    if (!replay) Progression(GAProgressionStatus::Start);
 }
 
 Routine GameManager::CheckGameFinish() {
@@ -148,12 +152,18 @@ Routine GameManager::CheckGameFinish() {
 }
 
 Routine GameManager::LevelFinish(bool isWin) {
+    const bool replay = replayDuel;
     ChangeTimeScale(Values().BattleNormalTimeValue);
     if (LevelEndActive) co_return;
     LevelEndActive = true;
     // Combat is over once a finish runs; a draw reaches here with the charge's flag still set.
     GAMESTART = false;
-    lastOutcome_ = isWin ? kOutcomeWin : DrawActive ? kOutcomeDraw : kOutcomeLoss;
+    const char* outcome = isWin ? kOutcomeWin : DrawActive ? kOutcomeDraw : kOutcomeLoss;
+    // A replay keeps the result screen's subtitle: it tells the duel that was paid.
+    if (!replay) lastOutcome_ = outcome;
+    DuelOutcome& result = replay ? replayOutcome : lastDuel.result;
+    result.won = isWin;
+    result.text = outcome;
     if (PlayerController* pc = player())
         if (GameObject* wind = pc->windParticle.get()) wind->SetActive(false);
     Log::Info(Str("LEVEL COMPLETED ->", isWin ? "True" : "False"));
@@ -175,6 +185,9 @@ Routine GameManager::LevelFinish(bool isWin) {
     RoutineHandle closing =
         StartRoutine(LevelFinishAnimations(isWin), "GameManager.LevelFinishAnimations");
     co_await closing;
+    result.ended = true;
+    result.stateHash = world().System<Physics>().StateHash();
+    if (replay) co_return;
 
     if (isWin) {
         IsDiedCharacter = false;

@@ -12,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "game/match/camera_settings.h"
+#include "game/match/duel_record.h"
 
 namespace rd {
 class Asset;
@@ -47,6 +48,15 @@ public:
     // The hit rule counted a strike on a rider in this duel (not designer data). The struck
     // rider's finish follows its burst delay; until then the draw test must not claim the duel.
     bool strikeCounted = false;
+    // The latest duel fought by the player, taken as its charge began (not designer data).
+    DuelRecord lastDuel;
+    // The duel under way is a replay of `lastDuel`: it pays nothing, counts no progress, sends
+    // no analytics or haptics, opens no screen, and leaves the camera to the replay's orbit. A
+    // finish takes the value as it starts, so a later duel cannot turn a replay's finish into a
+    // paying one. Cleared by every set-up.
+    bool replayDuel = false;
+    // How the latest replay ended (`ended` once its closing animations are over).
+    DuelOutcome replayOutcome;
     float cameraSpeed = 1;
     float cameraRotSpeed = 1;
     rd::Vec3 CameraOffsetPos;
@@ -118,6 +128,12 @@ public:
     static constexpr const char* kOutcomeWin = "You struck first";
     static constexpr const char* kOutcomeLoss = "You were struck";
     static constexpr const char* kOutcomeDraw = "Draw \u2014 nobody was touched (counts as a loss)";
+
+    // Destroys both riders and their items (a replay left half-way).
+    void ClearRiders() {
+        DestroyRider(myCharacter);
+        DestroyRider(AICharacter);
+    }
 
     // The rider components of the current duel, or null.
     PlayerController* player() const;

@@ -2,6 +2,7 @@
 
 #include "engine/data/component_registry.h"
 #include "game/rewards/camera_rotate.h"
+#include "game/rewards/duel_replay.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_preview.h"
 #include "game/rewards/ui_chest_reward.h"
@@ -20,8 +21,10 @@ void RegisterRewardComponents() {
     ComponentRegistry::Register<CameraRotate>("CameraRotate");
     ComponentRegistry::Register<RiderOutfit>("RiderOutfit");
     ComponentRegistry::Register<StorePreview>("StorePreview");
+    ComponentRegistry::Register<DuelReplay>("DuelReplay");
     UIStore::RegisterButtonHandlers();
     UIChestReward::RegisterButtonHandlers();
+    DuelReplay::RegisterButtonHandlers();
 }
 
 }  // namespace riderduel

@@ -131,11 +131,18 @@ void SetNormalTime() {
     if (GameManager* gm = GameManager::Instance) gm->SetNormalTime();
 }
 
+// A replayed duel was felt once already.
+static bool Replaying() {
+    return GameManager::Instance && GameManager::Instance->replayDuel;
+}
+
 void VibrateSoft() {
+    if (Replaying()) return;
     if (VibrationsController* v = VibrationsController::Instance) v->SetVibration_Soft();
 }
 
 void VibrateRigid() {
+    if (Replaying()) return;
     if (VibrationsController* v = VibrationsController::Instance) v->SetVibration_Rigid();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/tween/tween.h"
 #include "game/app/app_value_controller.h"
+#include "game/rewards/duel_replay.h"
 #include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
 #include "game/ui/next_duel.h"
@@ -33,13 +34,19 @@ void UILevelFailed::SetLanguage() {
 void UILevelFailed::Start() {
     if (UIManager* ui = UIManager::Instance) ui->UIPopupDestroyPrefabTransform();
     StartRoutine(WaitForNoThanks(), "UILevelFailed.WaitForNoThanks");
+    if (GameObject* b = ReplayButton.get()) b->SetActive(DuelReplay::Available());
     HeardEnum = StartRoutine(HeartTimer(), "UILevelFailed.HeartTimer");
     if (AppValueController* values = AppValueController::Instance)
         values->GameMoneyEconomy(values->CurrentLevelWinCoin / 2);
 }
 
 Routine UILevelFailed::WaitForNoThanks() {
-    co_await Wait(kNoThanksDelay);
+    // Game time, held while a replay of the duel covers the screen.
+    double until = Time::time + kNoThanksDelay;
+    while (Time::time < until) {
+        co_await NextFrame();
+        if (DuelReplay::HoldsResultScreen()) until += Time::deltaTime;
+    }
     if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(true);
 }
 
@@ -57,8 +64,18 @@ Routine UILevelFailed::HeartTimer() {
                           .SetEase(Ease::Linear)
                           .SetTarget(heart);
     }
+    bool heartByFrame = false;
     while (remaining_ > 0) {
-        remaining_ -= Time::deltaTime;
+        if (DuelReplay::HoldsResultScreen()) {
+            // A replay covers the screen: the countdown stands, and the heart follows it from
+            // here on instead of its tween, which cannot be held.
+            heartTween_.Kill();
+            heartByFrame = true;
+        } else {
+            remaining_ -= Time::deltaTime;
+        }
+        if (Image* heart = heartByFrame ? HeartFull.get() : nullptr)
+            heart->fillAmount = std::fmax(remaining_, 0.0f) / kCountdown;
         // Whole seconds, never below 0 ("-0" would show for the last fraction of a frame).
         SetText(HeartCounterText, Str(std::lround(std::fmax(remaining_, 0.0f))));
         co_await NextFrame();

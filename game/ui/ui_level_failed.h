@@ -23,7 +23,8 @@ public:
     rd::Ref<rd::Button> RewardedButton;
     rd::Ref<rd::Image> HeartFull;  // fill amount 1 -> 0 over the countdown
     rd::Ref<rd::GameObject> NoThanksButtonGameobject;
-    rd::RoutineHandle HeardEnum;  // the countdown routine
+    rd::Ref<rd::GameObject> ReplayButton;  // shown when the last duel can be replayed
+    rd::RoutineHandle HeardEnum;           // the countdown routine
 
     template <class V>
     void fields(V& v) {
@@ -34,6 +35,7 @@ public:
         v("RewardedButton", RewardedButton);
         v("HeartFull", HeartFull);
         v("NoThanksButtonGameobject", NoThanksButtonGameobject);
+        v("ReplayButton", ReplayButton);
     }
 
     void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "game/ui/ui_level_success.h"
 
 #include "game/app/app_value_controller.h"
+#include "game/rewards/duel_replay.h"
 #include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
 #include "game/ui/next_duel.h"
@@ -38,12 +39,18 @@ void UILevelSuccess::Start() {
     if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(false);
     if (UIManager* ui = UIManager::Instance) ui->UIPopupDestroyPrefabTransform();
     StartRoutine(WaitForNoThanks(), "UILevelSuccess.WaitForNoThanks");
+    if (GameObject* b = ReplayButton.get()) b->SetActive(DuelReplay::Available());
     if (AppValueController* values = AppValueController::Instance)
         values->GameMoneyEconomy(values->CurrentLevelWinCoin);
 }
 
 Routine UILevelSuccess::WaitForNoThanks() {
-    co_await Wait(kNoThanksDelay);
+    // Game time, held while a replay of the duel covers the screen.
+    double until = Time::time + kNoThanksDelay;
+    while (Time::time < until) {
+        co_await NextFrame();
+        if (DuelReplay::HoldsResultScreen()) until += Time::deltaTime;
+    }
     if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(true);
 }
 

@@ -19,6 +19,7 @@ public:
     rd::Ref<rd::Text> RewardedCoinText;
     rd::Ref<rd::Button> Get2XButton;
     rd::Ref<rd::GameObject> NoThanksButtonGameobject;
+    rd::Ref<rd::GameObject> ReplayButton;  // shown when the last duel can be replayed
 
     template <class V>
     void fields(V& v) {
@@ -31,6 +32,7 @@ public:
         v("RewardedCoinText", RewardedCoinText);
         v("Get2XButton", Get2XButton);
         v("NoThanksButtonGameobject", NoThanksButtonGameobject);
+        v("ReplayButton", ReplayButton);
     }
 
     void OnEnable() override;

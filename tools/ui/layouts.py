@@ -134,7 +134,7 @@ def level_success():
         "NoThanksText": "NoThanksButton/Label", "ChestKeyCountText": "Card/Keys/ChestKeyCountText",
         "CoinCountText": "Card/Coins/CoinCountText", "CollectCoinText": "Card/Collect/CollectCoinText",
         "RewardedCoinText": "Get2XButton/Reward/RewardedCoinText", "Get2XButton": "Get2XButton",
-        "NoThanksButtonGameobject": "NoThanksButton"}
+        "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton"}
     return screen("UILevelSuccess", "UILevelSuccess", fields, [
         dim(a=0.6),
         label("Title", "LEVEL COMPLETED", 76, P["Yellow"], fit=True,
@@ -148,7 +148,35 @@ def level_success():
         _get2x(),
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
                     "SetNoThanksButton", "NO THANKS"),
+        replay_button(),
     ])
+
+
+def replay_button():
+    """Top left, clear of the title: plays the duel just fought once more."""
+    return button("ReplayButton", rect(amin=(0, 1), pos=(134, -78), size=(236, 96)), P["Blue"],
+                  "SetReplayButton", children=[
+                      icon("Icon", "Play", 46, amin=(0, 0.5), pos=(44, 3)),
+                      label("Label", "REPLAY", LABEL, fit=True,
+                            r=rect(amin=(0, 0), amax=(1, 1), pos=(26, 3), size=(-76, 0)))])
+
+
+def replay_overlay():
+    """Over the replayed duel: what it is, how to look around, and the way back."""
+    fields = {"OutcomeText": "OutcomeText"}
+    return screen("UIReplay", "DuelReplay", fields, [
+        pill("Banner", rect(amin=TOP, pos=(0, -80), size=(300, 92)), [
+            icon("Icon", "Play", 46, amin=(0, 0.5), pos=(50, 2)),
+            node("Label", rect(amin=(0, 0), amax=(1, 1), pos=(26, 2), size=(-76, 0)),
+                 [text("REPLAY", LABEL)]),
+        ]),
+        label("Hint", "Drag to look around, wheel to zoom", SMALL,
+              alpha(P["GreyLightEkstra"], 0.9), r=rect(amin=TOP, pos=(0, -160), size=(640, 48))),
+        label("OutcomeText", "", BIG_LABEL, P["Yellow"], fit=True,
+              r=rect(amin=TOP, pos=(0, -250), size=(660, 90))),
+        big_button("BackButton", rect(amin=BOTTOM, pos=(0, 120), size=(320, 110)),
+                   P["GreyBlue"], "ReplayBackButton", "BACK", "Back"),
+    ], canvas=True)
 
 
 def _get2x():
@@ -171,7 +199,7 @@ def level_fail():
         "LevelFailedText": "Title", "ClaimRewardsText": "RewardedButton/Label",
         "NoThanksText": "NoThanksButton/Label", "HeartCounterText": "Heart/HeartCounterText",
         "RewardedButton": "RewardedButton", "HeartFull": "Heart/HeartFull",
-        "NoThanksButtonGameobject": "NoThanksButton"}
+        "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton"}
     return screen("UILevelFail", "UILevelFailed", fields, [
         dim(a=0.65),
         label("Title", "LEVEL FAILED", 80, P["Red"], fit=True,
@@ -189,6 +217,7 @@ def level_fail():
                    P["Blue"], "SetRewardButton", "SKIP LEVEL", "Play", badge="AD"),
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
                     "SetNoThanksButton", "NO THANKS"),
+        replay_button(),
     ])
 
 
@@ -288,5 +317,6 @@ def documents():
         "UIPrefabs/UILevelFail": level_fail(),
         # UIStore and UIChestReward are written with the store's content (tools/content/store.py).
         "UIPrefabs/UIGamePlay": gameplay(),
+        "UIPrefabs/UIReplay": replay_overlay(),
         "Managers/UIManager": ui_manager(),
     }
