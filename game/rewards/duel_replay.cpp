@@ -178,6 +178,15 @@ Routine DuelReplay::Play() {
     }
     // As the gameplay screen leaves the riders before FIGHT: the opponent shown, both rigs'
     // weights risen.
+    // The rigs' start-up fade to zero may still run on fast loads; in the fought duel it had
+    // long ended when the weights rose. Two fades on one weight would leave it to chance.
+    for (Object* solver :
+         {static_cast<Object*>(pc->characterIKController ? pc->characterIKController->bipedIK.get()
+                                                         : nullptr),
+          static_cast<Object*>(
+              pc->characterIKController ? pc->characterIKController->headEffector.get() : nullptr),
+          static_cast<Object*>(ai->bipedIK.get()), static_cast<Object*>(ai->headEffector.get())})
+        if (solver) Tweens().Kill(solver);
     ai->ShowAIFronBattle(true);
     gm->AICameraRender(true);
     if (CharacterIKController* ik = pc->characterIKController.get()) {

@@ -69,9 +69,26 @@ protected:
         ScreensScene::TearDown();
     }
 
-    // From the main menu through the gameplay screen to a result screen. `lean` moves the body
-    // handle (metres, in its parent) before FIGHT, so the pose differs from the rest pose.
-    Component* Fight(Vec3 lean) {
+    // A pose before FIGHT: a drag on the screen (pixels, y up; none when `from` is zero) and a
+    // lean of the body handle (metres, in its parent).
+    struct Pose {
+        const char* name;
+        Vec2 from, to;
+        Vec3 lean;
+    };
+    void Drag(Vec2 from, Vec2 to, int frames = 30) {
+        pending.push_back([from] { InputFeed::PointerDown(from); });
+        Frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const Vec2 at = from + (to - from) * (static_cast<float>(i) / frames);
+            pending.push_back([at] { InputFeed::PointerMove(at); });
+            Frames(1);
+        }
+        pending.push_back([to] { InputFeed::PointerUp(to); });
+        Frames(1);
+    }
+    // From the main menu through the gameplay screen to a result screen.
+    Component* Fight(const Pose& pose) {
         Tap(Child(Shown<UIMainMenu>(), "PlayButton"));
         EXPECT_TRUE(Until([] {
             UIGamePlay* g = Shown<UIGamePlay>();
@@ -79,10 +96,12 @@ protected:
         })) << "no fight button";
         UIGamePlay* play = Shown<UIGamePlay>();
         if (!play) return nullptr;
-        Run(2.0f);  // posing takes a player a while: the rig has settled
+        Run(1.0f);  // the rig's weights have risen
+        if (pose.from != Vec2{}) Drag(pose.from, pose.to);
         if (CharacterIKController* ik = gm->player()->characterIKController.get())
             if (Transform* body = ik->targetTransform.BodyTarget.get())
-                body->SetLocalPosition(body->localPosition() + lean);
+                body->SetLocalPosition(body->localPosition() + pose.lean);
+        Run(1.0f);  // posing takes a player a while: the rig has settled
         Tap(play->fightButton.get());
         EXPECT_TRUE(Until([this] { return ResultScreen() && !ui().UIAnimationActive; }));
         Run(0.5f);
@@ -111,11 +130,17 @@ protected:
 };
 
 TEST_F(DuelReplayTest, ReplayEndsAsTheDuelDidAndChangesNothingKept) {
-    // A rest pose and two leans: the outcomes differ between them, each replay must match.
-    const Vec3 leans[] = {{0, 0, 0}, {0, 0.15f, 0.25f}, {0, -0.1f, -0.3f}};
-    for (const Vec3& lean : leans) {
-        SCOPED_TRACE(Str("lean ", lean.x, " ", lean.y, " ", lean.z));
-        Component* screen = Fight(lean);
+    // The rest pose (nobody is touched), the right weapon raised into the opponent's path (a
+    // win), and leans of the body: each replay must end as its duel did.
+    const Pose poses[] = {
+        {"rest", {}, {}, {}},
+        {"weapon raised", {514, 790}, {400, 1000}, {}},
+        {"weapon raised, leaning in", {514, 790}, {400, 1000}, {0, 0.1f, 0.25f}},
+        {"leaning back", {}, {}, {0, -0.1f, -0.3f}},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        Component* screen = Fight(pose);
         ASSERT_TRUE(screen) << "no result screen";
         ASSERT_TRUE(gm->lastDuel.result.ended);
         const DuelOutcome fought = gm->lastDuel.result;
@@ -142,14 +167,17 @@ TEST_F(DuelReplayTest, ReplayEndsAsTheDuelDidAndChangesNothingKept) {
         // Onwards as usual: the continuation leads to the menu (or the chest screen).
         Run(3.2f);
         Tap(Child(screen, "NoThanksButton"));
-        if (Shown<UIChestReward>()) ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+        ASSERT_TRUE(Until([this] {
+            return (Shown<UIChestReward>() || Shown<UIMainMenu>()) && !ui().UIAnimationActive;
+        }));
+        if (UIChestReward* chest = Shown<UIChestReward>()) Tap(Child(chest, "TopBar/BackButton"));
         ASSERT_TRUE(Until([this] { return Shown<UIMainMenu>() && !ui().UIAnimationActive; }));
         Run(0.3f);
     }
 }
 
 TEST_F(DuelReplayTest, LeavingHalfWayGivesTheScreenTheRandomSourceAndTheTimeBack) {
-    Component* screen = Fight({});
+    Component* screen = Fight({"rest", {}, {}, {}});
     ASSERT_TRUE(screen);
     const Kept before = Now();
     const Pcg32 random = Random::source();
@@ -178,7 +206,7 @@ TEST_F(DuelReplayTest, LeavingHalfWayGivesTheScreenTheRandomSourceAndTheTimeBack
 TEST_F(DuelReplayTest, ResultScreenTimersStandStillWhileTheReplayRuns) {
     // Replays started at once: the no-thanks delay (3 s) and the failed screen's countdown
     // (10 s) are both shorter than a replay.
-    Component* screen = Fight({});
+    Component* screen = Fight({"rest", {}, {}, {}});
     ASSERT_TRUE(screen);
     GameObject* noThanks = Child(screen, "NoThanksButton");
     auto* failed = dynamic_cast<UILevelFailed*>(screen);
