@@ -26,6 +26,7 @@ void UILevelSuccess::UIUpdate() {
     SetText(CoinCountText, Str("+", coins));
     SetText(RewardedCoinText, Str("+", coins));
     SetText(CollectCoinText, Str("+", collect));
+    if (values) SetText(CoinText, Str(values->MONEY));
     SetLanguage();
 }
 
@@ -40,8 +41,25 @@ void UILevelSuccess::Start() {
     if (UIManager* ui = UIManager::Instance) ui->UIPopupDestroyPrefabTransform();
     StartRoutine(WaitForNoThanks(), "UILevelSuccess.WaitForNoThanks");
     if (GameObject* b = ReplayButton.get()) b->SetActive(DuelReplay::Available());
-    if (AppValueController* values = AppValueController::Instance)
+    if (AppValueController* values = AppValueController::Instance) {
+        const int before = values->MONEY;
         values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+        FlyCoins(before, values->MONEY);
+    }
+}
+
+void UILevelSuccess::FlyCoins(int from, int to) {
+    UICoinAnimation* fly = CoinAnimation.get();
+    if (!fly || from == to) {
+        SetText(CoinText, Str(to));
+        return;
+    }
+    SetText(CoinText, Str(from));
+    // The layout sets no mode flag: the range is the balance before and after the payment.
+    fly->WhichPlus.clear();
+    fly->firstCount = from;
+    fly->finalCount = to;
+    fly->SetRewardButton();
 }
 
 Routine UILevelSuccess::WaitForNoThanks() {

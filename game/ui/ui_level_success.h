@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/rewards/ui_coin_animation.h"
 
 namespace riderduel {
 
@@ -19,7 +20,9 @@ public:
     rd::Ref<rd::Text> RewardedCoinText;
     rd::Ref<rd::Button> Get2XButton;
     rd::Ref<rd::GameObject> NoThanksButtonGameobject;
-    rd::Ref<rd::GameObject> ReplayButton;  // shown when the last duel can be replayed
+    rd::Ref<rd::GameObject> ReplayButton;    // shown when the last duel can be replayed
+    rd::Ref<rd::Text> CoinText;              // the balance
+    rd::Ref<UICoinAnimation> CoinAnimation;  // flies the paid coins into the balance
 
     template <class V>
     void fields(V& v) {
@@ -33,6 +36,8 @@ public:
         v("Get2XButton", Get2XButton);
         v("NoThanksButtonGameobject", NoThanksButtonGameobject);
         v("ReplayButton", ReplayButton);
+        v("CoinText", CoinText);
+        v("CoinAnimation", CoinAnimation);
     }
 
     void OnEnable() override;
@@ -44,6 +49,8 @@ public:
     void SetRewardButton();
     void SetNoThanksButton();
     rd::Routine WaitForNoThanks();
+    // The balance shows `from`, then counts to `to` as the coins fly in (already paid).
+    void FlyCoins(int from, int to);
 
     // Seconds of game time before the no-thanks button shows.
     static constexpr float kNoThanksDelay = 3;

@@ -134,7 +134,8 @@ def level_success():
         "NoThanksText": "NoThanksButton/Label", "ChestKeyCountText": "Card/Keys/ChestKeyCountText",
         "CoinCountText": "Card/Coins/CoinCountText", "CollectCoinText": "Card/Collect/CollectCoinText",
         "RewardedCoinText": "Get2XButton/Reward/RewardedCoinText", "Get2XButton": "Get2XButton",
-        "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton"}
+        "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton",
+        "CoinText": "Coin/CoinText", "CoinAnimation": "CoinFly"}
     return screen("UILevelSuccess", "UILevelSuccess", fields, [
         dim(a=0.6),
         label("Title", "LEVEL COMPLETED", 76, P["Yellow"], fit=True,
@@ -149,7 +150,21 @@ def level_success():
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
                     "SetNoThanksButton", "NO THANKS"),
         replay_button(),
+        coin_pill(),
+        coin_fly(),
     ])
+
+
+def coin_fly():
+    """The paid coins burst out of the card's coin row and fly into the balance, which counts
+    up as they land. Nothing is blocked meanwhile: the coins are paid before they fly."""
+    return node("CoinFly", rect(**FILL), [{"type": "UICoinAnimation", "fields": {
+        "CoinPrefab": "CoinFly/CoinTemplate", "CoinsParent": "CoinFly", "SpawnCoinCount": 12,
+        "RewardButtonRectTransform": "Card/Coins/Icon", "FinalTransform": "Coin",
+        "CircleOffset": 110, "FirstLerpSpeed": 6, "FinalLerpSpeed": 5, "TimerCount": 0.6,
+        "FinalTimerCount": 1, "CoinCountText": "Coin/CoinText"}}], [
+        node("CoinTemplate", rect(size=(52, 52)), [image((1, 1, 1, 1), "Sprites/UI/Icons/Coin",
+                                                         preserveAspect=True)], active=False)])
 
 
 def replay_button():
