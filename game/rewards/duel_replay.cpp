@@ -255,9 +255,11 @@ void DuelReplay::StartOrbit() {
     GameObject* point = world().CreateGameObject("ReplayMeetPoint");
     point->transform()->SetPosition(meet);
     meetPoint_ = point;
-    // Seen from the side of the track, slightly above, both riders in view as they come in.
+    // Behind the player's shoulder, above and to the outer side of its lane: both riders are in
+    // view as they come in, and they meet in the middle of the picture.
+    const float side = a.z >= b.z ? 1.0f : -1.0f;  // the player's side of the track
     Transform* camera = cam->transform();
-    camera->SetPosition(meet + Vec3{0, 1.2f, -kOrbitDistance});
+    camera->SetPosition(meet + Vec3{-kOrbitDistance, 3.2f, side * 3.0f});
     camera->SetRotation(Quat::LookRotation(meet - camera->position()));
     CameraRotate* orbit = cam->gameObject()->AddComponent<CameraRotate>();
     orbit->targetObject = point->transform();
