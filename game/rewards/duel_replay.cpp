@@ -239,6 +239,7 @@ void DuelReplay::Fight() {
     world().System<Physics>().SetStepRemainder(record.physicsRemainder);
     Random::source() = record.random;
     gm->AICameraRender(false);
+    Log::Info("REPLAY charge");
     gm->StartRoutine(gm->LevelStart(), "GameManager.LevelStart");
 }
 

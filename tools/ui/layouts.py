@@ -180,11 +180,10 @@ def replay_overlay():
     """Over the replayed duel: what it is, how to look around, and the way back."""
     fields = {"OutcomeText": "OutcomeText"}
     return screen("UIReplay", "DuelReplay", fields, [
-        pill("Banner", rect(amin=TOP, pos=(0, -80), size=(300, 92)), [
-            icon("Icon", "Play", 46, amin=(0, 0.5), pos=(50, 2)),
-            node("Label", rect(amin=(0, 0), amax=(1, 1), pos=(26, 2), size=(-76, 0)),
-                 [text("REPLAY", LABEL)]),
-        ]),
+        # A caption, not a control: no icon, a faint pill.
+        pill("Banner", rect(amin=TOP, pos=(0, -76), size=(240, 76)), [
+            node("Label", rect(**FILL), [text("REPLAY", LABEL, P["Yellow"])]),
+        ], color=alpha(P["DarkBlue"], 0.45)),
         label("Hint", "Drag to look around, wheel to zoom", SMALL,
               alpha(P["GreyLightEkstra"], 0.9), r=rect(amin=TOP, pos=(0, -160), size=(640, 48))),
         label("OutcomeText", "", BIG_LABEL, P["Yellow"], fit=True,
