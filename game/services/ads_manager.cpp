@@ -5,11 +5,23 @@
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_hooks.h"
+#include "game/ui/result_ads.h"
 #include "game/ui/screen_requests.h"
 
 namespace riderduel {
 
 using namespace rd;
+
+namespace {
+// What the result screens call: while a manager lives, their requests reach it.
+class ManagerRewardAds : public RewardAdsSeam {
+public:
+    void ShowAdReward(const std::string& rewardedName) override {
+        requests.push_back(rewardedName);
+        if (AdsManager* ads = AdsManager::Instance) ads->ShowAdReward(rewardedName);
+    }
+};
+}  // namespace
 
 void AdsManager::Awake() {
     if (Instance && Instance != this) {
@@ -18,6 +30,10 @@ void AdsManager::Awake() {
     }
     Instance = this;
     DontDestroyOnLoad(gameObject());
+    auto seam = std::make_unique<ManagerRewardAds>();
+    seam->reward2X = reward2X;
+    seam->rewardNextLevel = rewardNextLevel;
+    RewardAdsSeam::Set(std::move(seam));
 }
 
 void AdsManager::Start() {
@@ -35,7 +51,9 @@ void AdsManager::Start() {
 
 void AdsManager::OnDestroy() {
     RewardedVideo::Get().RemoveListener(this);
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    RewardAdsSeam::Set(nullptr);
 }
 
 void AdsManager::ReportFailedShow(const char* reason) {
@@ -56,24 +74,31 @@ void AdsManager::ShowAdReward(const std::string& rewardedName) {
 }
 
 void AdsManager::ContinueToMenu() {
-    // On the match flow, which replaces a set-up still running: a result screen whose countdown
-    // ends right after the video leaves one pair of riders, not two.
+    // Through the match flow's own continuation: if the failed screen's countdown continues
+    // too, the later set-up replaces the earlier one and one pair of riders stands.
     if (GameManager* gm = GameManager::Instance) gm->SetupNextDuel();
     ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
-void AdsManager::OnAdsDidFinish(const std::string&, ShowResult showResult) {
+void AdsManager::OnAdsDidFinish(const std::string&, rd::ShowResult showResult) {
     if (whichRewardSelect.empty()) return;
-    if (showResult != ShowResult::Finished) {
-        ReportFailedShow(showResult == ShowResult::Skipped ? "skipped" : "failed");
+    if (showResult != rd::ShowResult::Finished) {
+        ReportFailedShow(showResult == rd::ShowResult::Skipped ? "skipped" : "failed");
     } else {
         if (whichRewardSelect.find(reward2X) != std::string::npos) {
-            if (AppValueController* values = AppValueController::Instance)
+            if (AppValueController* values = AppValueController::Instance) {
                 values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+                Log::Info(Str("AdsManager: ", whichRewardSelect, " granted, ", values->MONEYName,
+                              " ", values->MONEY));
+            }
             PlaySoundEffect(SoundID::Coins);
             ContinueToMenu();
         } else if (whichRewardSelect.find(rewardNextLevel) != std::string::npos) {
-            if (LevelController* levels = LevelController::Instance) levels->NextLevel();
+            if (LevelController* levels = LevelController::Instance) {
+                levels->NextLevel();
+                Log::Info(Str("AdsManager: ", whichRewardSelect, " granted, level counter ",
+                              levels->LevelCounterIndex));
+            }
             ContinueToMenu();
         }
         GameAnalyticsManager* a = GameAnalyticsManager::Instance;

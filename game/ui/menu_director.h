@@ -17,10 +17,9 @@ class MenuDirector : public rd::Component {
 public:
     // In the start-up chain's order.
     std::vector<std::string> ManagerTemplates{
-        "Managers/AppValueController", "Managers/SoundManager",
-        "Managers/AdsManager",         "Managers/GameAnalyticsManager",
-        "Managers/LevelController",    "Managers/VibrationsController",
-        "Managers/UIManager"};
+        "Managers/AppValueController",   "Managers/SoundManager",    "Managers/AdsManager",
+        "Managers/GameAnalyticsManager", "Managers/LevelController", "Managers/FacebookManager",
+        "Managers/VibrationsController", "Managers/UIManager"};
 
     template <class V>
     void fields(V& v) {
