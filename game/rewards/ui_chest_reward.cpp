@@ -107,6 +107,7 @@ Routine UIChestReward::ScaleImage(int index) {
     UserCount.erase(std::remove(UserCount.begin(), UserCount.end(), index), UserCount.end());
     KeyCountFor -= 1;
     KeyImageUpdate();
+    PlaySoundEffect(SoundID::ChestOpen);
 
     Transform* content = Child(cell, 0);
     Transform* closed = Child(content, 0);

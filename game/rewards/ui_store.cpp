@@ -373,6 +373,7 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
             }
         }
         drawn.isSelected = true;
+        PlaySoundEffect(SoundID::RouletteTick);
         lastDrawn_ = r;
         ++hops_;
         PlaySoundEffect(SoundID::RouletteTick);

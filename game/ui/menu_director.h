@@ -15,6 +15,7 @@ namespace riderduel {
 
 class MenuDirector : public rd::Component {
 public:
+    // In the start-up chain's order.
     std::vector<std::string> ManagerTemplates{
         "Managers/AppValueController",   "Managers/SoundManager",    "Managers/AdsManager",
         "Managers/GameAnalyticsManager", "Managers/LevelController", "Managers/FacebookManager",

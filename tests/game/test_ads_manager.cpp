@@ -43,7 +43,7 @@ protected:
     GameObject* Overlay() const { return world->Find("RewardedVideoOverlay"); }
     void Pay(int winCoin, int balance) {
         values->CurrentLevelWinCoin = winCoin;
-        Prefs::SetInt(values->MONEYName, balance);  // the balance lives in the store
+        Prefs::SetInt(values->MONEYName, balance);  // the balance's one owner
     }
     AppValueController* values = nullptr;
     AdsManager* ads = nullptr;
