@@ -5,23 +5,11 @@
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/result_ads.h"
 #include "game/ui/screen_requests.h"
 
 namespace riderduel {
 
 using namespace rd;
-
-namespace {
-// What the result screens call: while a manager lives, their requests reach it.
-class ManagerRewardAds : public RewardAdsSeam {
-public:
-    void ShowAdReward(const std::string& rewardedName) override {
-        requests.push_back(rewardedName);
-        if (AdsManager* ads = AdsManager::Instance) ads->ShowAdReward(rewardedName);
-    }
-};
-}  // namespace
 
 void AdsManager::Awake() {
     if (Instance && Instance != this) {
@@ -30,10 +18,6 @@ void AdsManager::Awake() {
     }
     Instance = this;
     DontDestroyOnLoad(gameObject());
-    auto seam = std::make_unique<ManagerRewardAds>();
-    seam->reward2X = reward2X;
-    seam->rewardNextLevel = rewardNextLevel;
-    RewardAdsSeam::Set(std::move(seam));
 }
 
 void AdsManager::Start() {
@@ -51,9 +35,7 @@ void AdsManager::Start() {
 
 void AdsManager::OnDestroy() {
     RewardedVideo::Get().RemoveListener(this);
-    if (Instance != this) return;
-    Instance = nullptr;
-    RewardAdsSeam::Set(nullptr);
+    if (Instance == this) Instance = nullptr;
 }
 
 void AdsManager::ReportFailedShow(const char* reason) {
