@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
 #include "platform/native/gl_driver_pin.h"
@@ -161,6 +162,9 @@ void BM_DrawFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + gl.error).c_str());
         return;
     }
+    RenderQuality quality;
+    quality.frameScale = static_cast<float>(state.range(0)) / 100;
+    SetRenderQuality(quality);
     BenchScene scene;
     double t = 0;
     RenderStats stats;
@@ -179,8 +183,18 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["instances"] = stats.instances;
+    // Full-screen covers of the UI drawn as a tint of the scene instead of a blended pass.
+    state.counters["folded_covers"] = scene.render.frame().uiTint.skippedIndices / 6;
+    SetRenderQuality({});
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The argument is the whole-frame scale in percent (the quality lever).
+BENCHMARK(BM_DrawFrame)
+    ->ArgName("frame_scale_pct")
+    ->Arg(100)
+    ->Arg(75)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace rd

@@ -38,6 +38,11 @@ target_link_libraries(store_kill PRIVATE rd_platform)
 add_executable(pose_table ${CMAKE_SOURCE_DIR}/tools/pose_table/pose_table.cpp)
 target_link_libraries(pose_table PRIVATE rd_game rd_platform)
 
+# The rewards screens opened by keys over a duel scene (pictures, looking at them).
+add_executable(rewards_shots ${CMAKE_SOURCE_DIR}/tools/rewards_shots/rewards_shots.cpp)
+target_link_libraries(rewards_shots PRIVATE rd_game rd_platform)
+target_compile_definitions(rewards_shots PRIVATE RD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -111,3 +116,6 @@ if(RD_BENCH)
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.01)
   endforeach()
 endif()
+# Progress kept across restarts: two runs of the executable on one store file.
+add_test(NAME e2e.restart_keeps_progress
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/restart/keeps_progress.sh $<TARGET_FILE:riderduel>)

@@ -11,6 +11,10 @@ namespace riderduel {
 inline constexpr const char* kDuelFlag = "--duel";
 // Start at the main menu through the screen manager (developer shortcut).
 inline constexpr const char* kMenuFlag = "--menu";
+// Start in the renderer's bootstrap test scene instead of the game.
+inline constexpr const char* kBootSceneFlag = "--boot-scene";
+// Whether the local rewarded-video service has a video: always (default), never or random.
+inline constexpr const char* kAdsFillFlag = "--ads-fill";
 
 std::vector<rd::GameFlag> GameFlags();
 

@@ -10,8 +10,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/run/options.h"
 #include "engine/run/runner.h"
+#include "engine/services/analytics.h"
 #include "engine/ui/font.h"
 #include "game/game.h"
+#include "platform/native/analytics_sqlite.h"
 #include "platform/native/prefs_sqlite.h"
 #ifdef RD_NATIVE_MEDIA
 #include "platform/native/native_app.h"
@@ -59,6 +61,12 @@ int main(int argc, char** argv) {
     struct StoreCloser {
         ~StoreCloser() { rd::Prefs::Close(); }
     } storeCloser;
+    // Analytics go to their own file beside the store; its writer finishes on the way out.
+    std::unique_ptr<rd::AnalyticsFile> analyticsFile = rd::OpenRunAnalytics(options.storePath);
+    rd::Analytics::Get().SetSink(analyticsFile.get());
+    struct AnalyticsCloser {
+        ~AnalyticsCloser() { rd::Analytics::Get().SetSink(nullptr); }
+    } analyticsCloser;
 
 #ifdef RD_NATIVE_MEDIA
     if (!options.headless) return rd::RunWindowed(options, std::move(entry));

@@ -132,18 +132,18 @@ struct LineParser {
 };
 
 // `expect-log TEXT within S`: the last two words make the time limit when they read so.
-bool SplitWithin(LineParser& p, ScriptCommand& c) {
-    if (p.args.size() < 3 || p.args[p.args.size() - 2] != "within")
-        return p.Text("expect-log TEXT", c.text);
+bool SplitWithin(LineParser& p, ScriptCommand& c, const char* usage = "expect-log TEXT",
+                 const char* within = "'expect-log ... within'") {
+    if (p.args.size() < 3 || p.args[p.args.size() - 2] != "within") return p.Text(usage, c.text);
     float s = 0;
     NumberRead read = ParseNumber(p.args.back(), s);
-    if (read == NumberRead::NotANumber) return p.Text("expect-log TEXT", c.text);
+    if (read == NumberRead::NotANumber) return p.Text(usage, c.text);
     if (read == NumberRead::TooLarge) {
-        p.error = Str("'", p.args.back(), "' is too large (expect-log TEXT within S; at most ",
+        p.error = Str("'", p.args.back(), "' is too large (", usage, " within S; at most ",
                       kMaxMagnitude, ")");
         return false;
     }
-    if (!p.Seconds("'expect-log ... within'", s)) return false;
+    if (!p.Seconds(within, s)) return false;
     std::string_view text = p.rest.substr(0, p.rest.rfind("within"));
     c.text = std::string(Trim(text));
     c.seconds = s;
@@ -183,6 +183,19 @@ bool ParseLine(std::string_view word, LineParser& p, ScriptCommand& c) {
     } else if (word == "expect-log") {
         c.op = ScriptOp::ExpectLog;
         return SplitWithin(p, c);
+    } else if (word == "expect-screen") {
+        c.op = ScriptOp::ExpectScreen;
+        return SplitWithin(p, c, "expect-screen NAME", "'expect-screen ... within'");
+    } else if (word == "expect-text") {
+        c.op = ScriptOp::ExpectText;
+        if (!SplitWithin(p, c, "expect-text PATH TEXT", "'expect-text ... within'")) return false;
+        size_t space = c.text.find_first_of(" \t");
+        if (space == std::string::npos) {
+            p.error = "'expect-text PATH TEXT' needs a path and the text";
+            return false;
+        }
+        c.expected = std::string(Trim(std::string_view(c.text).substr(space)));
+        c.text.resize(space);
     } else if (word == "screenshot") {
         c.op = ScriptOp::Screenshot;
         return p.Text("screenshot FILE", c.text);
@@ -192,7 +205,7 @@ bool ParseLine(std::string_view word, LineParser& p, ScriptCommand& c) {
     } else {
         p.error = Str("unknown command '", word,
                       "' (known: wait, press, move, release, drag, key, tap, expect-log, "
-                      "screenshot, quit)");
+                      "expect-screen, expect-text, screenshot, quit)");
         return false;
     }
     return true;
@@ -311,6 +324,9 @@ bool ScriptRunner::StartCommand(const ScriptCommand& c) {
             return StartTap(c);
         case ScriptOp::ExpectLog:
             return Await(Pending::ExpectLog);
+        case ScriptOp::ExpectScreen:
+        case ScriptOp::ExpectText:
+            return Await(Pending::ExpectState);
         case ScriptOp::Screenshot:
             return Screenshot(c);
         case ScriptOp::Quit:
@@ -360,6 +376,7 @@ bool ScriptRunner::FinishPending() {
         case Pending::None:
             return true;
         case Pending::ExpectLog:
+        case Pending::ExpectState:
             return false;  // decided at the end of a frame
         case Pending::Wait:
             if (!due) return false;
@@ -400,8 +417,60 @@ bool ScriptRunner::LogContains(const std::string& text) const {
     return it != expected_.end() && it->second;
 }
 
+bool ScriptRunner::StateHolds(const ScriptCommand& c, std::string& seen) const {
+    auto* resolvers = world_.FindSystem<ScriptResolvers>();
+    if (c.op == ScriptOp::ExpectText) {
+        if (!resolvers || !resolvers->uiText) {
+            seen = "this run has no UI that can read texts";
+            return false;
+        }
+        std::string text, error;
+        if (!resolvers->uiText(c.text, text, error)) {
+            seen = error;
+            return false;
+        }
+        seen = Str("it shows \"", text, "\"");
+        return text == c.expected;
+    }
+    if (!resolvers || !resolvers->shownScreens) {
+        seen = "this run has no screen manager";
+        return false;
+    }
+    std::string names;
+    for (const std::string& n : resolvers->shownScreens()) {
+        if (n == c.text) return true;
+        names += (names.empty() ? "" : ", ") + n;
+    }
+    seen = names.empty() ? "no screen is shown" : "the screens shown are " + names;
+    return false;
+}
+
+std::string ScriptRunner::StateFailure(const ScriptCommand& c, const std::string& seen,
+                                       bool ended) const {
+    const bool text = c.op == ScriptOp::ExpectText;
+    std::string expected = text ? Str("expected \"", c.text, "\" to show \"", c.expected, "\"")
+                                : Str("expected the screen \"", c.text, "\"");
+    if (c.seconds > 0) expected += Str(" within ", c.seconds, " s");
+    return Str(text ? "expect-text" : "expect-screen", " failed",
+               ended ? " (the run ended first)" : "", ": ", expected, ", but ", seen);
+}
+
 void ScriptRunner::OnFrameEnd() {
-    if (done_ || pending_ != Pending::ExpectLog) return;
+    if (done_) return;
+    if (pending_ == Pending::ExpectState) {
+        const ScriptCommand& c = script_.commands[next_];
+        std::string seen;
+        if (StateHolds(c, seen)) {
+            pending_ = Pending::None;
+            ++next_;
+            if (next_ >= script_.commands.size()) End();
+            return;
+        }
+        if (Time::unscaledTime - pendingSince_ + kClockSlack < c.seconds) return;
+        Fail(c, StateFailure(c, seen, false));
+        return;
+    }
+    if (pending_ != Pending::ExpectLog) return;
     const ScriptCommand& c = script_.commands[next_];
     if (LogContains(c.text)) {
         pending_ = Pending::None;
@@ -449,6 +518,11 @@ void ScriptRunner::OnRunEnd() {
     // a pass, even though the frame budget rather than its time limit ended it.
     if (pending_ == Pending::ExpectLog && !LogContains(c.text)) {
         Fail(c, ExpectationFailure(c, " (the run ended first)"));
+        return;
+    }
+    std::string seen;
+    if (pending_ == Pending::ExpectState && !StateHolds(c, seen)) {
+        Fail(c, StateFailure(c, seen, true));
         return;
     }
     Log::Warning(Str(Where(c), "the run ended before the script did"));

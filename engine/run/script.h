@@ -16,6 +16,8 @@
 //   expect-log TEXT [within S]   a line containing TEXT has been logged since the run began;
 //                                checked at the end of the frame (so what this frame's commands
 //                                caused counts), with `within S` for up to S real seconds
+//   expect-screen NAME [within S] the screen or popup NAME is shown (checked like expect-log)
+//   expect-text PATH TEXT [within S] the UI text at PATH reads exactly TEXT (checked alike)
 //   screenshot FILE              a picture of the last rendered frame; without a renderer (a
 //                                headless run) it is skipped with a warning
 //   quit                         ends the run with exit code 0
@@ -38,14 +40,18 @@
 
 namespace rd {
 
-enum class ScriptOp { Wait, Press, Move, Release, Drag, Key, Tap, ExpectLog, Screenshot, Quit };
+enum class ScriptOp {
+    Wait, Press, Move, Release, Drag, Key, Tap, ExpectLog, ExpectScreen, ExpectText, Screenshot,
+    Quit
+};
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     int line = 0;       // 1-based line of the file
     Vec2 from, to;      // pixels, y up: press and move use `from`, drag both
     float seconds = 0;  // wait, drag, expect-log ... within; real seconds
-    std::string text;   // key name, UI path, expected log text or screenshot file
+    std::string text;   // key name, UI path, expected log text, screen name or screenshot file
+    std::string expected;  // expect-text: the text the UI object at `text` must show
 };
 
 struct Script {
@@ -69,6 +75,10 @@ class ScriptResolvers final : public WorldSystem {
     std::function<bool(std::string_view path, Vec2& centre, std::string& error)> findUiCentre;
     // Writes a picture of the last rendered frame to `path`. False (and a message) on failure.
     std::function<bool(const std::string& path, std::string& error)> writeScreenshot;
+    // The names of the screens and popups shown now (the game's screen manager sets it).
+    std::function<std::vector<std::string>()> shownScreens;
+    // The text the UI object at `path` shows. False (and a message) when there is none.
+    std::function<bool(std::string_view path, std::string& text, std::string& error)> uiText;
 };
 
 // Plays a parsed script in a world: a Phase::Input hook feeds InputFeed (after Input::NewFrame),
@@ -92,7 +102,7 @@ class ScriptRunner {
     void OnRunEnd();
 
   private:
-    enum class Pending { None, Wait, Drag, KeyUp, TapUp, ExpectLog };
+    enum class Pending { None, Wait, Drag, KeyUp, TapUp, ExpectLog, ExpectState };
 
     void OnInput();
     void OnFrameEnd();
@@ -105,6 +115,9 @@ class ScriptRunner {
     bool FinishPending();  // false: still waiting
     void OnLogLine(std::string_view text);
     bool LogContains(const std::string& text) const;
+    // expect-screen and expect-text: whether the state holds now; `seen` says what was found.
+    bool StateHolds(const ScriptCommand& c, std::string& seen) const;
+    std::string StateFailure(const ScriptCommand& c, const std::string& seen, bool ended) const;
     void Fail(const ScriptCommand& c, const std::string& message);
     void End();
     std::string Where(const ScriptCommand& c) const;

@@ -8,6 +8,7 @@
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/services/game_analytics_manager.h"
+#include "game/services/sound_hooks.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/screen_requests.h"
 
@@ -90,6 +91,7 @@ Routine GameManager::GameSetup() {
     LevelEndActive = false;
     DrawActive = false;
     strikeCounted = false;
+    focusLeft_ = 0;
     DestroyRider(myCharacter);
     DestroyRider(AICharacter);
     co_await Wait(kSetupPause);
@@ -126,6 +128,8 @@ Routine GameManager::LevelStart() {
     if (AICharacterController* ai = opponent())
         StartRoutine(ai->StartRun(), "AICharacterController.StartRun");
     GAMESTART = true;
+    PlaySoundEffect(SoundID::Gallop);
+    PlayDuelMusic();
     Progression(GAProgressionStatus::Start);
 }
 
@@ -176,6 +180,8 @@ Routine GameManager::LevelFinish(bool isWin) {
         IsDiedCharacter = false;
         IsDiedAICharacter = true;
         if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Success();
+        PlaySoundEffect(SoundID::Win);
+        PlayMenuMusic();
         ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelSuccess));
         if (LevelController::Instance) LevelController::Instance->NextLevel();
         Progression(GAProgressionStatus::Complete);
@@ -183,6 +189,8 @@ Routine GameManager::LevelFinish(bool isWin) {
         IsDiedCharacter = true;
         IsDiedAICharacter = false;
         if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Failure();
+        PlaySoundEffect(SoundID::Fail);
+        PlayMenuMusic();
         ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
         if (LevelController::Instance) LevelController::Instance->LoadLevel();
         Progression(GAProgressionStatus::Fail);

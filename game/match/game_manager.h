@@ -102,6 +102,14 @@ public:
     void SetSlowTime(float slowTime);
     void SetNormalTime();
     void AICameraRender(bool active);
+    // A short camera move onto `worldPoint` (metres), where a rider has just been struck: for
+    // kContactFocusSeconds of real time the camera closes in on it and looks at it, then the
+    // current preset takes over again with its own rates.
+    void FocusOnContact(rd::Vec3 worldPoint);
+    bool focusingOnContact() const { return focusLeft_ > 0; }
+    static constexpr float kContactFocusSeconds = 1.1f;
+    static constexpr float kContactFocusDistance = 4.2f;  // metres from the contact
+    static constexpr float kContactFocusRate = 5.0f;      // fraction per real second
 
     // How the latest finished duel ended, in the player's words: "You struck first", "You were
     // struck" or "Draw — nobody was touched (counts as a loss)"; empty before the first finish.
@@ -131,6 +139,10 @@ private:
     std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
     rd::RoutineHandle nextSetup_;
     std::string lastOutcome_;
+    void FollowContact(rd::Transform& camera, float realDt);
+    rd::Vec3 contactPoint_;
+    rd::Vec3 contactDirection_;  // from the contact towards where the camera closes in
+    float focusLeft_ = 0;        // real seconds
 };
 
 }  // namespace riderduel

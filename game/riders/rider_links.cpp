@@ -83,8 +83,11 @@ void ClearGameStart() {
     if (GameManager::Instance) GameManager::Instance->GAMESTART = false;
 }
 
-void CountStrike() {
-    if (GameManager::Instance) GameManager::Instance->strikeCounted = true;
+void CountStrike(rd::Vec3 contact) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    gm->strikeCounted = true;
+    gm->FocusOnContact(contact);
 }
 
 float PlayerMeetX(float fallback) {

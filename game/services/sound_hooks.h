@@ -1,9 +1,16 @@
 #pragma once
-// Sound requests of the screens. The sound manager implements these; until it is part of the
-// build, a weak default does nothing, so a screen change is silent but never fails.
+// One-line calls for code that makes a sound where something happens. Each does nothing while no
+// SoundManager lives (bare test scenes), so callers need no guard of their own.
+#include "game/services/sound_id.h"
+
 namespace riderduel {
 
-// The click of a screen or popup change. Returns at once.
+// The click of a screen or popup change.
 void PlayUiClick();
+// Any effect by identity.
+void PlaySoundEffect(SoundID soundID);
+// The livelier loop while a duel is charged and fought; the calm one everywhere else.
+void PlayDuelMusic();
+void PlayMenuMusic();
 
 }  // namespace riderduel

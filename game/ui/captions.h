@@ -1,20 +1,22 @@
 #pragma once
 // The interface texts the screens show, by the caption's field name ("LevelText",
-// "NoThanksText", ...). English until the language manager supplies them; every screen reads
-// its captions through here, so that swap is local to this file.
+// "NoThanksText", ...), from the language manager (its English defaults before it exists).
 #include <string>
+
+#include "game/app/language_manager.h"
 
 namespace riderduel {
 
 inline std::string Caption(const std::string& name) {
-    if (name == "LoadingText") return "LOADING";
-    if (name == "PlayText") return "PLAY";
-    if (name == "NoThanksText") return "NO THANKS";
-    if (name == "LevelText") return "LEVEL";
-    if (name == "LevelFailedText") return "LEVEL FAILED";
-    if (name == "LevelCompletedText") return "LEVEL COMPLETED";
-    if (name == "ClaimRewardsText") return "CLAIM X2";
-    if (name == "NextLevel") return "SKIP LEVEL";
+    const LanguageManager& t = LanguageManager::Texts();
+    if (name == "LoadingText") return t.LoadingText;
+    if (name == "PlayText") return t.PlayText;
+    if (name == "NoThanksText") return t.NoThanksText;
+    if (name == "LevelText") return t.LevelText;
+    if (name == "LevelFailedText") return t.LevelFailedText;
+    if (name == "LevelCompletedText") return t.LevelCompletedText;
+    if (name == "ClaimRewardsText") return t.ClaimRewardsText;
+    if (name == "NextLevel") return t.NextLevel;
     return name;
 }
 

@@ -33,8 +33,8 @@ void MenuDirector::Start() {
         if (auto* levels = made->GetComponent<LevelController>()) levels->assetName = path;
     }
     if (AppValueController* values = AppValueController::Instance) {
-        if (!Prefs::HasKey(values->MONEYName)) Prefs::SetInt(values->MONEYName, values->MONEY);
-        values->MONEY = Prefs::GetInt(values->MONEYName);
+        if (!Prefs::HasKey(values->MONEYName))
+            Prefs::SetInt(values->MONEYName, values->FirstRunMONEY);
         StoreIfMissing(values->SoundIndexText, "1");
         StoreIfMissing(values->MusicIndexText, "1");
     }

@@ -9,7 +9,6 @@
 #include "game/match/level_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
-#include "game/services/rewarded_video_seam.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/captions.h"
 #include "game/ui/screen_requests.h"
@@ -163,12 +162,8 @@ void UIGamePlay::SetDefaultWeaponButton() {
 }
 
 void UIGamePlay::SetWeaponADSButton() {
-    if (!ADSWeaponAndShieldCombine) return;
-    Ref<UIGamePlay> self(this);
-    RewardedVideoSeam::Current().ShowForLoadout([self] {
-        if (UIGamePlay* screen = self.get())
-            if (screen->ADSWeaponAndShieldCombine) screen->Apply(screen->ADSWeaponAndShieldCombine);
-    });
+    // Applied as it is: the rewarded videos are offered by the result screens only.
+    if (ADSWeaponAndShieldCombine) Apply(ADSWeaponAndShieldCombine);
 }
 
 void UIGamePlay::SetWeaponButtons(bool active) {

@@ -8,16 +8,11 @@
 #include "game/ui/result_ads.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_text.h"
 
 namespace riderduel {
 
 using namespace rd;
-
-namespace {
-void SetText(const Ref<Text>& text, const std::string& value) {
-    if (Text* t = text.get()) t->text = value;
-}
-}  // namespace
 
 void UILevelFailed::OnEnable() {
     UIUpdate();

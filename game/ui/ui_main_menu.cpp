@@ -25,8 +25,10 @@ void UIMainMenu::OnEnable() {
 void UIMainMenu::UIUpdate() {
     const int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
     const int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
-    if (Text* t = LevelText.get()) t->text = Str(Caption("LevelText"), " ", level + 1);
+    const std::string line = Str(Caption("LevelText"), " ", level + 1);
+    if (Text* t = LevelText.get()) t->text = line;
     if (Text* t = CoinText.get()) t->text = Str(coins);
+    Log::Info(Str("main menu: ", line, ", ", coins, " coins"));
 }
 
 void UIMainMenu::SetPlayButton() {

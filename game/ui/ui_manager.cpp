@@ -124,6 +124,7 @@ Routine UIManager::Transition(int index, bool popup) {
         if (holder) {
             screen->transform()->SetParent(holder, false);
             screen->SetActive(true);
+            Log::Info(Str(popup ? "popup shown: " : "screen shown: ", screen->name));
         } else {
             Log::Error(Str("UIManager: no ", popup ? "popup" : "screen", " holder; screen ", index,
                            " is not shown"));

@@ -119,6 +119,9 @@ bool GlRenderer::Init(std::string& error) {
     uiScreen_ = gl::GetUniformLocation(ui_.id, "uScreen");
     uiTexture_ = gl::GetUniformLocation(ui_.id, "uTexture");
     uiPlainScreen_ = gl::GetUniformLocation(uiPlain_.id, "uScreen");
+    meshTint_ = gl::GetUniformLocation(mesh_.id, "uTint");
+    skyTint_ = gl::GetUniformLocation(sky_.id, "uTint");
+    colorTint_ = gl::GetUniformLocation(color_.id, "uTint");
 
     gl::GenVertexArrays(1, &emptyVao_);
     gl::GenBuffers(1, &instanceBuffer_);
@@ -284,15 +287,20 @@ void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, scaled ? target_.framebuffer : 0);
     gl::Viewport(0, 0, sw, sh);
     DrawScene(frame, stats);
+    // The UI is laid out in the window's pixels; drawn into the smaller target it shrinks with
+    // the scene, so the stretch below brings both back together.
+    const float kx = static_cast<float>(sw) / static_cast<float>(w);
+    const float ky = static_cast<float>(sh) / static_cast<float>(h);
+    if (frame.ui) DrawUi(*frame.ui, w, h, kx, ky, frame.uiTint.skippedIndices, stats);
     if (scaled) {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++stats.drawCalls;
     }
     gl::Viewport(0, 0, w, h);
-    if (frame.ui) DrawUi(*frame.ui, w, h, stats);
-    if (frame.overlay) DrawUi(*frame.overlay, w, h, stats);
+    if (frame.overlay) DrawUi(*frame.overlay, w, h, 1, 1, 0, stats);
     gl::BindVertexArray(0);
     if (frames_ % kPruneEveryFrames == 0) PruneCaches();
 }
@@ -302,7 +310,14 @@ void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {
     gl::DepthMask(GL_TRUE);
     // Colour too, though the sky covers every pixel: a full clear lets tiled rasterisers skip
     // loading the old frame.
-    gl::ClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1);
+    const ScreenTint& tint = frame.uiTint;
+    const Color clear = tint.Apply(s.skyHorizon);
+    gl::ClearColor(clear.r, clear.g, clear.b, 1);
+    for (auto [program, location] : {std::pair{mesh_.id, meshTint_}, std::pair{sky_.id, skyTint_},
+                                     std::pair{color_.id, colorTint_}}) {
+        gl::UseProgram(program);
+        gl::Uniform4f(location, tint.add.r, tint.add.g, tint.add.b, tint.keep);
+    }
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = frame.view.projection * frame.view.view;
     if (!frame.hasView) {

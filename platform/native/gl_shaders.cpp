@@ -44,10 +44,11 @@ in vec4 vColor;
 in float vDepth;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on (0 or 1)
+uniform vec4 uTint;  // a folded screen cover: rgb * a + rgb
 out vec4 fragColor;
 void main() {
     float fog = uFog.z * smoothstep(uFog.x, uFog.y, vDepth);
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog) * uTint.a + uTint.rgb, vColor.a);
 }
 )";
 
@@ -74,10 +75,11 @@ in float vScreenUp;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform float uHasView;
+uniform vec4 uTint;  // a folded screen cover: rgb * a + rgb
 out vec4 fragColor;
 void main() {
     float up = uHasView > 0.5 ? vDirection.y * inversesqrt(dot(vDirection, vDirection)) : vScreenUp;
-    fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 0.55, up)), 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 0.55, up)) * uTint.a + uTint.rgb, 1.0);
 }
 )";
 
@@ -100,6 +102,7 @@ precision highp float;
 in vec4 vColor;
 in vec2 vUv;
 uniform float uBlob;  // 1: a round soft-edged disc over uv 0..1
+uniform vec4 uTint;   // a folded screen cover: rgb * a + rgb (blending keeps it exact)
 out vec4 fragColor;
 void main() {
     float a = vColor.a;
@@ -107,7 +110,7 @@ void main() {
         float r = length(vUv * 2.0 - 1.0);
         a *= 1.0 - smoothstep(0.35, 1.0, r);
     }
-    fragColor = vec4(vColor.rgb, a);
+    fragColor = vec4(vColor.rgb * uTint.a + uTint.rgb, a);
 }
 )";
 

@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/run/frame_clock.h"
 #include "engine/run/script.h"
+#include "engine/services/haptics.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
 #include "platform/native/gl_api.h"
@@ -19,6 +20,7 @@
 #include "platform/native/native_device.h"
 #include "platform/native/openal_audio.h"
 #include "platform/native/sdl_input.h"
+#include "platform/native/sdl_rumble.h"
 #include "platform/native/sdl_window.h"
 
 namespace rd {
@@ -93,6 +95,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
     }
     std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open();
     SetAudioBackend(audio.get());
+    auto rumble = std::make_unique<SdlRumble>();  // haptic cues as gamepad rumble
+    Haptics::Get().SetBackend(rumble.get());
     InitNativeDeviceFacts();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
@@ -158,6 +162,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
     }
     // The world is gone: nothing plays or draws any more.
     SetAudioBackend(nullptr);
+    Haptics::Get().SetBackend(nullptr);
+    rumble.reset();
     audio.reset();
     renderer.reset();
     window.Close();

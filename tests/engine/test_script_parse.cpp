@@ -112,6 +112,9 @@ TEST(ScriptParse, MalformedLinesNameTheFileAndLine) {
         {"wait 1e400", "'1e400' is too large"},
         {"press -2000000 5", "'-2000000' is too large (press X Y"},
         {"expect-log ready within 1e38", "'1e38' is too large (expect-log"},
+        {"expect-screen", "'expect-screen NAME' needs its text"},
+        {"expect-text Canvas/Label", "'expect-text PATH TEXT' needs a path and the text"},
+        {"expect-text A/B x within -1", "'expect-text ... within' needs seconds >= 0"},
     };
     for (const Case& c : cases) {
         Script s;

@@ -180,6 +180,47 @@ TEST_F(ScriptRunTest, FailedExpectationSaysWhatWasExpectedAndWhatWasSeen) {
     EXPECT_EQ(Application::exitCode, 1);
 }
 
+TEST_F(ScriptRunTest, ExpectScreenAndTextAskTheGamesResolvers) {
+    struct Case {
+        const char* script;
+        int exitCode;
+        const char* failure;  // part of the message ("" when it passes)
+    } cases[] = {
+        {"expect-screen Menu within 1", 0, ""},  // shown from frame 3 on
+        {"expect-screen Menu", 1, "expected the screen \"Menu\", but no screen is shown"},
+        {"expect-screen Store within 0.5", 1, "but the screens shown are Menu"},
+        {"expect-text Menu/Level LEVEL 2 within 1", 0, ""},
+        {"expect-text Menu/Level LEVEL 3 within 0.5", 1,
+         "expected \"Menu/Level\" to show \"LEVEL 3\" within 0.5 s, but it shows \"LEVEL 2\""},
+        {"expect-text Menu/Coins 5", 1, "no such text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        World w;
+        Application::Reset();
+        auto& resolvers = w.System<ScriptResolvers>();
+        resolvers.shownScreens = [] {
+            return Time::frameCount >= 3 ? std::vector<std::string>{"Menu"}
+                                         : std::vector<std::string>{};
+        };
+        resolvers.uiText = [](std::string_view path, std::string& text, std::string& error) {
+            if (path != "Menu/Level") {
+                error = "no such text";
+                return false;
+            }
+            text = Time::frameCount >= 3 ? "LEVEL 2" : "LEVEL 1";
+            return true;
+        };
+        Script s;
+        std::string error;
+        ASSERT_TRUE(ParseScript(c.script, "run.rdscript", s, error)) << error;
+        ScriptRunner r(w, std::move(s));
+        for (int n = 0; !Application::quitRequested && n < 100; ++n) w.Step(kDt);
+        EXPECT_EQ(Application::exitCode, c.exitCode);
+        EXPECT_NE(r.failure().find(c.failure), std::string::npos) << r.failure();
+    }
+}
+
 TEST_F(ScriptRunTest, ALongRunKeepsOnlyWhatExpectationsNeedAndAFewRecentLines) {
     Start("wait 0\nexpect-log early marker\nexpect-log never seen");
     Log::SetConsole(false);

@@ -30,10 +30,10 @@ protected:
         rd::Screen::Set(720, 1280);
         GameWorld::SetUp();
         RewardAdsSeam::Set(nullptr);
-        storeFile = std::filesystem::temp_directory_path() /
-                    rd::Str("rd_screens_", ::getpid(), "_",
-                            ::testing::UnitTest::GetInstance()->current_test_info()->line(),
-                            ".sqlite3");
+        storeFile =
+            std::filesystem::temp_directory_path() /
+            rd::Str("rd_screens_", ::getpid(), "_",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->line(), ".sqlite3");
         RemoveStore();
     }
     void TearDown() override {
@@ -116,7 +116,7 @@ protected:
     template <class T>
     T* Open(UIPrefabNames id) {
         ui().UICreatePrefabs(static_cast<int>(id));
-        EXPECT_TRUE(Until([] { return Shown<T>() != nullptr; }));
+        EXPECT_TRUE(Until([this] { return !ui().UIAnimationActive && Shown<T>() != nullptr; }));
         return Shown<T>();
     }
     UIPopupSettings* OpenSettings() {

@@ -95,7 +95,7 @@ TEST_F(GamePlayScreen, ShowsTheLevelNumberAndTheCoins) {
     for (auto [index, coins, level] : {std::tuple{0, 0, "LEVEL 1"}, {2, 1250, "LEVEL 3"}}) {
         Prefs::SetInt("LevelCurrentIndex", index);
         levels().LoadLevel();
-        AppValueController::Instance->MONEY = coins;
+        Prefs::SetInt("MONEY", coins);
         UIGamePlay* screen = Open();
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->LevelText->text, level);

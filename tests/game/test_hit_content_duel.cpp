@@ -7,11 +7,14 @@
 #include <functional>
 #include <thread>
 
+#include "engine/camera/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen.h"
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/register_game.h"
@@ -24,6 +27,7 @@ namespace riderduel::test {
 namespace {
 
 using rd::GameObject;
+using rd::Vec3;
 
 class ContentDuel : public ::testing::Test {
 protected:
@@ -74,6 +78,7 @@ protected:
                               "Managers/VibrationsController"})
             Build(m);
         Build("Scenes/Game");
+        HoldStartUp(world);  // the managers above are the ones this duel needs
     }
     // Fresh riders, the player holding the sword; false when they do not come.
     bool SetUpDuel() {
@@ -85,6 +90,9 @@ protected:
         player->SetMyCharacterWeaponsAndShields(WeaponList::Sword_01, WeaponList::None,
                                                 ShieldList::None, ShieldList::None);
         if (!StepUntil([&] { return static_cast<bool>(player->weapon1Temp); })) return false;
+        // The opponent of the first level holds a weapon; its load may take a while.
+        AICharacterController* opponent = match->opponent();
+        if (!StepUntil([&] { return static_cast<bool>(opponent->weapon1Temp); })) return false;
         Step(2);
         return true;
     }
@@ -164,7 +172,6 @@ TEST_F(ContentDuel, TheStruckRidersItemsBreakAndFallBelowTheSaddle) {
         GameManager* match = GameManager::Instance;
         PlayerController* player = match->player();
         AICharacterController* opponent = match->opponent();
-        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(opponent->weapon1Temp); }));
         rd::Component* struck = playerStruck ? static_cast<rd::Component*>(player) : opponent;
         std::vector<rd::Ref<GameObject>> items;
         auto held = [&items](auto* rider) {
@@ -196,6 +203,38 @@ TEST_F(ContentDuel, TheStruckRidersItemsBreakAndFallBelowTheSaddle) {
                     << item->name << "/" << piece->gameObject()->name;
         }
         StepUntil([&] { return match->IsDiedCharacter || match->IsDiedAICharacter; }, 600);
+    }
+}
+
+// The slow-motion view: from where slow motion begins to the moment the riders meet, both
+// riders (hooves to helmet) and the meeting point are on the 720x1280 screen.
+TEST_F(ContentDuel, TheBattleViewKeepsBothRidersAndTheMeetingPointInView) {
+    rd::Screen::Set(720, 1280);
+    BuildGame();
+    ASSERT_TRUE(SetUpDuel());
+    GameManager* match = GameManager::Instance;
+    rd::Camera* camera = rd::Camera::main();
+    ASSERT_TRUE(camera);
+    rd::Transform* player = match->player()->transform();
+    rd::Transform* opponent = match->opponent()->transform();
+    const float lane = opponent->position().z;
+    for (float gap : {12.0f, 6.0f, 2.0f}) {
+        SCOPED_TRACE(gap);
+        player->SetPosition({-gap / 2, 0, 0});
+        opponent->SetPosition({gap / 2, 0, lane});
+        match->SetSlowTime(0.5f);
+        Step(3 * 60);  // the camera settles on the preset
+        ASSERT_EQ(match->CurrentCameraID, CameraID::Battle);
+        const Vec3 meet{0, 1.5f, lane / 2};
+        for (Vec3 p : {player->position(), player->position() + Vec3{0, 2.6f, 0},
+                       opponent->position(), opponent->position() + Vec3{0, 2.6f, 0}, meet}) {
+            const Vec3 s = camera->WorldToScreenPoint(p);
+            EXPECT_GT(s.z, 0) << "in front of the camera";
+            EXPECT_GE(s.x, 0);
+            EXPECT_LE(s.x, 720);
+            EXPECT_GE(s.y, 0);
+            EXPECT_LE(s.y, 1280 - 120) << "below the top bar";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The screen manager with its real template and layouts: one transition per kind at a time,
 // outro waits in game time, the swap, the click sound, and layouts that cannot be loaded.
+#include "game/rewards/ui_store.h"
 #include "screens_fixture.h"
 
 namespace riderduel {
@@ -39,7 +40,7 @@ TEST_F(ScreenManager, TwoRequestsInOneFrameCarryOutTheFirstOnly) {
     const int clicks = ui().clickSounds;
     ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
     ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
-    ASSERT_TRUE(Until([] { return Shown<UIPlaceholder>() != nullptr; }));
+    ASSERT_TRUE(Until([] { return Shown<UIStore>() != nullptr; }));
     EXPECT_FALSE(ui().UIAnimationActive);
     Run(1.0f);
     EXPECT_FALSE(world->FindObjectOfType<UILevelFailed>());
@@ -54,15 +55,16 @@ TEST_F(ScreenManager, OutroWaitIsTheLongestOutroInGameTime) {
         float timeScale;
         float realSeconds;
     };
-    for (const Case& c : {Case{{0.3f, 0.5f}, 1, 0.5f}, Case{{0.5f}, 0.5f, 1.0f},
-                          Case{{0.5f, 0.3f}, 1, 0.5f}}) {
+    for (const Case& c :
+         {Case{{0.3f, 0.5f}, 1, 0.5f}, Case{{0.5f}, 0.5f, 1.0f}, Case{{0.5f, 0.3f}, 1, 0.5f}}) {
         // The menu's own outro is 0.2 s: it never decides these cases.
         std::vector<GameObject*> made;
         for (float s : c.outros) made.push_back(OutroChild(s));
         Time::timeScale = c.timeScale;
         float took = OutroSeconds();
         Time::timeScale = 1;
-        EXPECT_GE(took, c.realSeconds - 1e-3f) << c.outros.size() << " outros, scale " << c.timeScale;
+        EXPECT_GE(took, c.realSeconds - 1e-3f)
+            << c.outros.size() << " outros, scale " << c.timeScale;
         EXPECT_LE(took, c.realSeconds + 2 * kDt + 1e-3f)
             << c.outros.size() << " outros, scale " << c.timeScale;
         for (GameObject* go : made) Destroy(go);
@@ -81,8 +83,17 @@ TEST_F(ScreenManager, SwapWaitsForTheOutroThenReplacesTheScreen) {
     EXPECT_TRUE(ui().UIAnimationActive);
     Run(0.2f);
     EXPECT_FALSE(menu);
-    EXPECT_TRUE(Shown<UIPlaceholder>());
+    EXPECT_TRUE(Shown<UIStore>());
     EXPECT_FALSE(ui().UIAnimationActive);
+}
+
+TEST_F(ScreenManager, RequestAfterTheSwapIsAcceptedBeforeTheRoutineEnds) {
+    ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
+    // Stop in the swap frame: the flag is clear while the routine waits its last frame.
+    ASSERT_TRUE(Until([this] { return !ui().UIAnimationActive; }));
+    ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
+    EXPECT_TRUE(ui().UIAnimationActive);
+    EXPECT_TRUE(Until([] { return Shown<UILevelFailed>() != nullptr; }));
 }
 
 TEST_F(ScreenManager, ScreenAndPopupTransitionsRunSideBySide) {
@@ -91,7 +102,7 @@ TEST_F(ScreenManager, ScreenAndPopupTransitionsRunSideBySide) {
     ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
     EXPECT_TRUE(ui().UIAnimationActive);
     EXPECT_TRUE(ui().UIPopupAnimationActive);
-    ASSERT_TRUE(Until([] { return Shown<UIPlaceholder>() && Shown<UIPopupSettings>(); }));
+    ASSERT_TRUE(Until([] { return Shown<UIStore>() && Shown<UIPopupSettings>(); }));
     Run(0.1f);
     EXPECT_EQ(ui().clickSounds, clicks + 2);
     EXPECT_FALSE(ui().UIAnimationActive);
@@ -143,7 +154,8 @@ TEST_F(ScreenManager, PaletteHasEveryColourAndTheLastMatchingRowWins) {
         EXPECT_TRUE(found) << "no palette row for colour " << i;
     }
     ui().gUIController.uIColorLists.push_back({"again", ColorPalette::Red, Color{0, 0, 1, 1}});
-    GameObject* go = Build(R"({"name": "Img", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
+    GameObject* go =
+        Build(R"({"name": "Img", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
     ui().SetColorPalette(ColorPalette::Red, {Ref<Image>(go->GetComponent<Image>())});
     EXPECT_EQ(go->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
 }

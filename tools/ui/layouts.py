@@ -7,7 +7,7 @@ from .widgets import (BIG_LABEL, FILL, LABEL, P, PALETTE, SMALL, TITLE_SIZE, alp
 TOP = (0.5, 1)
 BOTTOM = (0.5, 0)
 CENTRE = (0.5, 0.5)
-PILL = alpha(P["DarkBlue"], 0.55)
+PILL = alpha(P["DarkBlue"], 0.72)
 
 
 def pill(name, r, children=(), color=PILL):
@@ -39,9 +39,9 @@ def big_button(name, r, color, method, caption, picture=None, argument="", capti
                                                                    pos=(0, 4), size=(-24, 0)),
                           fit=True))
     if badge:
-        kids.append(node("AdBadge", rect(amin=(1, 1), pos=(-18, -8), size=(76, 44)),
+        kids.append(node("AdBadge", rect(amin=(1, 1), pos=(-20, -8), size=(84, 48)),
                          [image(P["Red"], PANEL_SPRITE, 20)],
-                         [label("Label", badge, 26)]))
+                         [label("Label", badge, SMALL)]))
     return button(name, r, color, method, argument, kids, active)
 
 
@@ -227,8 +227,8 @@ def gameplay():
         kids = [node("Picture", rect(**dict(FILL, size=(-36, -40)), pos=(0, 4)),
                      [image((1, 1, 1, 1), preserveAspect=True)])]
         if badge:
-            kids.append(node("AdBadge", rect(amin=(1, 1), pos=(-26, -18), size=(70, 42)),
-                             [image(P["Red"], PANEL_SPRITE, 20)], [label("Label", "AD", 26)]))
+            kids.append(node("AdBadge", rect(amin=(1, 1), pos=(-28, -18), size=(84, 48)),
+                             [image(P["Red"], PANEL_SPRITE, 20)], [label("Label", "AD", SMALL)]))
         return button(name, rect(amin=CENTRE, pos=(x, 0), size=(200, 200)), color, method,
                       children=kids, active=False)
 
@@ -274,18 +274,22 @@ def ui_manager():
             {"type": "UIManager", "fields": {
                 "UIPrefab": [{"name": n, "UIPrefabNames": i, "prefab": "", "UIResourcesName": f}
                              for n, i, f in ROWS],
-                "UIPrefabCreateTransform": "UIPrefabCreateTransform",
-                "UIPopupPrefabCreateTransform": "UIPopupPrefabCreateTransform",
-                "UITempTransform": "UITempTransform",
+                "UIPrefabCreateTransform": "SafeArea/UIPrefabCreateTransform",
+                "UIPopupPrefabCreateTransform": "SafeArea/UIPopupPrefabCreateTransform",
+                "UITempTransform": "SafeArea/UITempTransform",
                 "canvasScaler": ".",
                 "gUIController": {"uIColorLists": [
                     {"Name": n, "SetColorPalette": i, "color": list(c)}
                     for i, (n, c) in enumerate(PALETTE)]},
                 "UIResourcesFolderName": "UIPrefabs"}},
+            # Every screen and popup lies inside the device's safe area: the adapter fits the
+            # "SafeArea" child, which holds the three holders.
+            {"type": "CanvasHelper"},
         ],
         # The temporary holder is inactive: a new screen wakes only when it is shown.
-        "children": [holder("UIPrefabCreateTransform"), holder("UIPopupPrefabCreateTransform"),
-                     holder("UITempTransform", active=False)],
+        "children": [node("SafeArea", rect(**FILL), [], [
+            holder("UIPrefabCreateTransform"), holder("UIPopupPrefabCreateTransform"),
+            holder("UITempTransform", active=False)])],
     }
 
 
@@ -296,9 +300,7 @@ def documents():
         "UIPrefabs/UIPopupSettings": popup_settings(),
         "UIPrefabs/UILevelSuccess": level_success(),
         "UIPrefabs/UILevelFail": level_fail(),
-        "UIPrefabs/UIStore": placeholder("UIStore", "STORE", "Store", "The store opens soon"),
-        "UIPrefabs/UIChestReward": placeholder("UIChestReward", "CHEST", "Key",
-                                               "Your chest is on its way"),
+        # UIStore and UIChestReward are written with the store's content (tools/content/store.py).
         "UIPrefabs/UIGamePlay": gameplay(),
         "Managers/UIManager": ui_manager(),
     }
