@@ -36,13 +36,11 @@ protected:
         AppValueController* v = go ? go->GetComponent<AppValueController>() : nullptr;
         if (!v) return nullptr;
         if (!rd::Prefs::HasKey("MONEY")) rd::Prefs::SetInt("MONEY", money);
-        v->MONEY = rd::Prefs::GetInt("MONEY");
         v->StabilSpendCoin = price;
         return v;
     }
     void SetMoney(int money) {
         rd::Prefs::SetInt("MONEY", money);
-        values->MONEY = money;
     }
 
     template <class Screen>

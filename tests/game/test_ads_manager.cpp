@@ -43,7 +43,6 @@ protected:
     GameObject* Overlay() const { return world->Find("RewardedVideoOverlay"); }
     void Pay(int winCoin, int balance) {
         values->CurrentLevelWinCoin = winCoin;
-        values->MONEY = balance;
         Prefs::SetInt(values->MONEYName, balance);
     }
     AppValueController* values = nullptr;
