@@ -500,9 +500,8 @@ std::string IntegrityCheck(const std::string& path) {
     std::string result = "cannot open";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         std::string check;
-        result = QueryText(db, "PRAGMA integrity_check", &check) == SQLITE_OK
-                     ? OneLine(check)
-                     : sqlite3_errmsg(db);
+        result = QueryText(db, "PRAGMA integrity_check", &check) == SQLITE_OK ? OneLine(check)
+                                                                              : sqlite3_errmsg(db);
     }
     sqlite3_close(db);
     return result;
