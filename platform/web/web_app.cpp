@@ -8,11 +8,13 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/application.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/run/frame_clock.h"
+#include "engine/services/haptics.h"
 #include "engine/ui/ui_system.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
@@ -21,6 +23,7 @@
 #include "platform/web/prefs_web.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_vibration.h"
 
 extern "C" {
 void rd_web_audio_install();
@@ -40,6 +43,13 @@ EM_JS(void, rd_page_watch_lifecycle, (), {
             var value = UTF8ToString(_rd_web_prefs_value(p));
             _free(p);
             return value;
+        },
+        openUrl: function (url) {
+            var size = lengthBytesUTF8(url) + 1, p = _malloc(size);
+            stringToUTF8(url, p, size);
+            var ok = _rd_web_open_url(p);
+            _free(p);
+            return ok === 1;
         },
         uiPoint: function (path) {
             var size = lengthBytesUTF8(path) + 1, p = _malloc(size + 8), out = p + ((size + 3) & ~3);
@@ -62,34 +72,18 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr double kRestoreWaitMs = 5000;
 constexpr const char* kCanvas = "#canvas";
 
-// Measures the renderer's share of a frame (the draw calls), so the page can report the game
-// frame with and without it.
-class TimedRenderer : public RenderBackend {
-public:
-    explicit TimedRenderer(std::unique_ptr<GlRenderer> inner) : inner_(std::move(inner)) {}
-    void Render(const RenderFrame& frame, RenderStats& stats) override {
-        double start = emscripten_get_now();
-        inner_->Render(frame, stats);
-        lastMs += emscripten_get_now() - start;
-    }
-    bool SaveScreenshot(const RenderFrame& frame, const std::string& path,
-                        std::string& error) override {
-        return inner_->SaveScreenshot(frame, path, error);
-    }
-    double lastMs = 0;
-
-private:
-    std::unique_ptr<GlRenderer> inner_;
-};
-
 struct PageGame {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    std::unique_ptr<TimedRenderer> renderer;
+    std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<OpenAlAudio> audio;
+    WebVibration vibration;
     std::unique_ptr<WebInput> input;
     std::unique_ptr<Runner> runner;
     std::unique_ptr<AppPause> pause;
     int inputHook = 0;
+    // Milliseconds of this frame in the renderer (gathering the scene and the GL calls), timed by
+    // two hooks around it, so the page can report the game frame with and without drawing.
+    double renderStartMs = 0, renderMs = 0;
     FrameClock clock{[] { return emscripten_get_now() / 1000.0; }, kMaxFrameSeconds};
     bool hidden = false;      // visibilitychange
     bool pageHidden = false;  // pagehide / pageshow
@@ -112,10 +106,10 @@ struct PageGame {
 
 PageGame* game = nullptr;
 
-std::unique_ptr<TimedRenderer> MakeRenderer(std::string& error) {
+std::unique_ptr<GlRenderer> MakeRenderer(std::string& error) {
     auto gl = std::make_unique<GlRenderer>();
     if (!gl->Init(error)) return nullptr;
-    return std::make_unique<TimedRenderer>(std::move(gl));
+    return gl;
 }
 
 void FollowLayout() {
@@ -160,10 +154,10 @@ void Frame() {
         return;
     }
     FollowLayout();
-    game->renderer->lastMs = 0;
+    game->renderMs = 0;
     game->runner->Frame(game->clock.Next());
     double stepMs = emscripten_get_now() - now;
-    RecordFrame(game->runner->framesRun(), stepMs, game->renderer->lastMs);
+    RecordFrame(game->runner->framesRun(), stepMs, game->renderMs);
     if (!game->shownFirstFrame) {
         game->shownFirstFrame = true;
         PageReady();
@@ -263,6 +257,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rd_web_ui_point(const char* path, float* out
     return 1;
 }
 
+// Hands a link to the game's OpenURL as a game button would (the page's tests check what the
+// browser is given); 1 when it was handed on.
+extern "C" EMSCRIPTEN_KEEPALIVE int rd_web_open_url(const char* url) {
+    return Device::OpenURL(url) ? 1 : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void rd_web_page_shown(int shown) {
     if (!game) return;
     game->pageHidden = !shown;
@@ -283,6 +283,7 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
     game->audio = OpenAlAudio::Open();
     SetAudioBackend(game->audio.get());
     rd_web_audio_install();
+    Haptics::Get().SetBackend(&game->vibration);  // the page lives as long as the game
 
     RunOptions run = options;
     PageLayout layout;
@@ -300,6 +301,13 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
     game->inputHook = world.AddHook(
         Phase::Input, "WebInput", [input] { input->Flush(); }, -100);
     game->pause = std::make_unique<AppPause>(world);
+    world.AddHook(
+        Phase::Render, "page.renderStart", [] { game->renderStartMs = emscripten_get_now(); },
+        RenderSystem::kHookOrder - 1);
+    world.AddHook(
+        Phase::Render, "page.renderEnd",
+        [] { game->renderMs = emscripten_get_now() - game->renderStartMs; },
+        RenderSystem::kHookOrder + 1);
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);

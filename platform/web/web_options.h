@@ -1,8 +1,9 @@
 #pragma once
 // The page address's query as the game's command-line flags: "?duel&seed=3" runs as
 // `--duel --seed 3` does on the desktop, through the same parser and its messages. Only the
-// flags that make sense in a page are taken (no files, windows or frame budgets); other parameters (a link's tracking tags, say) are
-// left alone and named in a warning, so a shared link never stops the game from starting.
+// flags that make sense in a page are taken (no files, windows or frame budgets); other parameters
+// (a link's tracking tags, say) are left alone and named in a warning, so a shared link never stops
+// the game from starting.
 #include <string>
 #include <string_view>
 #include <vector>

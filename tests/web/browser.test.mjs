@@ -45,6 +45,8 @@ describe('page start', () => {
     const { context, page, problems } = await phone(browser);
     await page.goto(server.url);
     await waitForGame(page);
+    // The plain start runs the start-up chain to the main menu, as the desktop's plain start does.
+    await waitForLog(page, 'screen shown: UIMainMenu', 20000);
     const before = await framesRun(page);
     await page.waitForTimeout(1500);
     assert.ok((await framesRun(page)) > before + 5, 'frames keep coming');
@@ -84,9 +86,44 @@ describe('page start', () => {
   });
 });
 
+describe('safe area', () => {
+  it('keeps the screens inside the CSS safe-area insets (a notch)', async () => {
+    // Chromium has no notch to emulate: the probe that reads env(safe-area-inset-*) is given the
+    // paddings a notched phone's env() would give it.
+    const settingsY = async (insetTop, insetBottom) => {
+      const { context, page, problems } = await phone(browser);
+      await context.addInitScript(([top, bottom]) => {
+        document.addEventListener('DOMContentLoaded', () => {
+          const style = document.createElement('style');
+          style.textContent = `#safe-probe { padding-top: ${top}px !important; padding-bottom: ${bottom}px !important; }`;
+          document.head.appendChild(style);
+        });
+      }, [insetTop, insetBottom]);
+      await page.goto(server.url);
+      await waitForGame(page);
+      await waitForLog(page, 'screen shown: UIMainMenu', 20000);
+      await page.waitForTimeout(300);
+      const at = await page.evaluate(() => window.rdDebug.uiPoint('UIManager/SafeArea/UIPrefabCreateTransform/UIMainMenu/TopBar/SettingButton'));
+      assert.ok(at, 'the settings button is on screen');
+      noProblems(problems);
+      await context.close();
+      return at[1];
+    };
+    const free = await settingsY(0, 0);
+    const notched = await settingsY(44, 20);
+    // 44 CSS pixels at 2x: the top bar comes down 88 buffer pixels (y up).
+    assert.ok(Math.abs(free - notched - 88) <= 1, `the top bar moved ${free - notched} pixels`);
+  });
+});
+
 describe('a duel by touch', () => {
   it('poses, fights, bursts the opponent, stores the win and reads it back after a reload', async () => {
     const { context, page, problems, cdp } = await phone(browser);
+    // The phone's vibration motor, recorded: what the page asks of navigator.vibrate.
+    await context.addInitScript(() => {
+      window.rdVibrations = [];
+      navigator.vibrate = (pattern) => { window.rdVibrations.push(pattern); return true; };
+    });
     await page.goto(`${server.url}?duel`);
     await waitForGame(page);
     await waitForLog(page, 'duel 1 ready');
@@ -100,6 +137,9 @@ describe('a duel by touch', () => {
     assert.ok(fight, 'the FIGHT button is on screen');
     await touchTap(cdp, cssFromGame(fight[0], fight[1]));
     await waitForLog(page, 'FIGHT', 3000);
+    // The loadout applied (a selection cue, 30 ms on the phone's motor), then FIGHT (a medium
+    // impact, 70 ms).
+    assert.deepEqual(await page.evaluate(() => window.rdVibrations), [30, 70]);
     const burstFrame = await waitForLog(page, 'FAIL AI PLAYER', 20000);
     await page.waitForTimeout(400);
     await page.screenshot({ path: saveShot('duel-burst.png') });
@@ -107,14 +147,7 @@ describe('a duel by touch', () => {
     await waitForLog(page, 'duel 1 finished: won', 8000);
     await waitForLog(page, 'duel 2 ready', 8000);
 
-    // The burst: the 30 frames from the strike on, world step with and without the draw calls.
-    const frames = await page.evaluate((from) => window.rdMetrics.frames.filter((f) => f[0] >= from && f[0] < from + 30), burstFrame);
-    budgets.burstFrameMs = {
-      frames: frames.length,
-      medianStep: round(median(frames.map((f) => f[1]))),
-      medianStepWithoutDraw: round(median(frames.map((f) => f[1] - f[2]))),
-      maxStepWithoutDraw: round(Math.max(...frames.map((f) => f[1] - f[2]))),
-    };
+    budgets.burstFrameRealTimeMs = await burstFrames(page, burstFrame, 30);
 
     // Every value the game wrote is in the page's storage; after a reload the game reads each back.
     const stored = await page.evaluate(() => {
@@ -207,6 +240,32 @@ describe('page life', () => {
       await page.waitForFunction(() => window.rdAudio.state() === 'running', null, { timeout: 3000 });
       await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 3, at, { timeout: 3000 });
       await page.evaluate(() => { window.rdMetrics.log = []; });
+    }
+    noProblems(problems);
+    await context.close();
+  });
+
+  it('opens http(s) links in a new tab that cannot reach the game, and nothing else', async () => {
+    const { context, page, problems } = await phone(browser);
+    await context.route('https://example.org/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<p>news</p>' }));
+    await page.goto(server.url);
+    await waitForGame(page);
+    const [popup] = await Promise.all([
+      context.waitForEvent('page'),
+      page.evaluate(() => window.rdDebug.openUrl('https://example.org/news?from=game')),
+    ]);
+    await popup.waitForLoadState();
+    assert.equal(popup.url(), 'https://example.org/news?from=game');
+    assert.equal(await popup.evaluate(() => window.opener), null, 'the new tab has no handle on the game');
+    await popup.close();
+    for (const bad of ['javascript:alert(1)', 'file:///etc/passwd', 'data:text/html,hi', 'https://']) {
+      let opened = false;
+      const onPage = () => { opened = true; };
+      context.on('page', onPage);
+      assert.equal(await page.evaluate((u) => window.rdDebug.openUrl(u), bad), false, `${bad} is refused`);
+      await page.waitForTimeout(200);
+      context.off('page', onPage);
+      assert.equal(opened, false, `${bad} opens nothing`);
     }
     noProblems(problems);
     await context.close();
@@ -306,6 +365,29 @@ describe('budgets', () => {
     assert.ok(total <= 2 * 1024 * 1024, `the page downloads ${total} bytes brotli-compressed`);
   });
 
+  it('measures the burst frame with frames of 1/60 s, as the native benchmark steps them', async () => {
+    // In real time a frame of the page stands for as long as the browser took to show the last
+    // one, and a longer frame runs more physics sub-steps; a fixed step makes each frame the same
+    // work as one of bench_duel_frame's.
+    const { context, page, problems, cdp } = await phone(browser);
+    await page.goto(`${server.url}?duel&dt=0.0166667`);
+    await waitForGame(page);
+    const ready = await waitForLog(page, 'duel 1 ready');
+    // 3.5 s of game time: the opponent's presentation (2.5 s) is over.
+    await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 210, ready, { timeout: 30000 });
+    await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
+    await page.waitForTimeout(300);
+    const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
+    assert.ok(fight, 'the FIGHT button is on screen');
+    await touchTap(cdp, cssFromGame(fight[0], fight[1]));
+    const burstFrame = await waitForLog(page, 'FAIL AI PLAYER', 40000);
+    // As the benchmark: 0.2 s for the struck part's burst and then the bones', then 200 frames.
+    await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] >= n + 212, burstFrame, { timeout: 30000 });
+    budgets.burstFrameMs = await burstFrames(page, burstFrame + 12, 200);
+    noProblems(problems);
+    await context.close();
+  });
+
   it('measures the first frame over 5 loads', async () => {
     const { context, page, problems } = await phone(browser);
     const times = [];
@@ -319,6 +401,18 @@ describe('budgets', () => {
     await context.close();
   });
 });
+
+// `count` frames from frame `from` on: the world step with and without the renderer's share.
+async function burstFrames(page, from, count) {
+  const frames = await page.evaluate(([f0, n]) => window.rdMetrics.frames.filter((f) => f[0] >= f0 && f[0] < f0 + n), [from, count]);
+  return {
+    frames: frames.length,
+    medianStep: round(median(frames.map((f) => f[1]))),
+    medianStepWithoutDraw: round(median(frames.map((f) => f[1] - f[2]))),
+    meanStepWithoutDraw: round(frames.reduce((sum, f) => sum + f[1] - f[2], 0) / Math.max(1, frames.length)),
+    maxStepWithoutDraw: round(Math.max(...frames.map((f) => f[1] - f[2]))),
+  };
+}
 
 function round(v) {
   return Math.round(v * 100) / 100;

@@ -73,8 +73,21 @@
   }
 
   // Places the canvas and sizes its drawing buffer. Returns the buffer size and the safe area
-  // inside it, in buffer pixels with y up (what the game's Screen holds).
+  // inside it, in buffer pixels with y up (what the game's Screen holds). The game asks every
+  // frame; the measuring (which makes the browser recompute styles) runs only when the viewport
+  // changed.
+  let laidOut = null, laidOutFor = '';
+  window.addEventListener('resize', () => { laidOutFor = ''; });
+  window.addEventListener('orientationchange', () => { laidOutFor = ''; });
   function layout() {
+    const key = `${window.innerWidth}x${window.innerHeight}@${window.devicePixelRatio}`;
+    if (laidOut && key === laidOutFor) return laidOut;
+    laidOutFor = key;
+    laidOut = measure();
+    return laidOut;
+  }
+
+  function measure() {
     const vw = window.innerWidth, vh = window.innerHeight;
     let cssW = vw, cssH = vh;
     if (vw / vh > kWideAspect) cssW = Math.round(vh * kPortraitAspect);
@@ -181,14 +194,19 @@
   const files = { 'game.wasm': null, 'game.data': null };
   const progress = { 'game.wasm': [0, 0], 'game.data': [0, 0] };
 
+  // Until a file's size is known (its response has not begun) it counts as this many bytes, so
+  // the bar never looks full while a file is still to come.
+  const kUnknownSize = 1 << 20;
+
   function showDownloadProgress() {
-    let got = 0, total = 0;
+    let got = 0, total = 0, allKnown = true;
     for (const [received, size] of Object.values(progress)) {
       got += received;
-      total += size || received;
+      if (!size) allKnown = false;
+      total += size || Math.max(received, kUnknownSize);
     }
     const mb = (n) => (n / 1048576).toFixed(1);
-    setProgress(total ? got / total : 0, total ? `Loading… ${mb(got)} / ${mb(total)} MB` : 'Loading…');
+    setProgress(got / total, allKnown ? `Loading… ${mb(got)} / ${mb(total)} MB` : 'Loading…');
   }
 
   async function fetchMissing() {
@@ -198,6 +216,8 @@
         progress[name] = [received, total];
         showDownloadProgress();
       });
+      progress[name] = [files[name].byteLength, files[name].byteLength];
+      showDownloadProgress();
     }));
   }
 
