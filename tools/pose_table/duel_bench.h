@@ -88,6 +88,7 @@ public:
         rd::Random::InitState(seed);
         rd::Input::Reset();
         rd::Assets::SetRoot(assets_);
+        rd::Assets::SetAsyncReads(rd::Assets::AsyncReads::OnNextFrame);  // the same duel each run
         DuelResult result;
         {
             rd::Log::Capture log;
