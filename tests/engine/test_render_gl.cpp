@@ -207,7 +207,8 @@ TEST_F(GlTest, UiListIsDrawnInOrderInPixelsWithYUpTexturesAndClipping) {
     Pixel beyondClip = At(rgba, 100, 110);
     EXPECT_FALSE(beyondClip.r > 240 && beyondClip.g > 240 && beyondClip.b < 20);
 
-    // A lower requested resolution blurs the scene but leaves the UI exact.
+    // At a lower requested resolution the UI is drawn into the smaller frame too: inside its
+    // quads the colours hold.
     BuildScene();
     Screen::SetResolution(kWidth / 2, kHeight / 2, true);
     rgba = Draw();
