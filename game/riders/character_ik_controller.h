@@ -73,8 +73,22 @@ public:
     void MoveRigs();
     // Puts the held items on the hands and aims them (every frame of the player's rider).
     void SetWeaponTransforms();
-    // Marker i sits over handle i while that handle is active and posing is allowed.
+    // Marker i is shown for handle i while that handle is active and posing is allowed: over
+    // the handle, or pushed aside until it is kMarkerGap (scaled) from every other marker; the
+    // marker of a held handle stays under the finger.
     void SetSpritePositions(const std::vector<rd::Ref<rd::GameObject>>& sprites);
+
+    // The markers of the last SetSpritePositions, index-aligned with `targetObjects`: screen
+    // pixels (y up) of the marker and of its handle, and whether it is shown.
+    struct MarkerView {
+        rd::Vec2 marker, handle;
+        bool shown = false;
+    };
+    const std::vector<MarkerView>& markerViews() const { return markerViews_; }
+    // The handle being dragged (an index into `targetObjects`), or -1.
+    int draggedHandle() const;
+    // The held handle has reached a limit: it stops while the finger goes on.
+    bool dragStopped() const { return dragStopped_; }
     // Snaps handles 0 .. size - differ - 1 onto their bones (1 leaves the body handle out).
     void SetTargetObjectPositions(int differ);
     // Snaps one handle onto its bone at once.
@@ -98,11 +112,18 @@ public:
 
 private:
     void DragHeld();
+    // The handle whose shown marker is nearest to `pointer` within the grab radius, or null.
+    rd::Transform* PickByMarker(rd::Vec2 pointer);
     void ClampHandle(rd::Transform& handle, float minY, float maxY) const;
     void PlaceWeapon(const rd::Ref<rd::GameObject>& item, const rd::Ref<rd::Transform>& itemHandle,
                      const rd::Ref<rd::Transform>& handHandle);
 
     rd::Ref<rd::GameObject> unmarkedItem_;  // the held item last reported without a Weapon
+    std::vector<MarkerView> markerViews_;
+    // Screen pixels from the finger to where the held handle's own point was when grabbed by a
+    // marker pushed aside: the drag moves the handle as if pressed right on it.
+    rd::Vec2 grabOffset_;
+    bool dragStopped_ = false;
 };
 
 // The turn a stored pose adds to a weapon handle: about the world axis `axis`, by `degrees`.

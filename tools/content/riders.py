@@ -239,7 +239,8 @@ HANDLES = [  # (object, RigPoints value, bone path or None, start position in te
     ("RightFootTarget", 3, BONES["rightFoot"], FOOT_POS(1)),
     ("LeftHandTarget", 4, BONES["leftHand"], HAND_POS(-1)),
     ("RightHandTarget", 5, BONES["rightHand"], HAND_POS(1)),
-    ("LeftWeaponTarget", 6, None, (-0.22, 2.0, 1.05)),
+    # Below the right item's handle, so the two item markers start apart on the screen.
+    ("LeftWeaponTarget", 6, None, (-0.22, 1.62, 1.12)),
     ("RightWeaponTarget", 7, None, (0.22, 2.1, 1.1)),
 ]
 # Marker i of the gameplay screen shows targetObjects[i]; the body handle is last.
