@@ -37,6 +37,10 @@ public:
     float bodyMinYValue = 0, bodyMaxYValue = 0;
     float allMinYValue = 0, allMaxYValue = 0;
     float footMinYValue = 0, footMaxYValue = 0;
+    // How far the body handle may go along x (world metres). Narrower than the limbs' range: a
+    // deep lean would lay the torso on the horse's neck, into the held items. Both 0: the
+    // general x range applies.
+    float bodyMinXValue = 0, bodyMaxXValue = 0;
     rd::Ref<rd::GameObject> weaponLeft;
     rd::Ref<rd::GameObject> weaponRight;
 
@@ -63,6 +67,8 @@ public:
         v("allMaxYValue", allMaxYValue);
         v("footMinYValue", footMinYValue);
         v("footMaxYValue", footMaxYValue);
+        v("bodyMinXValue", bodyMinXValue);
+        v("bodyMaxXValue", bodyMaxXValue);
         v("weaponLeft", weaponLeft);
         v("weaponRight", weaponRight);
     }
@@ -115,6 +121,7 @@ private:
     // The handle whose shown marker is nearest to `pointer` within the grab radius, or null.
     rd::Transform* PickByMarker(rd::Vec2 pointer);
     void ClampHandle(rd::Transform& handle, float minY, float maxY) const;
+    void ClampBody(rd::Transform& handle) const;
     void PlaceWeapon(const rd::Ref<rd::GameObject>& item, const rd::Ref<rd::Transform>& itemHandle,
                      const rd::Ref<rd::Transform>& handHandle);
 

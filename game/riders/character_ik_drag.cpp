@@ -89,7 +89,7 @@ void CharacterIKController::DragHeld() {
         const Vec3 wanted{hit.point.x, hit.point.y, dragged->position().z};
         dragged->SetPosition(wanted);
         if (isTargetBody)
-            ClampHandle(*dragged, bodyMinYValue, bodyMaxYValue);
+            ClampBody(*dragged);
         else if (isTargetFoot)
             ClampHandle(*dragged, footMinYValue, footMaxYValue);
         else
@@ -100,6 +100,13 @@ void CharacterIKController::DragHeld() {
     // The right foot keeps to its range on every held frame, whatever is dragged.
     if (Transform* foot = targetTransform.RightFootTarget.get())
         ClampHandle(*foot, footMinYValue, footMaxYValue);
+}
+
+void CharacterIKController::ClampBody(Transform& handle) const {
+    ClampHandle(handle, bodyMinYValue, bodyMaxYValue);
+    if (bodyMinXValue == 0 && bodyMaxXValue == 0) return;
+    const Vec3 p = handle.position();
+    handle.SetPosition({rd::Mathf::Clamp(p.x, bodyMinXValue, bodyMaxXValue), p.y, p.z});
 }
 
 void CharacterIKController::ClampHandle(Transform& handle, float minY, float maxY) const {

@@ -294,8 +294,12 @@ def ik_controller(limits):
 def limits_around(x0, forward):
     """World limits for a rider whose template stands at world x `x0` facing +x or -x."""
     lo, hi = (x0 - 1.0, x0 + 1.7) if forward > 0 else (x0 - 1.7, x0 + 1.0)
-    return {"minXValue": lo, "maxXValue": hi, "bodyMinYValue": 1.35, "bodyMaxYValue": 1.75,
-            "allMinYValue": 0.7, "allMaxYValue": 3.0, "footMinYValue": 0.75, "footMaxYValue": 1.2}
+    # The body leans at most 0.45 m forward and 0.35 m back, and no lower than 1.42 m: deeper, the
+    # torso lies on the horse's neck and the held items pass through it.
+    blo, bhi = (x0 - 0.35, x0 + 0.45) if forward > 0 else (x0 - 0.45, x0 + 0.35)
+    return {"minXValue": lo, "maxXValue": hi, "bodyMinYValue": 1.42, "bodyMaxYValue": 1.75,
+            "allMinYValue": 0.7, "allMaxYValue": 3.0, "footMinYValue": 0.75, "footMaxYValue": 1.2,
+            "bodyMinXValue": blo, "bodyMaxXValue": bhi}
 
 
 PLAYER_START = (-10, 0, 0)
