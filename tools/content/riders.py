@@ -264,8 +264,9 @@ def wind():
     for i, (x, y, z, ln) in enumerate([(-0.45, 1.9, -1.3, 1.1), (0.45, 1.6, -1.5, 0.9),
                                         (-0.35, 1.1, -1.8, 1.3), (0.4, 2.3, -1.2, 0.8),
                                         (0.0, 2.6, -1.0, 1.0), (-0.5, 0.6, -1.6, 0.9)]):
-        streaks.append(part("Streak%d" % (i + 1), BOX, (0.025, 0.025, ln), (1, 1, 1), pos=(x, y, z),
-                            alpha=0.45, shadow=False))
+        # Faint and short: seen from above, bright long streaks read as stray lances.
+        streaks.append(part("Streak%d" % (i + 1), BOX, (0.015, 0.015, ln * 0.6), (1, 1, 1),
+                            pos=(x, y, z), alpha=0.22, shadow=False))
     return obj("Wind", active=False, children=streaks)
 
 
