@@ -45,7 +45,7 @@ void CharacterIKController::Start() {
     rigPart = true;
 }
 
-void CharacterIKController::SetTargetObjectPositions(int differ) {
+void CharacterIKController::SnapHandlesToBones(int differ) {
     const int count = static_cast<int>(targetObjects.size()) - differ;
     for (int i = 0; i < count; ++i) {
         Transform* handle = targetObjects[static_cast<size_t>(i)].get();
@@ -53,14 +53,14 @@ void CharacterIKController::SetTargetObjectPositions(int differ) {
     }
 }
 
-void CharacterIKController::SetTargetObjectPosition(Transform* targetObject) {
-    if (Transform* bone = BoneOf(targetObject)) targetObject->SetPosition(bone->position());
+void CharacterIKController::SnapHandleToBone(Transform* handle) {
+    if (Transform* bone = BoneOf(handle)) handle->SetPosition(bone->position());
 }
 
-void CharacterIKController::SetTargetObjectPositions(Transform* target) {
-    Transform* bone = BoneOf(target);
+void CharacterIKController::GlideHandleToBone(Transform* handle) {
+    Transform* bone = BoneOf(handle);
     if (!bone) return;
-    rd::Tweens().Move(target, bone->position(), kReleaseGlideSeconds);
+    rd::Tweens().Move(handle, bone->position(), kReleaseGlideSeconds);
 }
 
 void CharacterIKController::SetWeaponTransforms() {

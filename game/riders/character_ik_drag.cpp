@@ -39,7 +39,7 @@ void CharacterIKController::MoveRigs() {
     if (rd::Input::GetMouseButton(0) && selected) DragHeld();
     if (rd::Input::GetMouseButtonUp(0)) {
         // The body handle stays where it is dropped; a limb ends where the solver can put it.
-        if (selected && !isTargetBody) SetTargetObjectPositions(currentTargetObject.get());
+        if (selected && !isTargetBody) GlideHandleToBone(currentTargetObject.get());
         selected = false;
         isTargetBody = false;
         isTargetFoot = false;
@@ -80,11 +80,11 @@ void CharacterIKController::DragHeld() {
     const rd::Vec2 at = rd::Input::mousePosition() + grabOffset_;
     if (dragged && rd::RaycastFromMainCamera(at, layer_wall, hit)) {
         // The other handles ride on the body while it moves.
-        if (isTargetBody) SetTargetObjectPositions(1);
+        if (isTargetBody) SnapHandlesToBones(1);
         if (dragged == targetTransform.LeftHandTarget.get() ||
             dragged == targetTransform.RightHandTarget.get()) {
-            SetTargetObjectPosition(targetTransform.LeftWeaponTarget.get());
-            SetTargetObjectPosition(targetTransform.RightWeaponTarget.get());
+            SnapHandleToBone(targetTransform.LeftWeaponTarget.get());
+            SnapHandleToBone(targetTransform.RightWeaponTarget.get());
         }
         const Vec3 wanted{hit.point.x, hit.point.y, dragged->position().z};
         dragged->SetPosition(wanted);

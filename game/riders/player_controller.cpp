@@ -40,7 +40,7 @@ void PlayerController::Update() {
     if (ik->rigsCanMove)
         ik->MoveRigs();
     else if (ik->rigPart)
-        ik->SetTargetObjectPositions(0);
+        ik->SnapHandlesToBones(0);
     ik->SetWeaponTransforms();
 }
 

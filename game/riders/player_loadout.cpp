@@ -41,7 +41,7 @@ void PlayerController::Hold(GameObject& item, Hand hand, int anchorChild, const 
     const Transform* handHandle = right ? ik->targetTransform.RightHandTarget.get()
                                         : ik->targetTransform.LeftHandTarget.get();
     if (const Transform* hand = BoneOf(handHandle)) item.transform()->SetPosition(hand->position());
-    ik->SetTargetObjectPosition(handle);
+    ik->SnapHandleToBone(handle);
 }
 
 namespace {
