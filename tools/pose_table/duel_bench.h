@@ -186,8 +186,13 @@ private:
         }
     }
 
+    // Each frame also lets a started item walk finish at once, so an item is in the hand from
+    // the same frame on however long its file takes to read.
     void Frames(rd::World& world, float seconds) {
-        for (float t = 0; t < seconds; t += dt) world.Step(dt);
+        for (float t = 0; t < seconds; t += dt) {
+            world.Step(dt);
+            FinishItemLoads(world);
+        }
     }
 
     // Puts the camera where the posing preset leads, so the drags see a still view.
