@@ -117,6 +117,8 @@ void FollowLayout() {
     if (!LayoutPage(layout)) return;
     if (layout.width != Screen::width || layout.height != Screen::height)
         Screen::Set(layout.width, layout.height);
+    // A CSS pixel is 1/96 inch.
+    if (layout.pixelRatio > 0) Screen::dpi = 96 * layout.pixelRatio;
     // A simulated notch (?safe-area=...) wins over the browser's insets.
     if (Screen::simulatedSafeArea.width <= 0) Screen::safeArea = layout.safeArea;
 }
