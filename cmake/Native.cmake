@@ -80,13 +80,17 @@ add_test(NAME e2e.script_failed_expectation_exits_1
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 1 "expected a log line containing"
     $<TARGET_FILE:riderduel> --headless --dt 0.0166667 --store :memory:
     --script ${CMAKE_SOURCE_DIR}/tests/e2e/failing/missing_log.rdscript)
-# The shipped content keeps every level winnable by a pose, and no level won by every pose.
+# A doubled reward watched to the end shows in the analytics report.
+add_test(NAME e2e.get2x_analytics_report
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/get2x_report.sh $<TARGET_FILE:riderduel>)
+# The shipped content keeps every level winnable by a pose and within the shares of wins, losses
+# and draws of random poses that pose_table checks, on the sample of docs/pose-table.md (~30 s in
+# Release). Minutes under the sanitizers: scripts/test leaves it out of the sanitizer pass.
 add_test(NAME e2e.pose_decides_every_level
-  COMMAND pose_table --assets ${CMAKE_SOURCE_DIR}/assets --poses 6)
+  COMMAND pose_table --assets ${CMAKE_SOURCE_DIR}/assets --poses 40)
 # The soak tool keeps building and running (figures come from longer runs by hand).
 add_test(NAME e2e.soak_smoke COMMAND soak --duels 2 --every 1 --report-only)
 add_test(NAME e2e.store_kill_smoke COMMAND store_kill --trials 5)
-# Minutes under the sanitizers: scripts/test leaves it out of the sanitizer pass.
 add_test(NAME e2e.cli_headless_600_frames
   COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
 add_test(NAME e2e.cli_rejects_unknown_flag

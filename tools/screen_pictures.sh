@@ -1,5 +1,6 @@
 #!/bin/sh
-# Regenerates the README pictures of the screens from scripted offscreen runs through --menu:
+# Regenerates the README pictures of the screens from scripted offscreen runs of the plain start
+# (loading cover, start-up, main menu):
 #   docs/menu.png       the main menu
 #   docs/settings.png   the settings popup over the menu
 #   docs/gameplay.png   the gameplay screen while posing
@@ -24,12 +25,13 @@ w=${size%x*}
 h=${size#*x}
 # Scales a point of the 720x1280 design to this window.
 pt() { echo "$(( $1 * w / 720 )) $(( $2 * h / 1280 ))"; }
-S=UIManager/UIPrefabCreateTransform
-P=UIManager/UIPopupPrefabCreateTransform
+S=UIManager/SafeArea/UIPrefabCreateTransform
+P=UIManager/SafeArea/UIPopupPrefabCreateTransform
 
 cat > "$work/win.rdscript" <<EOS
-expect-log main menu within 5
-wait 0.8
+expect-log main menu within 10
+# The loading cover lifts a second after the menu is asked for.
+wait 1.8
 screenshot $out/menu.png
 tap $S/UIMainMenu/TopBar/SettingButton
 wait 0.8
@@ -50,8 +52,8 @@ quit
 EOS
 
 cat > "$work/lose.rdscript" <<EOS
-expect-log main menu within 5
-wait 0.5
+expect-log main menu within 10
+wait 1.8
 tap $S/UIMainMenu/PlayButton
 expect-log screen shown: UIGamePlay within 10
 wait 4
@@ -66,7 +68,7 @@ EOS
 
 run() {
   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
-    "$game" --menu --size "$size" --dt 0.0166667 --seed 3 "$@"
+    "$game" --size "$size" --dt 0.0166667 --seed 3 "$@"
 }
 run --store :memory: --script "$work/win.rdscript"
 sqlite3 "$work/last.sqlite3" < "$here/tests/e2e/duel_lose.prefs.sql"

@@ -44,7 +44,7 @@ echo "wrote docs/opponent.png docs/posing.png docs/clash.png docs/burst.png"
 
 # The plain start: the loading cover while the first duel is set up behind it.
 cat > "$script" <<EOF
-wait 0.05
+wait 0.6
 screenshot $here/docs/loading.png
 quit
 EOF

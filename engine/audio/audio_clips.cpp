@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
@@ -14,6 +15,11 @@ namespace {
 std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>>& Held() {
     static std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> held;
     return held;
+}
+
+std::set<std::string, std::less<>>& SizeChecked() {
+    static std::set<std::string, std::less<>> checked;
+    return checked;
 }
 
 AudioClipHandle Fail(std::string why, std::string* error) {
@@ -32,15 +38,21 @@ AudioClipHandle Load(std::string_view path, std::string* error) {
         if (AudioClipHandle clip = it->second.lock()) return clip;
     }
     std::string file, why;
-    bool missing = false;
-    if (!Assets::Resolve(path, file, why, &missing))
-        return Fail(Str("audio clip \"", path, "\": ", why), error);
-    std::error_code ec;
-    auto bytes = std::filesystem::file_size(std::filesystem::path(Assets::Root()) / file, ec);
-    if (!ec && bytes > kMaxClipFileBytes)
-        return Fail(Str("audio clip \"", path, "\": ", bytes, " bytes is too large (over ",
-                        kMaxClipFileBytes >> 20, " MiB); refused"),
-                    error);
+    // The size is checked before the first read of a path; later loads are served by the
+    // asset cache (or checked again by it) without touching the disk.
+    auto& sized = SizeChecked();
+    std::string key = Assets::Root() + "|" + std::string(path);  // a new root checks afresh
+    if (sized.find(key) == sized.end()) {
+        if (!Assets::Resolve(path, file, why))
+            return Fail(Str("audio clip \"", path, "\": ", why), error);
+        std::error_code ec;
+        auto bytes = std::filesystem::file_size(std::filesystem::path(Assets::Root()) / file, ec);
+        if (!ec && bytes > kMaxClipFileBytes)
+            return Fail(Str("audio clip \"", path, "\": ", bytes, " bytes is too large (over ",
+                            kMaxClipFileBytes >> 20, " MiB); refused"),
+                        error);
+        sized.insert(std::move(key));
+    }
     auto asset = Assets::Load(path, &why);
     if (!asset) return Fail(Str("audio clip \"", path, "\": ", why), error);
     WavResult wav = DecodeWav(asset->bytes(), asset->file());

@@ -29,6 +29,8 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // The backend voice this source plays on (0 before it first played).
+    int voice() const { return voice_; }
 
     void Awake() override;
     void OnEnable() override;

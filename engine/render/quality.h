@@ -27,7 +27,7 @@ struct Quality {
     static const QualityLevel& current();
     // "Low", "High"; "" for a level outside the table.
     static std::string Name(int level);
-    // The scene's render scale in force: Screen::renderScale() times the level's.
+    // The render scale in force: the smaller of the level's and a resolution request's.
     static float SceneRenderScale();
     static void Reset();
 

@@ -106,6 +106,7 @@ void RewardedVideo::Show(const std::string& placementId) {
     overlay->duration = desc_.videoSeconds;
     overlay_ = overlay->gameObject();
     std::string id = placementId;
+    Log::Info(Str("rewarded video: ", id, " shown (", desc_.videoSeconds, " s)"));
     Notify([&](AdsListener& l) { l.OnAdsDidStart(id); });
 }
 
@@ -126,6 +127,8 @@ void RewardedVideo::Finish(ShowResult result) {
     overlay_.reset();
     if (Placement* p = Find(id)) StartLoad(*p, desc_.loadSeconds);
     calls_.push_back(Str("Finished ", id, " result=", static_cast<int>(result)));
+    static const char* kResults[] = {"failed", "skipped", "watched to the end"};
+    Log::Info(Str("rewarded video: ", id, " ", kResults[static_cast<int>(result)]));
     Notify([&](AdsListener& l) { l.OnAdsDidFinish(id, result); });
 }
 

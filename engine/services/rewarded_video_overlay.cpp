@@ -67,9 +67,18 @@ void RewardedVideoOverlay::Build(const std::vector<std::string>& pictures) {
     Place(back, {0, 0}, {1, 1}, {}, {})->FillParent();
     back->AddComponent<Image>()->color = {0.06f, 0.07f, 0.11f, 1};
 
+    Text* title = Label(w.CreateGameObject("Title", root), "RIDER DUEL", 72);
+    Place(title->gameObject(), {0, 0.8f}, {1, 0.8f}, {}, {0, 110});
+    title->color = {1, 0.82f, 0.25f, 1};
+
+    // A coloured card slides in for every picture; the picture sits on it, kept sharp.
     GameObject* cardBack = w.CreateGameObject("Card", root);
-    Place(cardBack, {0.5f, 0.55f}, {0.5f, 0.55f}, {}, {520, 520});
-    card_ = cardBack->AddComponent<Image>();
+    Place(cardBack, {0.5f, 0.52f}, {0.5f, 0.52f}, {}, {460, 460});
+    panel_ = cardBack->AddComponent<Image>();
+    panel_->raycastTarget = false;
+    GameObject* picture = w.CreateGameObject("Picture", cardBack->transform());
+    Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {384, 384});
+    card_ = picture->AddComponent<Image>();
     card_->raycastTarget = false;
     card_->preserveAspect = true;
 
@@ -116,16 +125,14 @@ void RewardedVideoOverlay::Update() {
     float t = std::max(0.0f, elapsed);
     int turn = static_cast<int>(t / kPictureSeconds);
     float within = (t - turn * kPictureSeconds) / kPictureSeconds;  // 0..1 of this picture
-    if (Image* card = card_.get()) {
+    Image* panel = panel_.get();
+    if (Image* card = card_.get(); card && panel) {
         size_t count = pictures_.empty() ? std::size(kCards) : pictures_.size();
         size_t index = static_cast<size_t>(turn) % count;
-        if (pictures_.empty()) {
-            card->sprite = {};
-            card->color = kCards[index];
-        } else {
-            card->sprite = pictures_[index];
-            card->color = Color::white();
-        }
+        panel->color = kCards[static_cast<size_t>(turn) % std::size(kCards)];
+        card->sprite = pictures_.empty() ? Sprite{} : pictures_[index];
+        card->color = pictures_.empty() ? Color{1, 1, 1, 0} : Color::white();
+        card = panel;  // the card moves with its picture
         // Slides in from the right, settles with a gentle pulse, slides out to the left.
         float in = std::min(1.0f, within / 0.18f), out = std::max(0.0f, (within - 0.85f) / 0.15f);
         float ease = 1 - (1 - in) * (1 - in);
@@ -137,7 +144,10 @@ void RewardedVideoOverlay::Update() {
     int left = secondsLeft();
     if (Text* c = countdown_.get())
         c->text = left > 0 ? Str("Reward in ", left) : std::string("Reward earned!");
-    if (Text* c = caption_.get()) c->text = left > 0 ? "Watch to the end for your reward" : "";
+    static const char* kLines[] = {"Pose your rider, strike first!", "New items in the store",
+                                   "Win coins in every duel", "Burst them into shards!"};
+    if (Text* c = caption_.get())
+        c->text = left > 0 ? kLines[static_cast<size_t>(turn) % std::size(kLines)] : "";
     if (Image* bar = bar_.get()) bar->fillAmount = duration > 0 ? std::min(1.0f, t / duration) : 1;
 }
 

@@ -29,7 +29,7 @@ public:
 private:
     void Build(const std::vector<std::string>& pictures);
     std::vector<Sprite> pictures_;
-    Ref<Image> card_, bar_;
+    Ref<Image> panel_, card_, bar_;
     Ref<Text> countdown_, caption_;
 };
 

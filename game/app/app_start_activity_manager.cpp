@@ -98,8 +98,17 @@ void AppStartActivityManager::WriteFirstRunValues() {
 
 void AppStartActivityManager::ReadEveryRunValues() {
     AppValueController& values = *AppValueController::Instance;
-    if (VibrationsController* haptics = VibrationsController::Instance)
+    if (VibrationsController* haptics = VibrationsController::Instance) {
+        // The controller reads anything but "Deactive" as on; a damaged value is said and kept.
+        const std::string stored = Prefs::GetString(haptics->VibrateActive);
+        if (!stored.empty() && stored != "Active" && stored != "Deactive") {
+            Log::Error(Str("stored \"", haptics->VibrateActive, "\" is \"", EscapedPrefix(stored),
+                           "\", not \"Active\" or \"Deactive\"; kept aside under \"",
+                           UnreadableKey(haptics->VibrateActive), "\", haptics stay on"));
+            Prefs::SetString(UnreadableKey(haptics->VibrateActive), stored);
+        }
         haptics->SetVibrateSettings(haptics->GetVibrateSettings());
+    }
     // The coins have one owner, the store: checking them here is the whole read-back.
     ReadStoredInt(values.MONEYName, 0, 0, 0, kIntMax);
     ReadStoredInt(values.GOLDName, 0, 0, 0, kIntMax);

@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/app/device_facts.h"
 #include "game/app/loading_seam.h"
+#include "game/app/manager_wake.h"
 #include "game/app/stored_values.h"
 
 namespace riderduel {
@@ -14,13 +15,7 @@ namespace riderduel {
 using namespace rd;
 
 void AppValueController::Awake() {
-    if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
-        DontDestroyOnLoad(gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
+    WakeManager(this);
 }
 
 void AppValueController::Start() {
@@ -29,7 +24,7 @@ void AppValueController::Start() {
 }
 
 void AppValueController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ForgetManager(this);
 }
 
 void AppValueController::PlayerDataGet() {

@@ -1,11 +1,13 @@
 #include "game/app/auto_quality_detect.h"
 
+#include "engine/core/application.h"
 #include "engine/core/device.h"
 #include "engine/core/screen.h"
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/manager_wake.h"
 #include "game/app/stored_values.h"
 
 namespace riderduel {
@@ -23,17 +25,11 @@ std::string QualityIndexKey() {
 }  // namespace
 
 void AutoQualityDetect::Awake() {
-    if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
-        DontDestroyOnLoad(gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
+    WakeManager(this);
 }
 
 void AutoQualityDetect::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ForgetManager(this);
 }
 
 void AutoQualityDetect::StartAdaptQuality() {
@@ -122,9 +118,18 @@ Routine AutoQualityDetect::SetUnloadUnusedAssets() {
     Assets::UnloadUnused();
 }
 
+void QualityFpsSampler::Awake() {
+    lowMemorySeen_ = Application::lowMemoryReports;
+}
+
 void QualityFpsSampler::Update() {
     AutoQualityDetect* detect = AutoQualityDetect::Instance;
-    if (!detect || !detect->adapting() || Time::unscaledDeltaTime <= 0) return;
+    if (!detect) return;
+    if (Application::lowMemoryReports != lowMemorySeen_) {
+        lowMemorySeen_ = Application::lowMemoryReports;
+        detect->OnLowMemory();
+    }
+    if (!detect->adapting() || Time::unscaledDeltaTime <= 0) return;
     detect->UpdateCumulativeAverageFPS(1.0f / Time::unscaledDeltaTime);
 }
 

@@ -66,10 +66,15 @@ private:
 };
 
 // Feeds the frame rate of every frame (1 / unscaledDeltaTime) into AutoQualityDetect while its
-// adaptation runs. Frames without a measured duration are skipped.
+// adaptation runs (frames without a measured duration are skipped), and hands it the platform's
+// low-memory reports (Application::ReportLowMemory) as OnLowMemory calls.
 class QualityFpsSampler : public rd::Component {
 public:
+    void Awake() override;
     void Update() override;
+
+private:
+    int lowMemorySeen_ = 0;
 };
 
 }  // namespace riderduel

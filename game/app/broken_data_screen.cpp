@@ -41,7 +41,8 @@ GameObject* ShowBrokenDataScreen(World& world, const std::string& detail) {
     const Color white{1, 1, 1, 1};
     const Color soft{0.8f, 0.84f, 0.92f, 1};
     AddLine(world, root->transform(), "Title", {0, 0.58f}, {1, 0.7f}, "The game data is damaged",
-            46, white);
+            46, white)
+        ->fontStyle = FontStyle::Bold;
     AddLine(world, root->transform(), "Advice", {0, 0.46f}, {1, 0.56f},
             "Please reinstall the game.\nYour coins and progress are kept.", 30, soft);
     AddLine(world, root->transform(), "Detail", {0, 0.3f}, {1, 0.44f}, detail, 22, soft);

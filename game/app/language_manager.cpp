@@ -3,6 +3,7 @@
 #include "engine/core/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/manager_wake.h"
 #include "game/app/stored_values.h"
 
 namespace riderduel {
@@ -45,17 +46,11 @@ LanguageList LanguageForDevice(const std::string& systemLanguage) {
 }
 
 void LanguageManager::Awake() {
-    if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
-        DontDestroyOnLoad(gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
+    WakeManager(this);
 }
 
 void LanguageManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ForgetManager(this);
 }
 
 std::string LanguageManager::StoredKey() const {

@@ -1,23 +1,18 @@
 #include "game/app/ui_loading.h"
 
 #include "game/app/language_manager.h"
+#include "game/app/manager_wake.h"
 
 namespace riderduel {
 
 using namespace rd;
 
 void UILoading::Awake() {
-    if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
-        DontDestroyOnLoad(gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
+    WakeManager(this);
 }
 
 void UILoading::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ForgetManager(this);
 }
 
 void UILoading::Start() {

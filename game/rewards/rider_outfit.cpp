@@ -82,6 +82,9 @@ void RiderOutfit::Apply(const Stores& stores) {
             break;
         }
     }
+    std::string names;
+    for (const std::string& name : worn_) names += (names.empty() ? "" : ", ") + name;
+    Log::Info(Str("the rider wears ", names.empty() ? std::string("its own colours") : names));
 }
 
 void RiderOutfit::Wear(const OutfitLook& look) {

@@ -21,13 +21,13 @@ void StorePreview::OnEnable() {
     follow_ = gm;
     gm->SetEnabled(false);
 
-    // The target belongs to the screen (it goes with it), and the orbit stays on the camera,
-    // switched off, for the next visit: nothing needs destroying when the screen goes away.
+    // The target and the orbit stay in the scene, unused, between visits (the orbit switched
+    // off): nothing needs destroying when the screen goes away, also not while the whole world
+    // is torn down. The target cannot hang under the screen: a canvas moves with the layout.
     GameObject* target = target_.get();
-    if (!target) {
-        target = world().CreateGameObject("Store Preview Target", transform());
-        target_ = target;
-    }
+    if (!target) target = world().Find(kTargetName);
+    if (!target) target = world().CreateGameObject(kTargetName);
+    target_ = target;
     target->transform()->SetPosition(rider->transform()->position() + Vec3{0, TargetHeight, 0});
     Quat start = Quat::Euler(StartPitch, StartYaw, 0);
     cam->SetRotation(start);
@@ -54,7 +54,11 @@ void StorePreview::Update() {
         pressOutside_ = y < DragAreaBottom || y > DragAreaTop;
     }
     bool hold = pressOutside_ && Input::GetMouseButton(0);
-    if (orbit->enabled() == hold) orbit->SetEnabled(!hold);
+    if (orbit->enabled() == hold) {
+        // Enabling starts the orbit again from the camera as it stands: keep the zoom too.
+        if (!hold) orbit->averageDistance = orbit->desiredDistance;
+        orbit->SetEnabled(!hold);
+    }
     if (!Input::GetMouseButton(0)) pressOutside_ = false;
 }
 

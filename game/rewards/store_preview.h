@@ -39,6 +39,8 @@ public:
 
     CameraRotate* orbit() const { return orbit_.get(); }
 
+    static constexpr const char* kTargetName = "Store Preview Target";
+
 private:
     rd::Ref<CameraRotate> orbit_;
     rd::Ref<rd::GameObject> target_;

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_event.h"
 #include "game/app/app_value_controller.h"
 #include "game/rewards/ui_coin_animation.h"
+#include "game/services/sound_hooks.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_prefab_names.h"
 
@@ -102,9 +103,11 @@ Routine UIChestReward::ScaleImage(int index) {
     Transform* cell = Child(ItemContentParent.get(), index);
     if (!cell) co_return;
     opened_.push_back(index);
+    PlaySoundEffect(SoundID::ChestOpen);
     UserCount.erase(std::remove(UserCount.begin(), UserCount.end(), index), UserCount.end());
     KeyCountFor -= 1;
     KeyImageUpdate();
+    PlaySoundEffect(SoundID::ChestOpen);
 
     Transform* content = Child(cell, 0);
     Transform* closed = Child(content, 0);

@@ -4,6 +4,7 @@
 
 #include "engine/data/template.h"
 #include "game/app/app_value_controller.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -51,7 +52,6 @@ Routine UICoinAnimation::SpawnCoins() {
     RandomPositions.clear();
     for (int i = 0; i < SpawnCoinCount; ++i)
         RandomPositions.push_back(Random::insideUnitCircle() * CircleOffset);
-    // Hook point for the coin sound once the sound manager exists.
     for (int i = 0; i < SpawnCoinCount; ++i) {
         GameObject* original = CoinPrefab.get();
         Transform* parent = CoinsParent.get();
@@ -87,6 +87,8 @@ Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
         co_await NextFrame();
         if (t1 >= TimerCount) break;
     }
+    // The counter starts counting with the first coin's flight.
+    if (index == 0) PlaySoundEffect(SoundID::Coins);
     float t2 = 0;
     for (;;) {
         float dt = Time::deltaTime;
@@ -108,14 +110,17 @@ Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
         if (t2 >= static_cast<float>(FinalTimerCount)) break;
     }
     if (Text* text = CoinCountText.get()) text->text = Str(finalCount);
+    if (index == 0) PlaySoundEffect(SoundID::Coins);  // once, as the first coin lands
     co_await NextFrame();
 }
 
 void UICoinAnimation::OnCoinAnimationComplete() {
     AppValueController* avc = AppValueController::Instance;
     if (chest && avc) {
-        avc->GameMoneyEconomy(avc->RewardedCoin);
+        int credited = avc->RewardedCoin;
+        avc->GameMoneyEconomy(credited);
         avc->RewardedCoin = 0;
+        Log::Info(Str("chest coins credited: ", credited, ", MONEY ", avc->MONEY));
     }
     if (GameObject* block = RayBlockImage.get()) block->SetActive(false);
     ++runsCompleted_;

@@ -8,6 +8,7 @@
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_coin_animation.h"
+#include "game/services/sound_hooks.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_prefab_names.h"
 
@@ -372,8 +373,10 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
             }
         }
         drawn.isSelected = true;
+        PlaySoundEffect(SoundID::RouletteTick);
         lastDrawn_ = r;
         ++hops_;
+        PlaySoundEffect(SoundID::RouletteTick);
         co_await Wait(OUT);
     }
     OUT = 0;

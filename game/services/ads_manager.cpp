@@ -56,23 +56,31 @@ void AdsManager::ShowAdReward(const std::string& rewardedName) {
 }
 
 void AdsManager::ContinueToMenu() {
-    if (GameManager* gm = GameManager::Instance)
-        StartRoutine(gm->GameSetup(), "GameManager.GameSetup");
+    // Through the match flow's own continuation: if the failed screen's countdown continues
+    // too, the later set-up replaces the earlier one and one pair of riders stands.
+    if (GameManager* gm = GameManager::Instance) gm->SetupNextDuel();
     ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
-void AdsManager::OnAdsDidFinish(const std::string&, ShowResult showResult) {
+void AdsManager::OnAdsDidFinish(const std::string&, rd::ShowResult showResult) {
     if (whichRewardSelect.empty()) return;
-    if (showResult != ShowResult::Finished) {
-        ReportFailedShow(showResult == ShowResult::Skipped ? "skipped" : "failed");
+    if (showResult != rd::ShowResult::Finished) {
+        ReportFailedShow(showResult == rd::ShowResult::Skipped ? "skipped" : "failed");
     } else {
         if (whichRewardSelect.find(reward2X) != std::string::npos) {
-            if (AppValueController* values = AppValueController::Instance)
+            if (AppValueController* values = AppValueController::Instance) {
                 values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+                Log::Info(Str("AdsManager: ", whichRewardSelect, " granted, ", values->MONEYName,
+                              " ", values->MONEY));
+            }
             PlaySoundEffect(SoundID::Coins);
             ContinueToMenu();
         } else if (whichRewardSelect.find(rewardNextLevel) != std::string::npos) {
-            if (LevelController* levels = LevelController::Instance) levels->NextLevel();
+            if (LevelController* levels = LevelController::Instance) {
+                levels->NextLevel();
+                Log::Info(Str("AdsManager: ", whichRewardSelect, " granted, level counter ",
+                              levels->LevelCounterIndex));
+            }
             ContinueToMenu();
         }
         GameAnalyticsManager* a = GameAnalyticsManager::Instance;

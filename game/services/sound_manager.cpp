@@ -40,6 +40,16 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::Start() {
+    // A clip that is not there is warned about once, when it is played.
+    auto prefetch = [this](const std::string& folder, const std::string& name) {
+        std::string path = folder + "/" + name, file, error;
+        if (!name.empty() && Assets::Resolve(path, file, error))
+            prefetch_.push_back(Assets::LoadAsync(path));
+    };
+    for (const SoundList& row : soundLists) prefetch(SoundResourceName, row.audioClipName);
+    for (const MusicList& track : musicLists) prefetch(MusicResourceName, track.audioClipName);
+    prefetch(MusicResourceName, MenuMusic.audioClipName);
+    prefetch(MusicResourceName, DuelMusic.audioClipName);
     CheckSoundSystem();
     seenMusic_ = Prefs::GetString(MusicKey());
     seenSound_ = Prefs::GetString(SoundKey());
@@ -51,6 +61,8 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
+    // Polling completes the background reads (a missing file is warned about when played).
+    for (const auto& request : prefetch_) request->isDone();
     std::string music = Prefs::GetString(MusicKey());
     if (music != seenMusic_) {
         seenMusic_ = std::move(music);

@@ -14,7 +14,8 @@
 //
 // Clip paths: a track is `MusicResourceName` + "/" + `audioClipName`, an effect
 // `SoundResourceName` + "/" + `audioClipName`. A missing clip is one warning naming it, and
-// nothing is left playing or alive for it.
+// nothing is left playing or alive for it. Clips are decoded when played; their files are read
+// in the background when the manager first runs and stay in memory (a few MB).
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ private:
     void CutEffects();
 
     std::shared_ptr<const rd::Asset> prefab_;  // kept loaded across the per-call release
+    // The clips' file bytes, read off the frame at the first run and kept, so that playing a clip
+    // costs its decode and nothing more.
+    std::vector<std::shared_ptr<rd::AssetRequest>> prefetch_;
     std::vector<rd::Ref<rd::GameObject>> effects_;
     std::string seenSound_, seenMusic_;
     std::string loopPlaying_;  // the clip name PlayLoop last started ("" for the chain/template)

@@ -38,8 +38,15 @@ void VibrationsController::SetVibrateSettings(VibrateStates vibrateStates) {
 }
 
 VibrateStates VibrationsController::GetVibrateSettings() {
-    CurrentVibrateStates = Prefs::GetString(VibrateActive) == "Deactive" ? VibrateStates::Deactive
-                                                                         : VibrateStates::Active;
+    const std::string stored = Prefs::GetString(VibrateActive);
+    if (stored == "Deactive") {
+        CurrentVibrateStates = VibrateStates::Deactive;
+    } else {
+        if (!stored.empty() && stored != "Active")
+            Log::Warning(Str("stored \"", VibrateActive, "\" is '", stored,
+                             "', not Active or Deactive: haptics read as Active"));
+        CurrentVibrateStates = VibrateStates::Active;
+    }
     return CurrentVibrateStates;
 }
 

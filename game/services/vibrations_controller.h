@@ -3,8 +3,8 @@
 // call into the haptics layer (rd::Haptics: gamepad rumble where a controller is connected); the
 // setting is applied by switching the layer's global flag, so callers never test it themselves.
 //
-// Stored key (named by `VibrateActive`): "Active" or "Deactive". A missing or unknown value reads
-// as Active, which is what the first run stores.
+// Stored key (named by `VibrateActive`): "Active" or "Deactive". A missing value reads as Active,
+// which is what the first run stores; any other text is logged and read as Active too.
 #include <string>
 
 #include "engine/core/engine.h"

@@ -4,6 +4,7 @@
 #include "engine/data/scene_document.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
@@ -62,6 +63,8 @@ SceneSource MenuScene() {
     source.prepare = document.prepare;
     source.build = [build = document.build](World& world) {
         bool ok = build(world);
+        // The director brings up the managers itself: the start-up chain stays idle.
+        HoldStartUp(world);
         world.CreateGameObject("MenuDirector")->AddComponent<MenuDirector>();
         return ok;
     };

@@ -15,8 +15,10 @@ namespace riderduel {
 
 class MenuDirector : public rd::Component {
 public:
+    // In the start-up chain's order.
     std::vector<std::string> ManagerTemplates{
-        "Managers/AppValueController", "Managers/LevelController", "Managers/GameAnalyticsManager",
+        "Managers/AppValueController",   "Managers/SoundManager",    "Managers/AdsManager",
+        "Managers/GameAnalyticsManager", "Managers/LevelController", "Managers/FacebookManager",
         "Managers/VibrationsController", "Managers/UIManager"};
 
     template <class V>

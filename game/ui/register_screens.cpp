@@ -13,7 +13,6 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<UIPopupSettings>("UIPopupSettings");
     ComponentRegistry::Register<UILevelSuccess>("UILevelSuccess");
     ComponentRegistry::Register<UILevelFailed>("UILevelFailed");
-    ComponentRegistry::Register<UIPlaceholder>("UIPlaceholder");
     RegisterScreenHandlers();
 }
 

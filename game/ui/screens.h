@@ -5,5 +5,4 @@
 #include "game/ui/ui_level_success.h"
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/ui_placeholder.h"
 #include "game/ui/ui_popup_settings.h"

@@ -4,8 +4,9 @@
 
 #include "engine/tween/tween.h"
 #include "game/app/app_value_controller.h"
+#include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
-#include "game/ui/result_ads.h"
+#include "game/ui/next_duel.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_text.h"
@@ -83,7 +84,10 @@ void UILevelFailed::SetRewardButton() {
     // A finished video continues the game from the advertising side; should the countdown also
     // run out before this screen is gone, the match flow's set-up replaces the first one and
     // the screen request is dropped, so one pair of riders is built and one menu opens.
-    RewardAds().ShowAdReward(RewardAds().rewardNextLevel);
+    if (AdsManager* ads = AdsManager::Instance)
+        ads->ShowAdReward(ads->rewardNextLevel);
+    else
+        Log::Warning("no AdsManager: skipping the level cannot be offered");
 }
 
 void UILevelFailed::SetNoThanksButton() {

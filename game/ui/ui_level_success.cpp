@@ -1,8 +1,9 @@
 #include "game/ui/ui_level_success.h"
 
 #include "game/app/app_value_controller.h"
+#include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
-#include "game/ui/result_ads.h"
+#include "game/ui/next_duel.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_text.h"
@@ -51,7 +52,10 @@ void UILevelSuccess::UIChange(int index) {
 }
 
 void UILevelSuccess::SetRewardButton() {
-    RewardAds().ShowAdReward(RewardAds().reward2X);
+    if (AdsManager* ads = AdsManager::Instance)
+        ads->ShowAdReward(ads->reward2X);
+    else
+        Log::Warning("no AdsManager: the doubled reward cannot be offered");
 }
 
 void UILevelSuccess::SetNoThanksButton() {

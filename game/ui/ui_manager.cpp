@@ -1,8 +1,10 @@
 #include "game/ui/ui_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "engine/core/time.h"
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
 #include "engine/ui/ui_animation.h"
@@ -60,6 +62,11 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     CheckTabletMode();
+}
+
+void UIManager::Update() {
+    if (UIAnimationActive || UIPopupAnimationActive)
+        longestTransitionFrame = std::max(longestTransitionFrame, Time::unscaledDeltaTime);
 }
 
 void UIManager::OnDestroy() {
@@ -124,7 +131,10 @@ Routine UIManager::Transition(int index, bool popup) {
         if (holder) {
             screen->transform()->SetParent(holder, false);
             screen->SetActive(true);
-            Log::Info(Str(popup ? "popup shown: " : "screen shown: ", screen->name));
+            Log::Info(Str(popup ? "popup shown: " : "screen shown: ", screen->name,
+                          " (longest frame ", std::lround(longestTransitionFrame * 10000) / 10.0,
+                          " ms)"));
+            longestTransitionFrame = 0;
         } else {
             Log::Error(Str("UIManager: no ", popup ? "popup" : "screen", " holder; screen ", index,
                            " is not shown"));

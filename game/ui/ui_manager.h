@@ -73,6 +73,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Requests: return at once; the transition runs as a routine on this component.
@@ -107,6 +108,9 @@ public:
     rd::GameObject* CurrentPopup() const;
     // Click sounds asked for since this manager woke.
     int clickSounds = 0;
+    // The longest frame (real seconds) seen while a transition ran, since the last swap; the
+    // swap's log line reports it ("screen shown: UIMainMenu (longest frame 9.1 ms)").
+    float longestTransitionFrame = 0;
 
 private:
     rd::Routine Transition(int index, bool popup);

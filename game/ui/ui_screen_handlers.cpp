@@ -81,8 +81,7 @@ void RegisterScreenHandlers() {
     reg("UIChange", [](GameObject& t, const std::string& argument) {
         return CallWithIndex<UIMainMenu>(t, argument) ||
                CallWithIndex<UILevelSuccess>(t, argument) ||
-               CallWithIndex<UILevelFailed>(t, argument) ||
-               CallWithIndex<UIPlaceholder>(t, argument);
+               CallWithIndex<UILevelFailed>(t, argument);
     });
 }
 

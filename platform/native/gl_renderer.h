@@ -48,7 +48,7 @@ private:
         bool opaque = false;  // every texel has full alpha
     };
     struct Target {
-        GLuint framebuffer = 0, color = 0, depth = 0;
+        GLuint framebuffer = 0, color = 0, depth = 0;  // colour: a texture, depth: a renderbuffer
         int width = 0, height = 0;
     };
 
@@ -71,12 +71,12 @@ private:
     void DropTarget();
     void PruneCaches();
 
-    Program mesh_, sky_, color_, ui_, uiPlain_;
+    Program mesh_, sky_, color_, ui_, uiPlain_, present_;
     GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1,
           meshEyeForward_ = -1, meshFogColor_ = -1, meshFog_ = -1;
     GLint skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyHasView_ = -1;
     GLint colorBlob_ = -1, uiScreen_ = -1, uiPlainScreen_ = -1, uiTexture_ = -1;
-    GLint meshTint_ = -1, skyTint_ = -1, colorTint_ = -1;
+    GLint meshTint_ = -1, skyTint_ = -1, colorTint_ = -1, presentFrame_ = -1;
     GLuint emptyVao_ = 0, instanceBuffer_ = 0, colorVao_ = 0, colorBuffer_ = 0, uiVao_ = 0,
            uiVertices_ = 0, uiIndices_ = 0, white_ = 0;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
@@ -84,6 +84,11 @@ private:
     std::vector<float> instanceScratch_;
     std::vector<TrailVertex> colorScratch_;
     Target target_;
+    // Set after the last frame's commands: a frame starts only once the one before it is done,
+    // so a driver that queues work (a software rasteriser behind an offscreen swap that never
+    // blocks) holds one frame in flight instead of piling frames up in memory.
+    GLsync lastFrame_ = nullptr;
+    void WaitForLastFrame();
     long long frames_ = 0;
     bool ready_ = false;
 };

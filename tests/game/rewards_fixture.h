@@ -36,14 +36,11 @@ protected:
         AppValueController* v = go ? go->GetComponent<AppValueController>() : nullptr;
         if (!v) return nullptr;
         if (!rd::Prefs::HasKey("MONEY")) rd::Prefs::SetInt("MONEY", money);
-        v->MONEY = rd::Prefs::GetInt("MONEY");
         v->StabilSpendCoin = price;
         return v;
     }
-    void SetMoney(int money) {
-        rd::Prefs::SetInt("MONEY", money);
-        values->MONEY = money;
-    }
+    // The coins live in the store only: the stored-values manager reads them from there.
+    void SetMoney(int money) { rd::Prefs::SetInt("MONEY", money); }
 
     template <class Screen>
     Screen* Open(const char* path) {
@@ -62,6 +59,12 @@ protected:
         pending.push_back([at] { rd::InputFeed::PointerDown(at); });
         Frames(1);
         pending.push_back([at] { rd::InputFeed::PointerUp(at); });
+        Frames(1);
+    }
+    // Takes a screen away as the screen manager does: inactive at once, gone at the frame's end.
+    void Close(rd::GameObject* screen) {
+        screen->SetActive(false);
+        rd::Destroy(screen);
         Frames(1);
     }
     static rd::GameObject* Find(rd::Component* screen, const char* path) {

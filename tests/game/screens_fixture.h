@@ -8,11 +8,12 @@
 
 #include "engine/data/assets.h"
 #include "engine/input/input.h"
+#include "engine/services/rewarded_video.h"
 #include "engine/ui/ui.h"
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/player_controller.h"
+#include "game/services/ads_manager.h"
 #include "game/ui/menu_director.h"
-#include "game/ui/result_ads.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/screens.h"
 #include "game_fixture.h"
@@ -29,7 +30,12 @@ protected:
         rd::Font::defaultPath = RD_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf";
         rd::Screen::Set(720, 1280);
         GameWorld::SetUp();
-        RewardAdsSeam::Set(nullptr);
+        // A video service that is ready a few frames after start-up; tests end videos themselves.
+        rd::RewardedVideo::Get().Reset();
+        rd::RewardedVideoDesc ads;
+        ads.initSeconds = 0.05f;
+        ads.loadSeconds = 0.05f;
+        rd::RewardedVideo::Get().Configure(ads);
         storeFile =
             std::filesystem::temp_directory_path() /
             rd::Str("rd_screens_", ::getpid(), "_",
@@ -37,9 +43,9 @@ protected:
         RemoveStore();
     }
     void TearDown() override {
+        rd::RewardedVideo::Get().Reset();
         world.reset();
         ScreenRequests::Set(nullptr);
-        RewardAdsSeam::Set(nullptr);
         GameWorld::TearDown();
         RemoveStore();
     }
@@ -54,6 +60,7 @@ protected:
     }
     // A new world on the same store, as a second run of the game would start.
     void Restart() {
+        rd::RewardedVideo::Get().Reset();
         world.reset();
         ScreenRequests::Set(nullptr);
         rd::Prefs::Close();
@@ -124,6 +131,13 @@ protected:
         EXPECT_TRUE(Until([] { return Shown<UIPopupSettings>() != nullptr; }));
         Run(0.35f);  // past its intro
         return Shown<UIPopupSettings>();
+    }
+    // Taps a rewarded-video button and ends the video shown: watched to the end, or closed.
+    void WatchVideo(rd::GameObject* button, bool toTheEnd = true) {
+        Tap(button);
+        ASSERT_TRUE(rd::RewardedVideo::Get().isShowing()) << "no video came up";
+        toTheEnd ? rd::RewardedVideo::Get().WatchToEnd() : rd::RewardedVideo::Get().Close();
+        Frames(1);
     }
     int Riders() {
         return static_cast<int>(world->FindObjectsOfType<PlayerController>().size() +

@@ -43,8 +43,7 @@ protected:
     GameObject* Overlay() const { return world->Find("RewardedVideoOverlay"); }
     void Pay(int winCoin, int balance) {
         values->CurrentLevelWinCoin = winCoin;
-        values->MONEY = balance;
-        Prefs::SetInt(values->MONEYName, balance);
+        Prefs::SetInt(values->MONEYName, balance);  // the balance's one owner
     }
     AppValueController* values = nullptr;
     AdsManager* ads = nullptr;
@@ -56,10 +55,10 @@ TEST_F(Ads, AFinishedDoubleRewardPaysAgainSetsUpTheNextDuelAndOpensTheMenu) {
     ASSERT_TRUE(RewardedVideo::Get().IsReady("Rewarded_Android"));
     ads->ShowAdReward("Get2x");
     ASSERT_TRUE(Overlay()) << "the video covers the game";
-    EXPECT_EQ(values->MONEY, 140) << "nothing before the end";
+    EXPECT_EQ(values->MONEY.value(), 140) << "nothing before the end";
     Run(5.2f);
     EXPECT_FALSE(Overlay());
-    EXPECT_EQ(values->MONEY, 180);
+    EXPECT_EQ(values->MONEY.value(), 180);
     EXPECT_EQ(Prefs::GetInt("MONEY"), 180);
     EXPECT_FALSE(gm->LevelEndActive) << "the set-up of the next duel has run";
     ASSERT_FALSE(screens().screens.empty());
@@ -84,7 +83,7 @@ TEST_F(Ads, ASkippedLevelSkipLeavesTheLevelAndReportsAFailedShow) {
     EXPECT_FALSE(Overlay());
     EXPECT_EQ(levels().LevelCounterIndex, counter);
     EXPECT_EQ(levels().LevelCurrentIndex, current);
-    EXPECT_EQ(values->MONEY, 140);
+    EXPECT_EQ(values->MONEY.value(), 140);
     EXPECT_TRUE(screens().screens.empty()) << "the screen that asked stays";
     auto events = AdEvents();
     ASSERT_EQ(events.size(), 1u);
@@ -108,7 +107,7 @@ TEST_F(Ads, AFinishReportWithNoAttemptRecordedIsIgnored) {
     Pay(40, 140);
     for (ShowResult r : {ShowResult::Finished, ShowResult::Skipped, ShowResult::Failed})
         ads->OnAdsDidFinish("Rewarded_Android", r);
-    EXPECT_EQ(values->MONEY, 140);
+    EXPECT_EQ(values->MONEY.value(), 140);
     EXPECT_TRUE(AdEvents().empty());
     EXPECT_TRUE(screens().screens.empty());
 }

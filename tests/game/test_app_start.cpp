@@ -203,7 +203,7 @@ TEST_F(AppStart, BadStoredValuesAreLoggedAndMendedOneByOne) {
          "stored \"ScreenWidth\" is 0"},
         {"VibrateActive", [] { Prefs::SetString("VibrateActive", "Maybe"); },
          [] { EXPECT_EQ(Prefs::GetString("VibrateActive"), "Active"); },
-         "stored \"VibrateActive\" is 'Maybe'"},
+         "stored \"VibrateActive\" is \"Maybe\""},
     };
     const PrefsEntries sound{{"FIRSTRUNAPP", std::string("active")},
                              {"ScreenWidth", int32_t{720}},

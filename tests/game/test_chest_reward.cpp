@@ -76,9 +76,7 @@ TEST_F(Chest, ASmallLevelCanShowANegativeRewardAfterThePlusSign) {
         EXPECT_LE(reward, 40);
         EXPECT_EQ(RewardText(screen, 0)->text[0], '+');
         seen.insert(reward < 0 ? -1 : 1);
-        screen->gameObject()->SetActive(false);
-        Destroy(screen->gameObject());
-        Frames(1);
+        Close(screen->gameObject());
     }
     EXPECT_EQ(seen.size(), 2u);
 }
@@ -115,9 +113,7 @@ TEST_F(Chest, TheBackButtonHandsTheUnusedKeysBack) {
         Tap(Find(screen, "TopBar/BackButton"));
         EXPECT_EQ(values->CurrentLevelKeyCount, c.keysAfter);
         EXPECT_EQ(ScreenRequests::Current().screens, std::vector<int>{1});
-        screen->gameObject()->SetActive(false);
-        Destroy(screen->gameObject());
-        Frames(1);
+        Close(screen->gameObject());
     }
 }
 
@@ -147,9 +143,7 @@ TEST_F(Chest, TheRandomOpeningOpensThreeDifferentChestsATenthApartNeverTheLastLi
         EXPECT_TRUE(screen->BlockImage->activeSelf());
         Run(0.3f);
         EXPECT_FALSE(screen->BlockImage->activeSelf());
-        screen->gameObject()->SetActive(false);
-        Destroy(screen->gameObject());
-        Frames(1);
+        Close(screen->gameObject());
     }
 }
 

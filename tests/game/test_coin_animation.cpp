@@ -104,9 +104,7 @@ TEST_F(CoinFly, EachModeCountsItsRangeAndOnlyTheChestModeCredits) {
         EXPECT_EQ(Prefs::GetInt("MONEY"), c.moneyAfter);
         EXPECT_EQ(values->RewardedCoin, 0);
         EXPECT_FALSE(a->RayBlockImage->activeSelf());
-        a->transform()->root()->gameObject()->SetActive(false);
-        Destroy(a->transform()->root()->gameObject());
-        Frames(1);
+        Close(a->transform()->root()->gameObject());
     }
 }
 
@@ -144,9 +142,7 @@ TEST_F(CoinFly, OneCoinMovesAtOnceAndNoCoinCompletesWithoutLeavingTheOverlayUp) 
         FramesUntil([a] { return a->runsCompleted() == 1; }, 10);
         EXPECT_EQ(values->MONEY, 140);
         EXPECT_FALSE(a->RayBlockImage->activeSelf());
-        a->transform()->root()->gameObject()->SetActive(false);
-        Destroy(a->transform()->root()->gameObject());
-        Frames(1);
+        Close(a->transform()->root()->gameObject());
     }
 }
 

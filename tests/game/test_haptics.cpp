@@ -7,6 +7,8 @@
 #include "game_fixture.h"
 #include "platform/native/sdl_rumble.h"
 
+#include <SDL.h>
+
 namespace riderduel {
 namespace {
 
@@ -144,6 +146,39 @@ TEST_F(HapticsTest, TheRecordsKeepOnlyTheLatestCues) {
     EXPECT_EQ(Haptics::Get().cues().size(), Recent<HapticCue>::kCapacity);
     EXPECT_EQ(v->calls.back(), "SetVibration_Heavy");
     EXPECT_EQ(pads.played.size(), 1001u) << "every cue was still played";
+}
+
+// A gamepad plugged in through SDL's virtual joystick: SDL itself hands the rumble to it.
+struct VirtualPad {
+    std::vector<std::pair<Uint16, Uint16>> rumbles;
+    static int Rumble(void* self, Uint16 low, Uint16 high) {
+        static_cast<VirtualPad*>(self)->rumbles.emplace_back(low, high);
+        return 0;
+    }
+};
+
+TEST(SdlRumbleBackend, AConnectedGamepadRumblesWithThePresetsStrengths) {
+    SdlRumble rumble;  // opens SDL's game controller support
+    VirtualPad pad;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.userdata = &pad;
+    desc.Rumble = &VirtualPad::Rumble;
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    EXPECT_EQ(rumble.connected(), 1);
+    Rumble failure = PresetRumble(HapticPreset::Failure);
+    EXPECT_EQ(rumble.Play(failure, -1), 1);
+    ASSERT_EQ(pad.rumbles.size(), 1u);
+    EXPECT_EQ(pad.rumbles[0].first, static_cast<Uint16>(failure.lowFrequency * 65535.0f));
+    EXPECT_EQ(pad.rumbles[0].second, static_cast<Uint16>(failure.highFrequency * 65535.0f));
+    EXPECT_EQ(rumble.Play(failure, 1), 0) << "there is no second controller";
+    SDL_JoystickDetachVirtual(device);
+    EXPECT_EQ(rumble.connected(), 0) << "an unplugged controller is let go";
 }
 
 TEST(SdlRumbleBackend, WithoutAControllerACueRumblesNothingAndFailsNothing) {

@@ -2,6 +2,7 @@
 // rule, and the stored player profile that cannot be read.
 #include <cmath>
 
+#include "engine/core/application.h"
 #include "engine/core/device.h"
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
@@ -223,6 +224,23 @@ TEST_F(QualityAdaptation, LowMemoryReleasesUnusedAssetsTwice) {
     EXPECT_EQ(Live(*world, "AutoQualityDetect.SetUnloadUnusedAssets"), 1);
     Run(3.1f);
     EXPECT_EQ(Live(*world, "AutoQualityDetect.SetUnloadUnusedAssets"), 0);
+}
+
+TEST_F(QualityAdaptation, APlatformLowMemoryReportReachesTheHandlerOnce) {
+    GameObject* values =
+        Build(R"({"name": "Values", "components": [{"type": "AppValueController"}]})");
+    GameObject* go = Build(R"({"name": "AutoQualityDetect", "components": [
+        {"type": "AutoQualityDetect"}, {"type": "QualityFpsSampler"}]})");
+    ASSERT_TRUE(values && go);
+    Frames(2);
+    EXPECT_FALSE(AppValueController::Instance->LowMemoryWarning);
+    Application::ReportLowMemory();
+    Frames(1);
+    EXPECT_TRUE(AppValueController::Instance->LowMemoryWarning);
+    EXPECT_EQ(Live(*world, "AutoQualityDetect.SetUnloadUnusedAssets"), 1);
+    Frames(5);
+    EXPECT_EQ(Live(*world, "AutoQualityDetect.SetUnloadUnusedAssets"), 1) << "one report, one call";
+    Application::Reset();
 }
 
 class StoredProfile : public testing::GameWorld {};

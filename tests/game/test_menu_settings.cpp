@@ -110,7 +110,8 @@ TEST_F(MenuAndSettings, OkayGivesBackTheMenuUnderneath) {
     EXPECT_FALSE(menu->BlockImage->gameObject()->activeSelf());
     // The menu answers again.
     Tap(Child(menu, "StoreButton"));
-    EXPECT_TRUE(Until([] { return Shown<UIPlaceholder>() != nullptr; }));
+    EXPECT_TRUE(
+        Until([this] { return ui().CurrentScreen() && ui().CurrentScreen()->name == "UIStore"; }));
 }
 
 TEST_F(MenuAndSettings, GameplaySettingsButtonComesBackWithOkayOrWhenThePopupNeverCame) {

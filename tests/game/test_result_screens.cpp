@@ -70,27 +70,36 @@ TEST_F(ResultScreens, DoubledRewardPaysTheWinCoinOnceMoreAndOpensTheMenu) {
     ASSERT_TRUE(s);
     EXPECT_EQ(values->MONEY, start + 25);
     Tap(s->Get2XButton->gameObject());
+    EXPECT_EQ(AdsManager::Instance->whichRewardSelect, "Get2x");
+    EXPECT_EQ(values->MONEY, start + 25) << "paid before the video was watched";
+    ASSERT_TRUE(RewardedVideo::Get().isShowing());
+    RewardedVideo::Get().WatchToEnd();
+    Frames(1);
     EXPECT_EQ(values->MONEY, start + 50);
     EXPECT_EQ(Stored(), start + 50);
-    EXPECT_EQ(RewardAds().requests, std::vector<std::string>{"Get2x"});
     ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
     Run(0.5f);
     EXPECT_EQ(TextOf(Shown<UIMainMenu>()->CoinText), Str(start + 50));
 }
 
-TEST_F(ResultScreens, FailedOrSkippedVideoGrantsNothingAndKeepsTheScreen) {
-    for (ShowResult result : {ShowResult::Failed, ShowResult::Skipped}) {
-        RewardAds().nextResult = result;
-        UILevelSuccess* s = Success(25);
-        ASSERT_TRUE(s);
-        const int before = values->MONEY;
-        Tap(s->Get2XButton->gameObject());
+TEST_F(ResultScreens, ClosedOrMissingVideoGrantsNothingAndKeepsTheScreen) {
+    UILevelSuccess* s = Success(25);
+    ASSERT_TRUE(s);
+    const int before = values->MONEY;
+    auto unchanged = [&](const char* what) {
         Run(0.5f);
-        EXPECT_EQ(values->MONEY, before) << static_cast<int>(result);
-        EXPECT_FALSE(ui().UIAnimationActive) << static_cast<int>(result);
-        EXPECT_TRUE(Shown<UILevelSuccess>()) << static_cast<int>(result);
-        EXPECT_EQ(RewardAds().requests.size(), result == ShowResult::Failed ? 1u : 2u);
-    }
+        EXPECT_EQ(values->MONEY, before) << what;
+        EXPECT_FALSE(ui().UIAnimationActive) << what;
+        EXPECT_TRUE(Shown<UILevelSuccess>()) << what;
+    };
+    Tap(s->Get2XButton->gameObject());
+    ASSERT_TRUE(RewardedVideo::Get().isShowing());
+    RewardedVideo::Get().SetFill(AdFill::Never);  // the reload after this view finds none
+    RewardedVideo::Get().Close();
+    unchanged("a video closed early");
+    Tap(s->Get2XButton->gameObject());
+    EXPECT_FALSE(RewardedVideo::Get().isShowing());
+    unchanged("no video to show");
 }
 
 TEST_F(ResultScreens, NoThanksShowsAfterThreeSecondsOfGameTime) {
@@ -138,7 +147,10 @@ TEST_F(ResultScreens, DoubleContinuationLeavesOnePairOfRiders) {
         UILevelFailed* f = Failed(25);
         ASSERT_TRUE(f) << c.name;
         Run(9.9f);
-        Tap(c.viaVideo ? f->RewardedButton->gameObject() : f->NoThanksButtonGameobject.get());
+        if (c.viaVideo)
+            WatchVideo(f->RewardedButton->gameObject());
+        else
+            Tap(f->NoThanksButtonGameobject.get());
         ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; })) << c.name;
         Run(1.0f);
         EXPECT_EQ(Riders(), 2) << c.name;
@@ -152,8 +164,7 @@ TEST_F(ResultScreens, SkipLevelVideoAdvancesOneLevel) {
     const int level = LevelController::Instance->LevelCurrentIndex;
     UILevelFailed* f = Failed(25);
     ASSERT_TRUE(f);
-    Tap(f->RewardedButton->gameObject());
-    EXPECT_EQ(RewardAds().requests, std::vector<std::string>{"GetNextLevel"});
+    WatchVideo(f->RewardedButton->gameObject());
     EXPECT_EQ(LevelController::Instance->LevelCurrentIndex, level + 1);
     ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
 }

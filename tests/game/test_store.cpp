@@ -331,9 +331,7 @@ TEST_F(Store, ADamagedStoredDocumentIsKeptAsideAndTheDesignersDatasetServesThisR
         EXPECT_TRUE(Prefs::GetString("UIStoreItems") == c.text);
         EXPECT_TRUE(Prefs::GetString("UIStoreItemsRejected") == c.text);
         EXPECT_EQ(Prefs::GetInt("MONEY"), 900);
-        store->gameObject()->SetActive(false);
-        Destroy(store->gameObject());
-        Frames(1);
+        Close(store->gameObject());
     }
     // The player's next change stores a sound document; the damaged text stays aside.
     UIStore* store = OpenStore();

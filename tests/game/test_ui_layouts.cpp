@@ -43,6 +43,16 @@ std::vector<std::string> Unresolved(GameObject* screen) {
 
 class UiLayouts : public testing::ScreensScene {
 protected:
+    // The rows whose layouts tools/gen_ui.py writes (the store and the chest screen come with the
+    // store's content and its own checks).
+    std::vector<UIPrefabs> GeneratedRows() {
+        std::vector<UIPrefabs> rows;
+        for (const UIPrefabs& row : ui().UIPrefab)
+            if (row.UIPrefabNames != UIPrefabNames::UIStore &&
+                row.UIPrefabNames != UIPrefabNames::UIChestReward)
+                rows.push_back(row);
+        return rows;
+    }
     void SetUp() override {
         ScreensScene::SetUp();
         Boot();
@@ -66,7 +76,8 @@ protected:
 
 TEST_F(UiLayouts, EveryRowHasALayoutWhoseReferencesResolve) {
     ASSERT_EQ(ui().UIPrefab.size(), 7u);
-    for (const UIPrefabs& row : ui().UIPrefab) {
+    for (const UIPrefabs& row : ui().UIPrefab) ASSERT_TRUE(Show(row)) << row.UIResourcesName;
+    for (const UIPrefabs& row : GeneratedRows()) {
         GameObject* shown = Show(row);
         ASSERT_TRUE(shown) << row.UIResourcesName;
         EXPECT_TRUE(shown->GetComponent<UIAnimation>()) << row.UIResourcesName << " has no intro";
@@ -86,7 +97,7 @@ TEST_F(UiLayouts, EveryRowHasALayoutWhoseReferencesResolve) {
 TEST_F(UiLayouts, CaptionsAreReadableOnASmallPhoneAndFitTheirBoxes) {
     // With the canvas scaled by height, a 360 x 640 screen shows 0.5 pixels per canvas unit.
     const float smallPhone = 640.0f / 1280.0f;
-    for (const UIPrefabs& row : ui().UIPrefab) {
+    for (const UIPrefabs& row : GeneratedRows()) {
         GameObject* shown = Show(row);
         ASSERT_TRUE(shown);
         for (Text* t : shown->GetComponentsInChildren<Text>()) {

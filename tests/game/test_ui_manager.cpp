@@ -160,6 +160,33 @@ TEST_F(ScreenManager, PaletteHasEveryColourAndTheLastMatchingRowWins) {
     EXPECT_EQ(go->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
 }
 
+TEST_F(ScreenManager, LayoutButtonWithABadScreenNumberIsLoggedAndChangesNothing) {
+    for (const char* argument : {"abc", "3x", ""}) {
+        GameObject* button = Child(Shown<UIMainMenu>(), "PlayButton");
+        Button* b = button->GetComponent<Button>();
+        b->onClick.calls = {{Ref<GameObject>(button), "UIChange", argument}};
+        log.Clear();
+        b->onClick.Invoke();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a screen number")) << argument;
+        EXPECT_FALSE(ui().UIAnimationActive) << argument;
+    }
+}
+
+TEST_F(ScreenManager, CreateAllUIMakesOneInactiveObjectPerRow) {
+    ui().UIPrefab[0].prefab = "UIPrefabs/UIMainMenu";
+    ui().UIPrefab[1].prefab = "UIPrefabs/NoSuchPrefab";
+    Transform* holder = ui().UIPrefabCreateTransform.get();
+    const int before = holder->childCount();
+    RoutineHandle all = ui().StartRoutine(ui().CreateAllUI(), "test.all");
+    Frames(2);
+    EXPECT_FALSE(all.running());
+    ASSERT_EQ(holder->childCount(), before + static_cast<int>(ui().UIPrefab.size()));
+    for (int i = before; i < holder->childCount(); ++i)
+        EXPECT_FALSE(holder->GetChild(i)->gameObject()->activeSelf()) << i;
+    EXPECT_EQ(holder->GetChild(before)->gameObject()->name, "UIMainMenu");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UIPrefabs/NoSuchPrefab"));
+}
+
 TEST_F(ScreenManager, ScalesByHeightOnEveryDevice) {
     EXPECT_EQ(ui().canvasScaler->matchWidthOrHeight, 1);
 }

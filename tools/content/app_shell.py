@@ -33,6 +33,14 @@ def text(value, size, rgb=WHITE, align=4, bold=True):
                 shadowOffset=[0, -max(2, size // 16)])
 
 
+def title_intro():
+    """The name grows into place as the cover appears (game time, 0.45 s)."""
+    keys = [{"time": 0, "scale": 0.8, "alpha": 0},
+            {"time": 0.45, "scale": 1, "alpha": 1, "ease": 4}]
+    return comp("UIAnimation", intro={"keys": keys}, outro={"keys": []},
+                playIntroOnEnable=True)
+
+
 def language_manager():
     # English starting values: what a screen shows for a text the language in force leaves alone.
     return obj("LanguageManager", comps=[comp(
@@ -51,9 +59,6 @@ def auto_quality_detect():
     ])
 
 
-# Service managers whose own components have not arrived yet: the template is the named object,
-# so the start-up chain and its order are already the real ones.
-
 
 def ui_loading():
     """The loading cover: a full-screen sky with the game's name and the loading caption, above
@@ -66,11 +71,11 @@ def ui_loading():
                                     comp("Image", color=WHITE, raycastTarget=False)])])
     safe = obj("SafeArea", comps=[fill()], children=[
         obj("Title", comps=[rect((0, 0.56), (1, 0.7), size=(-60, 0)),
-                            text("RIDER DUEL", 96, TITLE)]),
+                            text("RIDER DUEL", 96, TITLE), title_intro()]),
         obj("Subtitle", comps=[rect((0, 0.5), (1, 0.56), size=(-60, 0)),
-                               text("POSE.  CHARGE.  SHATTER.", 30, SOFT)]),
+                               text("POSE.  CHARGE.  SHATTER.", 36, SOFT)]),
         obj("LoadingText", comps=[rect((0, 0), (1, 0), pos=(0, 230), size=(-60, 70)),
-                                  text("LOADING", 44)]),
+                                  text("LOADING", 48)]),
         slider,
     ])
     container = obj("UILoadingContainer", comps=[fill()], children=[

@@ -219,9 +219,15 @@ def label(name, value, size, rgba=(1, 1, 1, 1), rt=None):
 
 
 def root_comps(screen):
+    """A full screen drawn on its own canvas too (the screens show without the screen manager in
+    tests and rewards_shots), fading and growing in like every screen of the game."""
+    intro = [{"time": 0, "scale": 0.94, "alpha": 0}, {"time": 0.25, "scale": 1, "alpha": 1, "ease": 2}]
+    outro = [{"time": 0, "scale": 1, "alpha": 1}, {"time": 0.2, "scale": 1.03, "alpha": 0, "ease": 1}]
     return [rect((0, 0), (1, 1), size=(0, 0)), comp("Canvas", sortingOrder=10),
             comp("CanvasScaler", uiScaleMode=1, referenceResolution=[720, 1280],
-                 matchWidthOrHeight=0.5), screen]
+                 matchWidthOrHeight=0.5), comp("CanvasGroup"),
+            comp("UIAnimation", intro={"keys": intro}, outro={"keys": outro},
+                 playIntroOnEnable=True), screen]
 
 
 def coin_counter():
@@ -271,7 +277,7 @@ def item_cell():
         obj("Picture", comps=[rect((0.5, 0.5), pos=(0, 10), size=(104, 104)),
                               image((1, 1, 1, 1), preserve=True)]),
         obj("Name", comps=[rect((0, 0), (1, 0), pos=(0, 20), size=(-10, 34)),
-                           text("", 22, (0.95, 0.95, 0.95, 1))]),
+                           text("", 28, (0.95, 0.95, 0.95, 1))]),
         obj("Lock", comps=[stretch(7), image((0.02, 0.02, 0.05, 0.6))], children=[
             obj("Icon", comps=[rect((0.5, 0.5), size=(56, 56)),
                                image((1, 1, 1, 1), UI_PIC + "Lock", preserve=True)])]),
@@ -318,7 +324,7 @@ def store_layout():
                                          text("+0", 34, (1, 0.93, 0.5, 1))]),
                 ]),
             ]),
-            obj("RewardCoin", active=False, comps=[rect((0.5, 0.5), size=(10, 10)), text("", 10)]),
+            obj("RewardCoin", active=False, comps=[rect((0.5, 0.5), size=(200, 50)), text("", 30)]),
         ]),
         top_bar("STORE", "UIStore.SetBackButton"),
         item_cell(),

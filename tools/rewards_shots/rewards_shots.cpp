@@ -2,9 +2,11 @@
 // before the menus lead there: the game in duel mode plus keys that open the screens.
 //
 //   F5  the item store        F6  the chest screen (the level paid 300)        F7  close it
+//   F8  log the longest frame since the last F5 or F6 (wall time; run without --dt)
 //
 //   SDL_VIDEODRIVER=offscreen build/release/rewards_shots --dt 0.0166667 --script S.rdscript
 //   (the same flags as riderduel; --duel is implied)
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,17 @@ using namespace rd;
 class RewardsShowcase : public Component {
 public:
     void Update() override {
+        if (measuring_) {
+            worst_ = std::max(worst_, Time::unscaledDeltaTime);
+            ++frames_;
+        }
+        if (Input::GetKeyDown("f8"))
+            Log::Info(Str("longest frame: ", worst_ * 1000, " ms of ", frames_, " frames"));
+        if (Input::GetKeyDown("f5") || Input::GetKeyDown("f6")) {
+            measuring_ = true;
+            worst_ = 0;
+            frames_ = 0;
+        }
         if (Input::GetKeyDown("f5")) Show("UIPrefabs/UIStore");
         if (Input::GetKeyDown("f6")) {
             if (auto* avc = riderduel::AppValueController::Instance) avc->CurrentLevelWinCoin = 300;
@@ -63,6 +76,9 @@ private:
         if (auto* canvas = shown_->GetComponent<Canvas>()) canvas->sortingOrder = 20;
     }
     Ref<GameObject> shown_;
+    bool measuring_ = false;
+    float worst_ = 0;  // seconds
+    int frames_ = 0;
 };
 
 }  // namespace
@@ -70,8 +86,9 @@ private:
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     args.push_back("--duel");
+    rd::GameEntry base = riderduel::MakeGameEntry();
     rd::RunOptions options;
-    rd::ParseResult parsed = rd::ParseArgs(args, options);
+    rd::ParseResult parsed = rd::ParseArgs(args, options, base.flags);
     if (!parsed.ok) {
         std::fprintf(stderr, "rewards_shots: %s\n", parsed.error.c_str());
         return 2;
@@ -85,7 +102,6 @@ int main(int argc, char** argv) {
         ~StoreCloser() { rd::Prefs::Close(); }
     } storeCloser;
 
-    rd::GameEntry base = riderduel::MakeGameEntry();
     rd::GameEntry entry = base;
     entry.setup = [base](rd::World& world, const rd::RunOptions& o) {
         base.setup(world, o);

@@ -53,8 +53,10 @@ def text_button(name, r, method, caption, argument="", active=True, size=LABEL):
 
 
 def dim(name="Dim", a=0.55, active=True, raycast=True):
-    return node(name, rect(**FILL), [image(alpha(P["DarkBlue"], a), raycast=raycast)],
-                active=active)
+    """A full-screen shade. Screens lie inside the device's safe area; the shade reaches well past
+    it, so a notch or a rounded corner is shaded too."""
+    return node(name, rect(amin=(0, 0), amax=(1, 1), size=(1200, 1200)),
+                [image(alpha(P["DarkBlue"], a), raycast=raycast)], active=active)
 
 
 def main_menu():
@@ -187,22 +189,6 @@ def level_fail():
                    P["Blue"], "SetRewardButton", "SKIP LEVEL", "Play", badge="AD"),
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
                     "SetNoThanksButton", "NO THANKS"),
-    ])
-
-
-def placeholder(name, title, picture, caption):
-    return screen(name, "UIPlaceholder", {}, [
-        dim(a=0.6),
-        panel("Panel", rect(amin=CENTRE, size=(600, 640)), P["GreyLightEkstra"], [
-            node("Header", rect(amin=(0, 1), amax=(1, 1), pos=(0, -60), size=(0, 120)),
-                 [image(P["Orange"], PANEL_SPRITE, PANEL_BORDER)],
-                 [label("Title", title, TITLE_SIZE)]),
-            icon("Icon", picture, 170, pos=(0, 70), color=P["GreyBlue"]),
-            label("Caption", caption, LABEL, P["GreyBlue"], shadow=False,
-                  r=rect(amin=CENTRE, pos=(0, -80), size=(520, 60))),
-            big_button("BackButton", rect(amin=BOTTOM, pos=(0, 100), size=(360, 116)),
-                       P["Green"], "UIChange", "MENU", "Back", argument="1"),
-        ]),
     ])
 
 
