@@ -4,6 +4,8 @@
 #   docs/posing.png     the posing, with the handle markers
 #   docs/clash.png      the clash in slow motion
 #   docs/burst.png      the struck rider bursting into shards
+# and, from the plain start:
+#   docs/loading.png    the loading cover
 #
 #   tools/screenshots.sh [BUILD_DIR]      (default build/release; needs riderduel built there)
 set -eu
@@ -39,3 +41,13 @@ EOF
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
   "$game" --duel --dt 0.0166667 --seed 3 --store :memory: --script "$script"
 echo "wrote docs/opponent.png docs/posing.png docs/clash.png docs/burst.png"
+
+# The plain start: the loading cover while the first duel is set up behind it.
+cat > "$script" <<EOF
+wait 0.6
+screenshot $here/docs/loading.png
+quit
+EOF
+SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
+  "$game" --dt 0.0166667 --seed 3 --store :memory: --script "$script"
+echo "wrote docs/loading.png"

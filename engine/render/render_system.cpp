@@ -168,6 +168,7 @@ void RenderSystem::GatherRenderers() {
         auto [tree, fresh] = trees.emplace(r->transform()->root(), Tree{lo, hi});
         if (!fresh) tree->second = {Vec3::Min(tree->second.lo, lo), Vec3::Max(tree->second.hi, hi)};
     }
+    if (!CurrentRenderQuality().blobShadows) trees.clear();
     for (auto& [root, t] : trees) {
         float height = t.lo.y - settings.groundHeight;
         if (height < -0.25f || settings.shadowFadeHeight <= 0) continue;  // under the ground
@@ -213,6 +214,7 @@ void RenderSystem::GatherStatic(const std::vector<MeshRenderer*>& statics) {
 
 void RenderSystem::GatherTrails() {
     frame_.trails.clear();
+    if (!CurrentRenderQuality().trails) return;
     for (TrailRenderer* t : world_.FindObjectsOfType<TrailRenderer>()) {
         if (!t->enabled()) continue;
         t->Sample(Time::time);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -12,6 +13,31 @@
 #include "engine/ui/ui_system.h"
 
 namespace rd {
+
+bool CheckRunInputs(const RunOptions& options, const std::string& assetsRoot, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(assetsRoot, ec);
+    const char* flag = options.assetsDir.empty() ? "the default assets root" : "--assets";
+    if (!fs::exists(status)) {
+        error = Str(flag, ": the folder '", assetsRoot, "' does not exist");
+        return false;
+    }
+    if (!fs::is_directory(status)) {
+        error = Str(flag, ": '", assetsRoot, "' is not a folder");
+        return false;
+    }
+    fs::directory_iterator probe(assetsRoot, ec);
+    if (ec) {
+        error = Str(flag, ": the folder '", assetsRoot, "' cannot be read (", ec.message(), ")");
+        return false;
+    }
+    if (options.scriptPath.empty()) return true;
+    Script script;
+    if (LoadScript(options.scriptPath, script, error)) return true;
+    error = Str("--script: ", error);
+    return false;
+}
 
 Runner::Runner(const RunOptions& options, GameEntry entry)
     : options_(options), entry_(std::move(entry)) {

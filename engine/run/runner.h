@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/run/options.h"
@@ -16,7 +17,14 @@ struct GameEntry {
     std::function<void(World&, const RunOptions&)> setup;
     // The scene to load first.
     std::string firstScene;
+    // The game's own command-line flags (parsed with the runner's, listed in the usage text).
+    std::vector<GameFlag> flags;
 };
+
+// What a run reads from outside, checked before anything is opened or written (the store, the
+// window): the assets root must be a readable folder and the script, when one is given, must
+// read and parse. False with `error` naming the flag, the path and what is wrong.
+bool CheckRunInputs(const RunOptions& options, const std::string& assetsRoot, std::string& error);
 
 class Runner {
 public:

@@ -6,6 +6,7 @@
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
@@ -63,8 +64,11 @@ void DuelDirector::CreateManagers() {
     }
     // The coins a duel shows come from the store; a fresh store starts with the template's.
     if (AppValueController* values = AppValueController::Instance) {
-        if (!Prefs::HasKey(values->MONEYName)) Prefs::SetInt(values->MONEYName, values->MONEY);
-        values->MONEY = Prefs::GetInt(values->MONEYName);
+        if (!Prefs::HasKey(values->MONEYName))
+            Prefs::SetInt(values->MONEYName, values->FirstRunMONEY);
+        // Sound and music start on, as the start-up's first run leaves them.
+        for (const std::string* key : {&values->SoundIndexText, &values->MusicIndexText})
+            if (!Prefs::HasKey(*key)) Prefs::SetString(*key, "1");
     }
 }
 
@@ -82,7 +86,7 @@ void DuelDirector::ShowGamePlayScreen() {
     Log::Info(Str("duel ", duelsFinished + 1, " ready"));
 }
 
-void DuelDirector::ShowResultLine(const std::string& line) {
+void DuelDirector::ShowResultLine(const std::string& line, const std::string& outcome) {
     GameObject* canvas = world().CreateGameObject("DuelResult");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>()->sortingOrder = 100;
@@ -91,7 +95,7 @@ void DuelDirector::ShowResultLine(const std::string& line) {
     auto* bandRect = band->AddComponent<RectTransform>();
     bandRect->anchorMin = {0, 0.5f};
     bandRect->anchorMax = {1, 0.5f};
-    bandRect->sizeDelta = {0, 180};
+    bandRect->sizeDelta = {0, outcome.empty() ? 180.0f : 260.0f};
     auto* shade = band->AddComponent<Image>();
     shade->color = {0.05f, 0.07f, 0.12f, 0.6f};
     shade->raycastTarget = false;
@@ -105,6 +109,22 @@ void DuelDirector::ShowResultLine(const std::string& line) {
     text->fontSize = 64;
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
+    if (!outcome.empty()) {
+        // What happened, under the result: the player should never have to guess.
+        rt->anchoredPosition = {0, 40};
+        GameObject* sub = world().CreateGameObject("Outcome", canvas->transform());
+        auto* subRect = sub->AddComponent<RectTransform>();
+        subRect->anchorMin = {0, 0.5f};
+        subRect->anchorMax = {1, 0.5f};
+        subRect->sizeDelta = {-60, 100};
+        subRect->anchoredPosition = {0, -70};
+        auto* subText = sub->AddComponent<Text>();
+        subText->text = outcome;
+        subText->fontSize = 36;
+        subText->alignment = TextAnchor::MiddleCenter;
+        subText->color = {1, 0.92f, 0.6f, 1};
+        subText->raycastTarget = false;
+    }
     resultLine = canvas;
 }
 
@@ -121,8 +141,11 @@ Routine DuelDirector::FirstDuel() {
 Routine DuelDirector::NextDuel(bool won) {
     if (GameObject* old = screen.get()) rd::Destroy(old);
     ++duelsFinished;
-    ShowResultLine(won ? "Level completed" : "Level failed");
-    Log::Info(Str("duel ", duelsFinished, " finished: ", won ? "won" : "lost"));
+    const std::string outcome =
+        GameManager::Instance ? GameManager::Instance->LastOutcomeText() : "";
+    ShowResultLine(won ? "Level completed" : "Level failed", outcome);
+    Log::Info(Str("duel ", duelsFinished, " finished: ", won ? "won" : "lost",
+                  outcome.empty() ? "" : " (", outcome, outcome.empty() ? "" : ")"));
     co_await Wait(ResultSeconds, Clock::Real);
     if (GameObject* line = resultLine.get()) rd::Destroy(line);
     if (GameManager* gm = GameManager::Instance) {
@@ -150,6 +173,8 @@ SceneSource GameScene(bool duel) {
     source.prepare = document.prepare;
     source.build = [build = document.build](World& world) {
         bool ok = build(world);
+        // The director brings up what a duel needs itself: the start-up chain stays idle.
+        HoldStartUp(world);
         world.CreateGameObject("DuelDirector")->AddComponent<DuelDirector>();
         return ok;
     };

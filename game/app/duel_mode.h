@@ -17,7 +17,8 @@ namespace riderduel {
 class DuelDirector : public rd::Component {
 public:
     std::vector<std::string> ManagerTemplates{
-        "Managers/AppValueController", "Managers/LevelController", "Managers/GameAnalyticsManager",
+        "Managers/AppValueController",   "Managers/SoundManager",    "Managers/AdsManager",
+        "Managers/GameAnalyticsManager", "Managers/LevelController", "Managers/FacebookManager",
         "Managers/VibrationsController"};
     std::string GamePlayScreen = "UIPrefabs/UIGamePlay";
     float ResultSeconds = 1.5f;  // real seconds the result line stays before the next duel
@@ -42,7 +43,8 @@ public:
 private:
     void CreateManagers();
     void ShowGamePlayScreen();
-    void ShowResultLine(const std::string& line);
+    // The result and, under it, how the duel ended (skipped when empty).
+    void ShowResultLine(const std::string& line, const std::string& outcome);
     rd::Routine FirstDuel();
     rd::Routine NextDuel(bool won);
     rd::RoutineHandle next_;

@@ -10,6 +10,7 @@
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -57,7 +58,33 @@ void GameManager::LateUpdate() {
     if (!rider || rider->destroyRequested()) return;
     Camera* camera = Camera::main();
     if (!camera) return;
+    if (focusLeft_ > 0) {
+        FollowContact(*camera->transform(), Time::unscaledDeltaTime);
+        return;
+    }
     FollowRider(*camera->transform(), *rider->transform(), Time::deltaTime);
+}
+
+void GameManager::FocusOnContact(Vec3 worldPoint) {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    contactPoint_ = worldPoint;
+    Vec3 away = camera->transform()->position() - worldPoint;
+    if (away.magnitude() < 1e-3f) away = Vec3{0, 1, -1};
+    contactDirection_ = away.normalized();
+    focusLeft_ = kContactFocusSeconds;
+}
+
+void GameManager::FollowContact(Transform& camera, float realDt) {
+    // Real time: the move reads the same whether the finish has restored normal time or not.
+    focusLeft_ -= realDt;
+    const float k = Mathf::Clamp01(realDt * kContactFocusRate);
+    const Vec3 target = contactPoint_ + contactDirection_ * kContactFocusDistance;
+    const Vec3 at = camera.position() + (target - camera.position()) * k;
+    camera.SetPosition(at);
+    const Vec3 look = contactPoint_ - at;
+    if (look.magnitude() > 1e-3f)
+        camera.SetRotation(Quat::Slerp(camera.rotation(), Quat::LookRotation(look), k));
 }
 
 void GameManager::ChangeTimeScale(float timeScaleValue) {
@@ -66,6 +93,7 @@ void GameManager::ChangeTimeScale(float timeScaleValue) {
 
 void GameManager::SetSlowTime(float slowTime) {
     ChangeTimeScale(slowTime);
+    PlaySoundEffect(SoundID::SlowMotion);
     SetCamera(CameraID::Battle);
     if (PlayerController* pc = player()) {
         world()

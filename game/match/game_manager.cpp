@@ -8,6 +8,7 @@
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/services/game_analytics_manager.h"
+#include "game/services/sound_hooks.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/screen_requests.h"
 
@@ -89,6 +90,8 @@ Routine GameManager::GameSetup() {
     IsDiedAICharacter = false;
     LevelEndActive = false;
     DrawActive = false;
+    strikeCounted = false;
+    focusLeft_ = 0;
     DestroyRider(myCharacter);
     DestroyRider(AICharacter);
     co_await Wait(kSetupPause);
@@ -96,6 +99,12 @@ Routine GameManager::GameSetup() {
     AICharacter = Spawn(prefab_horseAICharacter, &aiSpawnPosition, &aiSpawnEulerAngles);
     SetCamera(CameraID::EnemyShow);
     co_await NextFrame();
+}
+
+RoutineHandle GameManager::SetupNextDuel() {
+    if (nextSetup_.running()) StopRoutine(nextSetup_);
+    nextSetup_ = StartRoutine(GameSetup(), "GameManager.GameSetup");
+    return nextSetup_;
 }
 
 Routine GameManager::ShowAIPlayerFromBattle() {
@@ -119,6 +128,8 @@ Routine GameManager::LevelStart() {
     if (AICharacterController* ai = opponent())
         StartRoutine(ai->StartRun(), "AICharacterController.StartRun");
     GAMESTART = true;
+    PlaySoundEffect(SoundID::Gallop);
+    PlayDuelMusic();
     Progression(GAProgressionStatus::Start);
 }
 
@@ -126,7 +137,10 @@ Routine GameManager::CheckGameFinish() {
     if (!LevelEndActive) SetCamera(CameraID::Run);
     PlayerController* pc = player();
     bool burst = pc && pc->isBlastDestroyCharacter;
-    if (!IsDiedCharacter && !IsDiedAICharacter && !burst) {
+    // A counted strike or a finish already under way decides the duel: declaring a draw then
+    // would take the finish's one-shot guard from a win, or mark a win's finish as a draw.
+    const bool decided = strikeCounted || LevelEndActive;
+    if (!decided && !IsDiedCharacter && !IsDiedAICharacter && !burst) {
         DrawActive = true;
         StartRoutine(LevelFinish(false), "GameManager.LevelFinish");
     }
@@ -137,6 +151,9 @@ Routine GameManager::LevelFinish(bool isWin) {
     ChangeTimeScale(Values().BattleNormalTimeValue);
     if (LevelEndActive) co_return;
     LevelEndActive = true;
+    // Combat is over once a finish runs; a draw reaches here with the charge's flag still set.
+    GAMESTART = false;
+    lastOutcome_ = isWin ? kOutcomeWin : DrawActive ? kOutcomeDraw : kOutcomeLoss;
     if (PlayerController* pc = player())
         if (GameObject* wind = pc->windParticle.get()) wind->SetActive(false);
     Log::Info(Str("LEVEL COMPLETED ->", isWin ? "True" : "False"));
@@ -163,6 +180,8 @@ Routine GameManager::LevelFinish(bool isWin) {
         IsDiedCharacter = false;
         IsDiedAICharacter = true;
         if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Success();
+        PlaySoundEffect(SoundID::Win);
+        PlayMenuMusic();
         ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelSuccess));
         if (LevelController::Instance) LevelController::Instance->NextLevel();
         Progression(GAProgressionStatus::Complete);
@@ -170,6 +189,8 @@ Routine GameManager::LevelFinish(bool isWin) {
         IsDiedCharacter = true;
         IsDiedAICharacter = false;
         if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Failure();
+        PlaySoundEffect(SoundID::Fail);
+        PlayMenuMusic();
         ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
         if (LevelController::Instance) LevelController::Instance->LoadLevel();
         Progression(GAProgressionStatus::Fail);

@@ -43,6 +43,10 @@ public:
 
     std::vector<CameraSettings> cameraSettings;
     CameraID CurrentCameraID = CameraID::Default;
+
+    // The hit rule counted a strike on a rider in this duel (not designer data). The struck
+    // rider's finish follows its burst delay; until then the draw test must not claim the duel.
+    bool strikeCounted = false;
     float cameraSpeed = 1;
     float cameraRotSpeed = 1;
     rd::Vec3 CameraOffsetPos;
@@ -78,6 +82,10 @@ public:
 
     // Match flow. Each routine belongs to the component that starts it.
     rd::Routine GameSetup();
+    // Runs GameSetup on this component, so it finishes even when the screen that asked for it is
+    // replaced meanwhile. A set-up still under way is stopped first: two continuations in quick
+    // succession leave one pair of riders.
+    rd::RoutineHandle SetupNextDuel();
     rd::Routine ShowAIPlayerFromBattle();
     rd::Routine LevelStart();
     rd::Routine LevelFinish(bool isWin);
@@ -94,6 +102,22 @@ public:
     void SetSlowTime(float slowTime);
     void SetNormalTime();
     void AICameraRender(bool active);
+    // A short camera move onto `worldPoint` (metres), where a rider has just been struck: for
+    // kContactFocusSeconds of real time the camera closes in on it and looks at it, then the
+    // current preset takes over again with its own rates.
+    void FocusOnContact(rd::Vec3 worldPoint);
+    bool focusingOnContact() const { return focusLeft_ > 0; }
+    static constexpr float kContactFocusSeconds = 1.1f;
+    static constexpr float kContactFocusDistance = 4.2f;  // metres from the contact
+    static constexpr float kContactFocusRate = 5.0f;      // fraction per real second
+
+    // How the latest finished duel ended, in the player's words: "You struck first", "You were
+    // struck" or "Draw — nobody was touched (counts as a loss)"; empty before the first finish.
+    // Set when the finish begins, so a result screen opened by it can show it as its subtitle.
+    const std::string& LastOutcomeText() const { return lastOutcome_; }
+    static constexpr const char* kOutcomeWin = "You struck first";
+    static constexpr const char* kOutcomeLoss = "You were struck";
+    static constexpr const char* kOutcomeDraw = "Draw \u2014 nobody was touched (counts as a loss)";
 
     // The rider components of the current duel, or null.
     PlayerController* player() const;
@@ -113,6 +137,12 @@ private:
                           const rd::Vec3* eulerAngles);
     void FollowRider(rd::Transform& camera, const rd::Transform& rider, float dt) const;
     std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
+    rd::RoutineHandle nextSetup_;
+    std::string lastOutcome_;
+    void FollowContact(rd::Transform& camera, float realDt);
+    rd::Vec3 contactPoint_;
+    rd::Vec3 contactDirection_;  // from the contact towards where the camera closes in
+    float focusLeft_ = 0;        // real seconds
 };
 
 }  // namespace riderduel

@@ -1,5 +1,8 @@
 #include "game/match/level_controller.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/prefs/prefs.h"
 
 namespace riderduel {
@@ -67,10 +70,18 @@ void LevelController::LoadLevel() {
 }
 
 void LevelController::NextLevel() {
-    LevelCurrentIndex += 1;
-    LevelCounterIndex += 1;
-    int count = static_cast<int>(levelControl.levels.size());
-    if (LevelCurrentIndex >= count) LevelCurrentIndex = Random::Range(0, count);
+    const int count = static_cast<int>(levelControl.levels.size());
+    // Compared before adding: a stored index or counter at the 32-bit limit must not wrap.
+    if (LevelCurrentIndex < count - 1)
+        LevelCurrentIndex += 1;
+    else
+        LevelCurrentIndex = Random::Range(0, count);
+    if (LevelCounterIndex < std::numeric_limits<int32_t>::max()) {
+        LevelCounterIndex += 1;
+    } else {
+        Log::Warning(Str("\"", kLevelCounterIndexKey, "\" is at its largest value (",
+                         LevelCounterIndex, "): the win is not counted further"));
+    }
     Prefs::SetInt(kLevelCurrentIndexKey, LevelCurrentIndex);
     Prefs::SetInt(kLevelCounterIndexKey, LevelCounterIndex);
     LoadLevel();

@@ -11,6 +11,8 @@
 #include "game/riders/fx_effect.h"
 #include "game/riders/rider_burst.h"
 #include "game/riders/rider_links.h"
+#include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -50,6 +52,9 @@ void AICharacterController::Update() {
     for (const auto& [item, anchor] : slots) {
         GameObject* go = item->get();
         Transform* at = anchor->get();
+        // A broken item is left where it broke: moving it would drag its falling pieces along.
+        const Weapon* weapon = go ? go->GetComponent<Weapon>() : nullptr;
+        if (weapon && weapon->isBroken) continue;
         if (go && at) go->transform()->SetPosition(at->position());
     }
 }
@@ -125,8 +130,11 @@ rd::Routine AICharacterController::DestroyObject(Ref<GameObject> firstDestroyObj
     co_await rd::Wait(kBurstDelaySeconds);
     if (!self) co_return;
     if (GameObject* body = AICharacterObject.get()) body->SetActive(false);
+    // The items go with the rider: left whole they would hang over the empty saddle.
+    BreakHeldItems({&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp});
     if (fx) {
         links::VibrateRigid();
+        PlaySoundEffect(SoundID::Burst);
         BurstAtBones(*fx, bipedIK.get(), false);
     }
     co_await rd::NextFrame();

@@ -48,6 +48,9 @@ public:
 
     // Seconds of game time a shard lives.
     static constexpr float kShardLifetime = 5;
+    // Seconds of game time a blast object lives: past the last shard of a rider's burst, whose
+    // bone bursts come 0.1 s after the first. Without it every duel would leave one behind.
+    static constexpr float kBlastLifetime = kShardLifetime + 1;
     // Half the edge of the cube (metres) the shards start in.
     static constexpr float kSpawnJitter = 0.1f;
 

@@ -11,6 +11,7 @@
 #include "game/riders/rider_burst.h"
 #include "game/riders/rider_links.h"
 #include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -120,6 +121,7 @@ rd::Routine PlayerController::DestroyObject(Ref<GameObject> firstDestroyObject) 
     DestroyWeapon();
     if (fx) {
         links::VibrateRigid();
+        PlaySoundEffect(SoundID::Burst);
         CharacterIKController* ik = characterIKController.get();
         BurstAtBones(*fx, ik ? ik->bipedIK.get() : nullptr, true);
     }
@@ -127,13 +129,7 @@ rd::Routine PlayerController::DestroyObject(Ref<GameObject> firstDestroyObject) 
 }
 
 void PlayerController::DestroyWeapon() {
-    for (const Ref<GameObject>* item : {&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp}) {
-        GameObject* go = item->get();
-        Weapon* weapon = go ? go->GetComponent<Weapon>() : nullptr;
-        if (!weapon || weapon->isBroken) continue;
-        weapon->isBroken = true;
-        weapon->SetNonBroken(false);
-    }
+    BreakHeldItems({&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp});
 }
 
 }  // namespace riderduel

@@ -2,6 +2,7 @@
 
 #include "engine/ik/biped_ik.h"
 #include "game/riders/fx_effect.h"
+#include "game/riders/weapon.h"
 
 namespace riderduel {
 
@@ -28,6 +29,16 @@ void CheckBurstBones(const rd::BipedIK* solver, const std::string& rider) {
 
 FXEffect* BlastFX(rd::GameObject* blast) {
     return blast ? blast->GetComponentInChildren<FXEffect>(true) : nullptr;
+}
+
+void BreakHeldItems(std::initializer_list<const rd::Ref<rd::GameObject>*> items) {
+    for (const rd::Ref<rd::GameObject>* item : items) {
+        rd::GameObject* go = item->get();
+        Weapon* weapon = go ? go->GetComponent<Weapon>() : nullptr;
+        if (!weapon || weapon->isBroken) continue;
+        weapon->isBroken = true;
+        weapon->SetNonBroken(false);
+    }
 }
 
 void BurstAtBones(FXEffect& fx, const rd::BipedIK* solver, bool isPlayer) {

@@ -2,6 +2,7 @@
 // The burst of a struck rider: the blast's FXEffect throws shards at the struck part, then at
 // eight bones of the rider's solver.
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -23,6 +24,10 @@ void CheckBurstBones(const rd::BipedIK* solver, const std::string& rider);
 
 // The FXEffect of a blast instance (on its root or beneath it), or null.
 FXEffect* BlastFX(rd::GameObject* blast);
+
+// Breaks every held item that is still whole, in the given order: its pieces fall and the item
+// removes itself after its DestroyTime. Empty slots and items without a Weapon are skipped.
+void BreakHeldItems(std::initializer_list<const rd::Ref<rd::GameObject>*> items);
 
 // One burst without trails at each bone of `solver`, in BurstBones order.
 void BurstAtBones(FXEffect& fx, const rd::BipedIK* solver, bool isPlayer);

@@ -5,6 +5,7 @@
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/riders/fx_effect.h"
 #include "game/services/vibrations_controller.h"
 
 namespace riderduel::links {
@@ -82,6 +83,13 @@ void ClearGameStart() {
     if (GameManager::Instance) GameManager::Instance->GAMESTART = false;
 }
 
+void CountStrike(rd::Vec3 contact) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    gm->strikeCounted = true;
+    gm->FocusOnContact(contact);
+}
+
 float PlayerMeetX(float fallback) {
     GameManager* gm = GameManager::Instance;
     rd::Transform* meet = gm ? gm->CharacterMeetPosition.get() : nullptr;
@@ -106,6 +114,7 @@ rd::GameObject* SpawnBlast() {
     }
     rd::GameObject* blast = rd::Instantiate(*t);
     blast->SetActive(true);
+    rd::Destroy(blast, FXEffect::kBlastLifetime);
     return blast;
 }
 

@@ -39,6 +39,9 @@ CharacterSettings* OpponentSettings();
 // The match flow. Without a GameManager combat never counts and nothing is started.
 bool GameStart();
 void ClearGameStart();
+// A rider has been struck at world `contact` and will finish the duel after its burst: no draw
+// may claim it, and the camera moves onto the contact.
+void CountStrike(rd::Vec3 contact);
 // World x of the meeting points; `fallback` when the match flow has none.
 float PlayerMeetX(float fallback);
 float OpponentMeetX(float fallback);

@@ -2,9 +2,11 @@
 
 #include "engine/physics/collider.h"
 #include "game/riders/ai_character_controller.h"
+#include "game/riders/hit_spark.h"
 #include "game/riders/player_controller.h"
 #include "game/riders/rider_links.h"
 #include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -17,6 +19,17 @@ void WeaponTrigger::Start() {
                                root->name, "' has no Weapon; its contacts are ignored"));
 }
 
+rd::Vec3 WeaponTrigger::ContactPoint(const rd::Collider& other) const {
+    return (transform()->position() + other.transform()->position()) * 0.5f;
+}
+
+void WeaponTrigger::ShowStrike(const rd::Collider& other) {
+    const rd::Vec3 at = ContactPoint(other);
+    HitSpark::Spawn(at, kStrikeColor, kStrikeSparks);
+    ItemHighlight::Light(*weapon->gameObject());
+    links::CountStrike(at);
+}
+
 void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
     if (!links::GameStart()) return;
     Weapon* own = weapon.get();
@@ -26,19 +39,25 @@ void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
 
     if (struck->CompareTag(links::TagPlayer()) && !own->isMyCharacter) {
         links::ClearGameStart();
-        if (auto* player = struckRoot->GetComponent<PlayerController>())
+        if (auto* player = struckRoot->GetComponent<PlayerController>()) {
+            ShowStrike(other);
             StartRoutine(player->Fail(struck), "PlayerController.Fail");
+        }
     }
     if (struck->CompareTag(links::TagEnemy()) && own->isMyCharacter) {
         links::ClearGameStart();
-        if (auto* opponent = struckRoot->GetComponent<AICharacterController>())
+        if (auto* opponent = struckRoot->GetComponent<AICharacterController>()) {
+            ShowStrike(other);
             StartRoutine(opponent->Fail(struck), "AICharacterController.Fail");
+        }
     }
     if (struck->CompareTag(links::TagWeapon()) && !own->isBroken) {
         // Only the item owning this trigger breaks; the other breaks through its own triggers.
         Weapon* theirs = struckRoot->GetComponent<Weapon>();
         if (!theirs || theirs->isMyCharacter == own->isMyCharacter) return;
         rd::Log::Info("444444");
+        if (!theirs->isBroken) PlaySoundEffect(SoundID::Clash);  // once per clash, not per side
+        HitSpark::Spawn(ContactPoint(other), kClashColor, kClashSparks);
         own->isBroken = true;
         own->SetNonBroken(false);
     }

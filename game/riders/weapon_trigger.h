@@ -19,6 +19,18 @@ public:
 
     void Start() override;
     void OnTriggerEnter(rd::Collider& other) override;
+
+    // What a player sees: a strike flashes white-gold with this item lit up and the camera
+    // moving onto the contact; a clash throws orange sparks where the two items met.
+    static constexpr rd::Color kStrikeColor{1.0f, 0.95f, 0.55f, 1};
+    static constexpr rd::Color kClashColor{1.0f, 0.62f, 0.15f, 1};
+    static constexpr int kStrikeSparks = 18;
+    static constexpr int kClashSparks = 10;
+
+private:
+    // Halfway between this trigger volume and what it touched, world metres.
+    rd::Vec3 ContactPoint(const rd::Collider& other) const;
+    void ShowStrike(const rd::Collider& other);
 };
 
 }  // namespace riderduel

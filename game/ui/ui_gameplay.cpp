@@ -9,9 +9,10 @@
 #include "game/match/level_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
-#include "game/services/rewarded_video_seam.h"
 #include "game/services/vibrations_controller.h"
+#include "game/ui/captions.h"
 #include "game/ui/screen_requests.h"
+#include "game/ui/ui_manager.h"
 
 namespace riderduel {
 
@@ -59,6 +60,18 @@ void UIGamePlay::OnEnable() {
 
 void UIGamePlay::Update() {
     PlaceMarkers();
+    RestoreSettingButton();
+}
+
+void UIGamePlay::RestoreSettingButton() {
+    Button* b = SettingButton.get();
+    if (!b || b->interactable) return;
+    // Disabled while the settings popup is on its way or open. A request the screen manager
+    // dropped, or a popup that could not be built, brings no okay button to re-enable it.
+    // Without a screen manager nobody can tell, and the popup's okay button stays in charge.
+    const UIManager* ui = UIManager::Instance;
+    if (!ui || ui->UIPopupAnimationActive || ui->CurrentPopup()) return;
+    b->interactable = true;
 }
 
 void UIGamePlay::PlaceMarkers() {
@@ -68,7 +81,7 @@ void UIGamePlay::PlaceMarkers() {
 void UIGamePlay::UIUpdate() {
     int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
     int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
-    if (Text* t = LevelText.get()) t->text = Str(kLevelWord, " ", level + 1);
+    if (Text* t = LevelText.get()) t->text = Str(Caption("LevelText"), " ", level + 1);
     if (Text* t = CoinText.get()) t->text = Str(coins);
     StartRoutine(ShowAIPlayerFirst(), "UIGamePlay.ShowAIPlayerFirst");
 }
@@ -149,12 +162,8 @@ void UIGamePlay::SetDefaultWeaponButton() {
 }
 
 void UIGamePlay::SetWeaponADSButton() {
-    if (!ADSWeaponAndShieldCombine) return;
-    Ref<UIGamePlay> self(this);
-    RewardedVideoSeam::Current().ShowForLoadout([self] {
-        if (UIGamePlay* screen = self.get())
-            if (screen->ADSWeaponAndShieldCombine) screen->Apply(screen->ADSWeaponAndShieldCombine);
-    });
+    // Applied as it is: the rewarded videos are offered by the result screens only.
+    if (ADSWeaponAndShieldCombine) Apply(ADSWeaponAndShieldCombine);
 }
 
 void UIGamePlay::SetWeaponButtons(bool active) {

@@ -65,14 +65,12 @@ public:
     void SetFightButton();
     void OpenUIPopUpSettings();
 
-    // The word before the level number until the interface texts are chosen by language.
-    static constexpr const char* kLevelWord = "Level";
-
     // Wires the layout's button calls ("SetFightButton", ...) to this screen. Once per run.
     static void RegisterButtonHandlers();
 
 private:
     void PlaceMarkers();
+    void RestoreSettingButton();
     void Apply(const WeaponAndShieldCombine* combine);
 };
 

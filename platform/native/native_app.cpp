@@ -1,6 +1,5 @@
 #include "platform/native/native_app.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -9,15 +8,20 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
 #include "engine/render/render_system.h"
+#include "engine/run/frame_clock.h"
 #include "engine/run/script.h"
+#include "engine/services/haptics.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
+#include "platform/native/gl_api.h"
 #include "platform/native/gl_driver_pin.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/native_device.h"
 #include "platform/native/openal_audio.h"
 #include "platform/native/sdl_input.h"
+#include "platform/native/sdl_rumble.h"
 #include "platform/native/sdl_window.h"
 
 namespace rd {
@@ -41,6 +45,10 @@ bool HandleWindowEvent(const SDL_Event& e, NativeWindow& window, AppPause& pause
         }
         if (e.key.keysym.sym == SDLK_F11) window.ToggleFullscreen();
         return false;
+    }
+    if (e.type == SDL_APP_LOWMEMORY) {
+        Application::ReportLowMemory();
+        return true;
     }
     if (e.type != SDL_WINDOWEVENT) return false;
     switch (e.window.event) {
@@ -90,8 +98,10 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         std::fprintf(stderr, "riderduel: the renderer cannot start: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open();
+    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open(Assets::Root() + "/Sound/alsoft.conf");
     SetAudioBackend(audio.get());
+    auto rumble = std::make_unique<SdlRumble>();  // haptic cues as gamepad rumble
+    Haptics::Get().SetBackend(rumble.get());
     InitNativeDeviceFacts();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
@@ -116,8 +126,9 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         };
 
         const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        Uint64 start = last;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        auto seconds = [tick] { return static_cast<double>(SDL_GetPerformanceCounter()) / tick; };
+        FrameClock clock(seconds, kMaxFrameSeconds);
         // One frame's work (game, drawing, swap; not the pacing wait), seconds.
         double worstFrame = 0;
         long long worstFrameIndex = 0, slowFrames = 0;  // slow: longer than a 60 Hz frame
@@ -130,22 +141,24 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
                 // Nothing to show: wait for the window to come back without spinning.
                 if (SDL_WaitEventTimeout(&e, 100) && !HandleWindowEvent(e, window, pause))
                     input.Handle(e);
-                last = SDL_GetPerformanceCounter();
+                clock.Restart();
                 continue;
             }
             FollowDrawable(window);
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = std::clamp(static_cast<double>(now - last) / tick, 0.0, kMaxFrameSeconds);
-            last = now;
-            runner.Frame(dt);
+            const double frameStart = seconds();
+            runner.Frame(clock.Next());
             window.Swap();
-            const double work = static_cast<double>(SDL_GetPerformanceCounter() - now) / tick;
+            // Without vsync nothing makes the CPU wait for the GL: a software rasteriser would
+            // queue frame after frame, the measured frames would be far shorter than the
+            // drawing, and game time would fall behind the wall clock. Waiting here puts the
+            // drawing into the frame's time.
+            if (!window.vsync()) gl::Finish();
+            const double work = seconds() - frameStart;
             if (work > 1.0 / 60) ++slowFrames;
             if (work > worstFrame) worstFrame = work, worstFrameIndex = runner.framesRun();
             if (window.vsync() || window.offscreen()) continue;
             int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : kDefaultPacing;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / tick;
-            double wait = 1.0 / fps - spent;
+            double wait = 1.0 / fps - (seconds() - frameStart);
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
         double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
@@ -163,6 +176,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
     }
     // The world is gone: nothing plays or draws any more.
     SetAudioBackend(nullptr);
+    Haptics::Get().SetBackend(nullptr);
+    rumble.reset();
     audio.reset();
     renderer.reset();
     window.Close();

@@ -76,6 +76,8 @@ TEST_F(DuelMode, AResultLeadsToTheNextDuel) {
     EXPECT_EQ(Screens(), 0);
     ASSERT_TRUE(director->resultLine);
     EXPECT_EQ(director->resultLine->GetComponentInChildren<Text>()->text, "Level failed");
+    EXPECT_FALSE(director->resultLine->transform()->Find("Outcome"))
+        << "no finish ran, so there is no outcome to name";
     EXPECT_EQ(director->duelsFinished, 1);  // the second request was dropped
     Run(1.3f);
     EXPECT_FALSE(director->resultLine);

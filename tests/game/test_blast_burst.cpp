@@ -1,6 +1,6 @@
 // The burst of a struck rider: one burst with trails at the struck part, eight without at the
 // bones 0.1 s later (180 shards with the default count), the shards' colour, push and lifetime,
-// the haptic pulses, the items that break (the player's) or stay whole (the opponent's), a draw's
+// the haptic pulses, the items that break with their rider (either side), a draw's
 // bone-only burst and a blast template without an FXEffect.
 #include "fixtures/riders/rider_world.h"
 
@@ -86,7 +86,9 @@ TEST_F(Burst, StruckPlayerThrows180ShardsTwentyWithTrailsThenOneHundredSixtyAtTh
     EXPECT_EQ(Shards().size(), 160u);
     RunFor(PlayerController::kBurstDelaySeconds + kFrame);
     EXPECT_EQ(Shards().size(), 0u);
-    EXPECT_TRUE(Blast()) << "the blast itself stays";
+    EXPECT_TRUE(Blast()) << "the blast outlives its last shard";
+    RunFor(FXEffect::kBlastLifetime - FXEffect::kShardLifetime);
+    EXPECT_FALSE(Blast()) << "then it goes: no blast is left behind per duel";
 }
 
 TEST_F(Burst, ADrawBurstsAtTheBonesOnlyWithTheRigidPulse) {
@@ -126,7 +128,7 @@ TEST_F(Burst, WithoutAnFXEffectTheRiderStillVanishesAndItsItemsBreak) {
     EXPECT_EQ(Cues("SetVibration_Rigid"), 0);
 }
 
-TEST_F(Burst, StruckOpponentBurstsInItsColourAndKeepsItsItemsOnTheAnchors) {
+TEST_F(Burst, StruckOpponentBurstsInItsColourAndItsItemsBreakOffTheAnchors) {
     OpponentSettings().firstWeapon = WeaponList::Sword_01;
     AICharacterController* opponent = SpawnOpponent();
     Step();  // the opponent loads its loadout when it first runs
@@ -143,10 +145,12 @@ TEST_F(Burst, StruckOpponentBurstsInItsColourAndKeepsItsItemsOnTheAnchors) {
     EXPECT_FALSE(opponent->AICharacterObject->activeSelf());
     EXPECT_FALSE(Blast()->isPlayer);
 
-    EXPECT_FALSE(opponent->weapon1Temp->GetComponent<Weapon>()->isBroken);
+    EXPECT_TRUE(opponent->weapon1Temp->GetComponent<Weapon>()->isBroken);
+    const Vec3 brokeAt = opponent->weapon1Temp->transform()->position();
     opponent->ParentWeapon1->SetPosition({1, 2, 3});
     Step();
-    EXPECT_EQ(opponent->weapon1Temp->transform()->position(), Vec3(1, 2, 3));
+    EXPECT_EQ(opponent->weapon1Temp->transform()->position(), brokeAt)
+        << "a broken item no longer follows its anchor";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "fixtures/riders/rider_world.h"
 
 #include "game/riders/collider_time_scale.h"
+#include "game/riders/weapon_trigger.h"
+#include "game/ui/screen_requests.h"
 
 namespace riderduel::test {
 namespace {
@@ -53,6 +55,47 @@ TEST_F(TimeVolumes, OnlyCollidersTaggedPlayerCount) {
     RiderTo(10);
     EXPECT_FLOAT_EQ(rd::Time::timeScale, 1);
     EXPECT_FALSE(player->characterIKController->fightPart);
+}
+
+// The normal-time volume placed just behind the meeting point: the player passes it while the
+// struck opponent is still inside its burst delay. The counted strike decides the duel.
+TEST_F(TimeVolumes, ANormalTimeVolumeReachedDuringTheStruckOpponentsBurstLeavesTheWin) {
+    AICharacterController* opponent = SpawnOpponent({12, 0, 0});
+    GameObject* sword = Spawn("WeaponPrefabs/Sword");
+    sword->transform()->SetPosition({0, 8, 0});
+    sword->GetComponent<Weapon>()->isMyCharacter = true;
+    Step();
+    match->GAMESTART = true;
+    RiderTo(10);
+    rd::Collider* torso =
+        opponent->transform()->Find("Body/Torso")->gameObject()->GetComponent<rd::Collider>();
+    sword->GetComponentInChildren<WeaponTrigger>()->OnTriggerEnter(*torso);
+    ASSERT_EQ(LogCount("FAIL AI PLAYER"), 1);
+    RiderTo(20);  // 2 frames: well inside the opponent's 0.1 s burst delay
+    ASSERT_EQ(LogCount("LEVEL COMPLETED ->True"), 0) << "the volume must come before the finish";
+    bool drawSeen = false;
+    for (int i = 0; i < 6 * 60; ++i) {
+        Step();
+        drawSeen = drawSeen || match->DrawActive;
+    }
+    EXPECT_FALSE(drawSeen) << "DrawActive stays false through a win's finish";
+    EXPECT_EQ(LogCount("DRAW"), 0);
+    EXPECT_EQ(LogCount("LEVEL COMPLETED ->True"), 1);
+    EXPECT_FALSE(player->isBlastDestroyCharacter) << "the winner does not burst";
+    EXPECT_TRUE(match->IsDiedAICharacter);
+    EXPECT_EQ(ScreenRequests::Current().screens,
+              std::vector<int>{static_cast<int>(UIPrefabNames::UILevelSuccess)});
+}
+
+// Nobody struck: the finish under way has combat over (GAMESTART false) for the draw's 0.15 s,
+// so an item reaching a rider then changes nothing.
+TEST_F(TimeVolumes, ADrawsFinishEndsCombatAtOnce) {
+    match->GAMESTART = true;
+    RiderTo(10);
+    RiderTo(20);
+    ASSERT_TRUE(match->DrawActive);
+    ASSERT_TRUE(match->LevelEndActive);
+    EXPECT_FALSE(match->GAMESTART);
 }
 
 }  // namespace

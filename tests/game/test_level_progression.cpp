@@ -1,5 +1,7 @@
 // The level catalogue: resolving opponents, progress through the levels and past the last one,
 // what a loss keeps, and the errors of bad catalogue data and stored values.
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "game/match/level_controller.h"
@@ -166,6 +168,47 @@ TEST_F(Levels, StoredIndexOutsideTheCatalogueThenAWinGoesOnFromTheFirstLevel) {
     EXPECT_EQ(lc->LevelCurrentIndex, 1);
     EXPECT_EQ(Prefs::GetInt("LevelCurrentIndex"), 1);
     EXPECT_EQ(Prefs::GetInt("LevelCounterIndex"), 5);
+}
+
+// The counter of levels completed cannot grow past the largest stored integer: a win at the
+// limit still moves on to the next level, the counter stays at the limit and one warning says so.
+// Stored extremes of the level index (empty catalogue included) advance without overflow.
+TEST_F(Levels, AWinAtTheLimitsOfTheStoredIntegersNeitherOverflowsNorStops) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* what;
+        int levels, storedIndex, storedCounter;
+        int counterAfter;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"counter at the limit", 3, 0, kMax, kMax, true},
+        {"counter one below", 3, 1, kMax - 1, kMax, false},
+        {"index at the limit", 3, kMax, 7, 8, false},
+        {"index at the limit, empty catalogue", 0, kMax, kMax, kMax, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::DeleteAll();
+        Prefs::SetInt("LevelCurrentIndex", c.storedIndex);
+        Prefs::SetInt("LevelCounterIndex", c.storedCounter);
+        log.Clear();
+        LevelController* lc = Make(c.levels ? Catalogue(c.levels) : R"({"name": "Levels",
+            "components": [{"type": "LevelController"}]})");
+        ASSERT_TRUE(lc);
+        lc->NextLevel();
+        EXPECT_EQ(lc->LevelCounterIndex, c.counterAfter);
+        EXPECT_EQ(Prefs::GetInt("LevelCounterIndex"), c.counterAfter);
+        EXPECT_GE(lc->LevelCurrentIndex, 0);
+        EXPECT_LE(lc->LevelCurrentIndex, std::max(0, c.levels - 1));
+        if (c.levels) {
+            EXPECT_NE(Prefs::GetInt("LevelCurrentIndex"), c.storedIndex);
+        }
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "\"LevelCounterIndex\" is at its largest"),
+                  c.warned);
+        rd::Destroy(lc->gameObject());
+        Frames(1);
+    }
 }
 
 }  // namespace

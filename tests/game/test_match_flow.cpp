@@ -21,15 +21,16 @@ TEST_F(MatchFlow, OutcomesTakeTheirTimeAndReportOnce) {
         GAProgressionStatus status;
         const char* cue;
         const char* logLine;
+        const char* outcome;  // what the result screen shows as its subtitle
     };
     // Without a rider on the track the draw has no burst to wait for: 0.15 s + 2 s.
     const Case cases[] = {
         {"win", true, false, 4.0f, UIPrefabNames::UILevelSuccess, GAProgressionStatus::Complete,
-         "SetVibration_Success", "LEVEL COMPLETED ->True"},
+         "SetVibration_Success", "LEVEL COMPLETED ->True", "You struck first"},
         {"loss", false, false, 2.0f, UIPrefabNames::UILevelFail, GAProgressionStatus::Fail,
-         "SetVibration_Failure", "LEVEL COMPLETED ->False"},
+         "SetVibration_Failure", "LEVEL COMPLETED ->False", "You were struck"},
         {"draw", false, true, 2.15f, UIPrefabNames::UILevelFail, GAProgressionStatus::Fail,
-         "SetVibration_Failure", "DRAW"},
+         "SetVibration_Failure", "DRAW", "Draw \u2014 nobody was touched (counts as a loss)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -43,6 +44,7 @@ TEST_F(MatchFlow, OutcomesTakeTheirTimeAndReportOnce) {
         gm->DrawActive = c.draw;
         Finish(c.isWin);
         EXPECT_TRUE(gm->LevelEndActive);
+        EXPECT_EQ(gm->LastOutcomeText(), c.outcome) << "named from the finish's first frame";
         EXPECT_FALSE(gm->IsDiedCharacter || gm->IsDiedAICharacter);  // set at the very end
         float took = SecondsUntilScreen();
         EXPECT_NEAR(took, c.seconds, 2 * kDt);
@@ -117,6 +119,8 @@ TEST_F(MatchFlow, DrawTestAfterAWinHasBegunLeavesTheWin) {
     Finish(true);
     Frames(5);
     gm->SetNormalTime();  // the player's rider passes the normal-time volume
+    Frames(1);
+    EXPECT_FALSE(gm->DrawActive) << "a win's finish is no draw";
     SecondsUntilScreen();
     EXPECT_FALSE(log.Contains("DRAW"));
     EXPECT_EQ(screens().screens, std::vector<int>{static_cast<int>(UIPrefabNames::UILevelSuccess)});

@@ -45,27 +45,30 @@ def rider(name, p, w1=None, w2=None, s1=None, s2=None):
             "firstShield": S.get(s1, 0), "secondShield": S.get(s2, 0)}
 
 
-# Opponents from the mildest to the most dangerous: longer reach, aimed more across the barrier,
-# a shield on the side that faces the player.
+# Opponents from the mildest to the most dangerous: longer reach, aimed more across the barrier
+# (a lower yaw points further across at the near lane), a shield on the side that faces the
+# player. Even the first one aims across, so a careless pose can lose; shields of the early
+# ones are held low and back, where they break fewer of the player's items.
 OPPONENTS = [
-    rider("Squire", pose(rw=(290, 270, 0)), "Sword_01"),
-    rider("Farmhand", pose(rh=(0.24, 1.9, 0.3), rw=(320, 255, 0)), "Carrot"),
-    rider("Stable Boy", pose(rw=(0, 250, 0)), "ToiletPump"),
-    rider("Woodcutter", pose(rh=(0.25, 1.95, 0.28), lh=(-0.24, 1.45, 0.2), rw=(330, 238, 0),
-                             lw=(20, 270, 0)), "Axe_Ornate_01", None, "Shield_Heater_01"),
-    rider("Snake Charmer", pose(rh=(0.22, 1.8, 0.34), rw=(0, 232, 0)), "Snake"),
+    rider("Squire", pose(rh=(0.24, 1.9, 0.3), rw=(0, 226, 0)), "Sword_01"),
+    rider("Farmhand", pose(rh=(0.24, 1.95, 0.34), lh=(-0.3, 1.6, 0.3), rw=(350, 206, 0), lw=(350, 262, 0), body=(0, 1.5, -0.2)), "Carrot", None, "ShieldHalf_02"),
+    rider("Stable Boy", pose(rh=(0.24, 1.92, 0.3), rw=(358, 212, 0)), "ToiletPump"),
+    rider("Woodcutter", pose(rh=(0.25, 1.95, 0.28), lh=(-0.3, 1.6, 0.3), rw=(345, 198, 0),
+                             lw=(350, 262, 0)), "Axe_Ornate_02", None, "Shield_Heater_01"),
+    rider("Snake Charmer", pose(rh=(0.22, 1.8, 0.34), rw=(0, 222, 0)), "Snake"),
     rider("Duelist", pose(rh=(0.22, 1.85, 0.3), lh=(-0.25, 1.7, 0.32), rw=(6, 228, 0),
                           lw=(350, 215, 0)), "Sword_Straight_01", "Dagger_Katana_01"),
-    rider("Lumberjack", pose(rh=(0.24, 1.8, 0.3), lh=(-0.24, 1.45, 0.22), rw=(0, 226, 0),
-                             lw=(25, 275, 0)), "Log", None, "Shield_Viking_01"),
-    rider("Pikeman", pose(rh=(0.22, 1.8, 0.34), rw=(4, 232, 0)), "Spear_01"),
+    rider("Lumberjack", pose(rh=(0.24, 1.9, 0.34), lh=(-0.3, 1.6, 0.3), rw=(350, 204, 0),
+                             lw=(350, 262, 0), body=(0, 1.5, -0.2)), "Log", None,
+          "Shield_Viking_01"),
+    rider("Pikeman", pose(rh=(0.22, 1.8, 0.34), rw=(4, 240, 0)), "Spear_01"),
     rider("Knight", pose(rh=(0.24, 1.88, 0.32), lh=(-0.3, 1.76, 0.36), rw=(4, 212, 0),
                          lw=(350, 260, 0)), "Sword_Cutlass_01", None, "Shield_Knight_01"),
     rider("Crystal Mage", pose(rh=(0.22, 1.86, 0.3), lh=(-0.26, 1.72, 0.3), rw=(0, 214, 0),
                                lw=(8, 206, 0)), "Sword_Double_Crystal_01", "Axe_Crystal_01"),
-    rider("Champion", pose(rh=(0.22, 1.82, 0.34), lh=(-0.3, 1.78, 0.36), rw=(4, 226, 0),
+    rider("Champion", pose(rh=(0.22, 1.82, 0.34), lh=(-0.3, 1.78, 0.36), rw=(4, 234, 0),
                            lw=(350, 262, 0)), "Spear_Ornate_01", None, "Shield_Ornate_02"),
-    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(2, 228, 0),
+    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(2, 241, 0),
                               lw=(345, 258, 0)), "Spear_02", None, "Shield_Skull_01"),
 ]
 
@@ -125,7 +128,7 @@ def level_controller():
 
 def app_value_controller():
     return obj("AppValueController", comps=[comp(
-        "AppValueController", CurrentLevelWinCoin=150, CurrentLevelKeyCount=1, CollectCount=1,
+        "AppValueController", CurrentLevelWinCoin=150, CurrentLevelKeyCount=3, CollectCount=1,
         StabilSpendCoin=500,
         playerData={"ID": "", "name": "Rider", "VIP": False, "DeviceID": "", "LoginActive": False,
                     "AvatarIndex": "0"})])

@@ -7,6 +7,7 @@ behind them. The camera looks at the near lane from -z.
 """
 from .doc import BOX, CYLINDER, PLANE, SPHERE, comp, obj, part
 from .riders import ENEMY_START
+from .app_shell import start_up
 
 GRASS = (0.42, 0.66, 0.3)
 SAND = (0.86, 0.75, 0.55)
@@ -15,14 +16,19 @@ FENCE_RED = (0.82, 0.2, 0.17)
 
 PLAYER_MEET_X = 6.0
 ENEMY_MEET_X = -6.0
-SLOW_X = -4.5
-NORMAL_X = 3.5
+# Slow motion starts while the riders are still ~12 m apart, so the swing of the posed items
+# plays out before even a lance can reach; normal time comes back a second of game time after
+# they have passed (a strike counted before it always decides the duel).
+SLOW_X = -6.0
+NORMAL_X = 2.5
 
 # CameraID: Default 0, Run 1, Battle 2, RigEdit 3, Win 4, EnemyShow 5.
 CAMERA_PRESETS = [
     ("Default", 0, 2, 2, (0, 3, -8), (10, 0, 0)),
     ("Run", 1, 2.5, 2.5, (-5, 3.2, -4), (18, 50, 0)),
-    ("Battle", 2, 4, 4, (0.5, 2.4, -6.8), (8, 0, 0)),
+    # High behind the near lane, looking down the track past the player at the opponent: both
+    # riders and the gap between the lanes, where the items meet, stay in view.
+    ("Battle", 2, 4, 4, (-4.5, 8.5, -3.0), (45, 60, 0)),
     ("RigEdit", 3, 3, 3, (0.35, 1.75, -5.6), (4, 0, 0)),
     ("Win", 4, 1.5, 1.5, (3.6, 2.3, -3.6), (14, -45, 0)),
     ("EnemyShow", 5, 3, 3, (15.5, 2.6, -4.5), (10, 38, 0)),
@@ -115,6 +121,7 @@ def game_scene():
             aiSpawnPosition=list(ENEMY_START), aiSpawnEulerAngles=[0, 270, 0],
             BlastEffect="Prefabs/BlastEffect",
             cameraSettings=camera_settings())]),
+        start_up(),
     ]
     return {"objects": objects}
 

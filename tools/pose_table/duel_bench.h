@@ -5,11 +5,13 @@
 // "Wall"), and the fight starts. The duel runs until a rider bursts or the draw is declared.
 //
 // Used by tools/pose_table (the whole table) and by the content tests (a few duels).
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -18,6 +20,7 @@
 #include "engine/data/template.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/register_game.h"
@@ -98,12 +101,14 @@ public:
             GameManager* gm = GameManager::Instance;
             gm->StartRoutine(gm->GameSetup(), "bench.GameSetup");
             Frames(world, 0.3f);
+            FinishItemLoads(world);
             PlayerController* pc = gm->player();
             if (!pc || !pc->characterIKController) return result;
             CharacterIKController* rig = pc->characterIKController.get();
 
             // What the gameplay screen does when a loadout is picked.
             pc->SetMyCharacterWeaponsAndShields(loadout.w1, loadout.w2, loadout.s1, loadout.s2);
+            FinishItemLoads(world);
             rig->rigsCanMove = true;
             gm->SetCamera(CameraID::RigEdit);
             gm->AICameraRender(true);
@@ -149,6 +154,7 @@ private:
         auto scene = Keep("Scenes/Game");
         if (!scene || !scene->AsTemplate()) return false;
         scene->AsTemplate()->Build(world);
+        HoldStartUp(world);  // the managers above are the ones this bench needs
         world.Step(dt);  // wake and start: the catalogue selects the level
         return GameManager::Instance && LevelController::Instance;
     }
@@ -163,6 +169,20 @@ private:
         auto a = rd::Assets::Load(path);
         if (a) held_.push_back(a);
         return a;
+    }
+
+    // Items load on the asset worker thread: wait (in real time, without moving game time) until
+    // every rider's item walk has ended, so the outcome never depends on how busy the machine is.
+    static void FinishItemLoads(rd::World& world) {
+        auto loading = [&world] {
+            for (const rd::RoutineInfo& r : world.routines().List())
+                if (r.name.rfind("Create", 0) == 0) return true;
+            return false;
+        };
+        for (int i = 0; i < 20000 && loading(); ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            world.Step(0);
+        }
     }
 
     void Frames(rd::World& world, float seconds) {

@@ -6,6 +6,10 @@
 // A random pose drags each of the eight handles once, in a random direction, with one of the
 // ordinary loadouts drawn at random (as the gameplay screen does). The search tries a grid of
 // aims for the right-hand weapon, hand heights and every ordinary loadout until a pose wins.
+//
+// Exit code 0 when the content is tuned: on every level a winning pose exists and the random
+// poses win 15-60 %, lose 10-60 % and draw under 40 % (a careless pose can cost the duel, and
+// no level is decided without posing). Each level outside the bounds is named on stderr.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +89,35 @@ bool SearchWin(DuelBench& bench, int level, const std::vector<Loadout>& loadouts
     return false;
 }
 
+// Shares of the random poses, in percent.
+struct Bounds {
+    double winMin = 15, winMax = 60, lossMin = 10, lossMax = 60, drawBelow = 40;
+};
+
+// Empty when the level is within the bounds, else what is out of them.
+std::string OutOfBounds(double win, double loss, double draw, bool winnable) {
+    const Bounds b;
+    std::string out;
+    auto add = [&out](const std::string& s) { out += (out.empty() ? "" : ", ") + s; };
+    char text[96];
+    if (!winnable) add("no winning pose found");
+    if (win < b.winMin || win > b.winMax) {
+        std::snprintf(text, sizeof text, "wins %.0f%% outside %.0f-%.0f%%", win, b.winMin,
+                      b.winMax);
+        add(text);
+    }
+    if (loss < b.lossMin || loss > b.lossMax) {
+        std::snprintf(text, sizeof text, "losses %.0f%% outside %.0f-%.0f%%", loss, b.lossMin,
+                      b.lossMax);
+        add(text);
+    }
+    if (draw >= b.drawBelow) {
+        std::snprintf(text, sizeof text, "draws %.0f%% not under %.0f%%", draw, b.drawBelow);
+        add(text);
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,11 +175,16 @@ int main(int argc, char** argv) {
         std::string found;
         bool any = SearchWin(bench, level - 1, loadouts, found) || win > 0;
         if (found.empty() && win > 0) found = "a random one";
-        if (!any || win == poses) tuned = false;
-        std::printf("| %d | %d | %.0f%% | %.0f%% | %.0f%% | %s |\n", level, poses,
-                    100.0 * win / poses, 100.0 * loss / poses, 100.0 * draw / poses,
-                    any ? found.c_str() : "none");
+        const double winShare = 100.0 * win / poses, lossShare = 100.0 * loss / poses,
+                     drawShare = 100.0 * draw / poses;
+        std::printf("| %d | %d | %.0f%% | %.0f%% | %.0f%% | %s |\n", level, poses, winShare,
+                    lossShare, drawShare, any ? found.c_str() : "none");
         std::fflush(stdout);
+        const std::string out = OutOfBounds(winShare, lossShare, drawShare, any);
+        if (!out.empty()) {
+            std::fprintf(stderr, "pose_table: level %d: %s\n", level, out.c_str());
+            tuned = false;
+        }
     }
     return tuned ? 0 : 1;
 }
