@@ -23,6 +23,7 @@ public:
     rd::Ref<rd::Button> RewardedButton;
     rd::Ref<rd::Image> HeartFull;  // fill amount 1 -> 0 over the countdown
     rd::Ref<rd::GameObject> NoThanksButtonGameobject;
+    rd::Ref<rd::Text> OutcomeText;  // how the duel ended ("You were struck", "Draw — ...")
     rd::RoutineHandle HeardEnum;  // the countdown routine
 
     template <class V>
@@ -34,6 +35,7 @@ public:
         v("RewardedButton", RewardedButton);
         v("HeartFull", HeartFull);
         v("NoThanksButtonGameobject", NoThanksButtonGameobject);
+        v("OutcomeText", OutcomeText);
     }
 
     void OnEnable() override;

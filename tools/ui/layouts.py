@@ -172,11 +172,13 @@ def level_fail():
         "LevelFailedText": "Title", "ClaimRewardsText": "RewardedButton/Label",
         "NoThanksText": "NoThanksButton/Label", "HeartCounterText": "Heart/HeartCounterText",
         "RewardedButton": "RewardedButton", "HeartFull": "Heart/HeartFull",
-        "NoThanksButtonGameobject": "NoThanksButton"}
+        "NoThanksButtonGameobject": "NoThanksButton", "OutcomeText": "Outcome"}
     return screen("UILevelFail", "UILevelFailed", fields, [
         dim(a=0.65),
         label("Title", "LEVEL FAILED", 80, P["Red"], fit=True,
               r=rect(amin=TOP, pos=(0, -230), size=(680, 120))),
+        # How the duel ended, so a player can tell a loss from a draw.
+        label("Outcome", "", 34, fit=True, r=rect(amin=TOP, pos=(0, -320), size=(680, 60))),
         node("Heart", rect(amin=CENTRE, pos=(0, 110), size=(320, 320)), [], [
             node("HeartEmpty", rect(**FILL), [image(alpha(P["GreyBlue"], 0.9),
                                                     "Sprites/UI/Icons/Heart", preserveAspect=True)]),
