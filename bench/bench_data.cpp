@@ -11,7 +11,7 @@ using namespace rd;
 namespace {
 
 class BenchPart : public Component {
-  public:
+public:
     float Speed = 0;
     Vec3 Offset;
     std::string Label;

@@ -42,7 +42,10 @@ void BM_FrameWithComponentsAndRoutines(benchmark::State& state) {
     state.SetLabel(state.range(1) ? "routines waking every 0.5 s" : "routines only waiting");
     Log::SetConsole(true);
 }
-BENCHMARK(BM_FrameWithComponentsAndRoutines)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithComponentsAndRoutines)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

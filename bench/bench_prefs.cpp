@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // A store holding the game's usual keys, in a fresh temporary folder.
 class BenchStore {
-  public:
+public:
     BenchStore() {
         std::string pattern = (fs::temp_directory_path() / "rd-bench-prefs-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
@@ -39,7 +39,7 @@ class BenchStore {
     }
     bool ok() const { return ok_; }
 
-  private:
+private:
     fs::path dir_;
     bool ok_ = false;
 };
@@ -47,7 +47,7 @@ class BenchStore {
 // Times each write on its own, so that the median of single writes (the target) is reported next
 // to the mean the library prints.
 class WriteTimes {
-  public:
+public:
     template <class Write>
     bool Time(Write&& write) {
         auto start = std::chrono::steady_clock::now();
@@ -64,7 +64,7 @@ class WriteTimes {
         state.counters["p99_us"] = micros_[micros_.size() * 99 / 100];
     }
 
-  private:
+private:
     std::vector<double> micros_;
 };
 

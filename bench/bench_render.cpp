@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/screen.h"
@@ -17,8 +19,10 @@
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/ui/ui.h"
 #include "platform/native/gl_driver_pin.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/sdl_window.h"
@@ -41,7 +45,7 @@ struct BenchScene {
     UiDrawList ui;
     std::shared_ptr<TextureData> atlas = std::make_shared<TextureData>();
 
-    BenchScene() {
+    explicit BenchScene(bool toolkitUi = false) {
         Add(world, PrimitiveKind::Box, {30, 0.2f, 80}, {0, -0.1f, 20}, {0.45f, 0.65f, 0.35f}, true);
         for (int i = 0; i < 60; ++i)  // fence posts and track props
             Add(world, PrimitiveKind::Cylinder, {0.3f, 1.2f, 0.3f},
@@ -77,8 +81,49 @@ struct BenchScene {
             v = ViewFromTransform(*eyeTransform, 60, 0.3f, 300, aspect);
             return true;
         });
-        BuildUi();
-        render.SetUiSource([this] { return &ui; });
+        if (toolkitUi) {
+            BuildToolkitUi();
+        } else {
+            BuildUi();
+            render.SetUiSource([this] { return &ui; });
+        }
+    }
+
+    // The same screen made of the UI toolkit's own parts, as the game makes it: a stretched
+    // translucent panel, six opaque buttons and 20 lines of 30 characters of real text (glyph
+    // quads as the text path lays them out, from the baked font atlas).
+    void BuildToolkitUi() {
+        static std::shared_ptr<Font> font = [] {
+            std::error_code ec;
+            auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+            std::string error;
+            auto f = Font::LoadFile((dir / "assets/fonts/DejaVuSans.ttf").string(), error);
+            if (!f) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+            return f;
+        }();
+        Font::SetDefault(font);
+        GameObject* canvas = world.CreateGameObject("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        auto place = [&](const char* name, Vec2 at, Vec2 size) {
+            GameObject* go = world.CreateGameObject(name, canvas->transform());
+            auto* rt = go->AddComponent<RectTransform>();
+            rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+            rt->anchoredPosition = at;
+            rt->sizeDelta = size;
+            return go;
+        };
+        place("Panel", {0, 0}, {720, 1280})->AddComponent<Image>()->color = {0, 0, 0, 0.25f};
+        for (int b = 0; b < 6; ++b)
+            place("Button", {160, 40.0f + b * 105}, {400, 90})->AddComponent<Image>()->color = {
+                0.2f, 0.6f, 1, 1};
+        const char* lines[] = {"The quick brown fox jumps over", "Pack my box with five dozen j",
+                               "Sphinx of black quartz, judge"};
+        for (int l = 0; l < 20; ++l) {
+            auto* text = place("Line", {20, 700.0f + l * 28}, {680, 28})->AddComponent<Text>();
+            text->text = lines[l % 3];
+            text->fontSize = 24;
+        }
     }
 
     void Quad(Rect r, Color c, TextureHandle texture) {
@@ -161,12 +206,18 @@ void BM_DrawFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + gl.error).c_str());
         return;
     }
-    BenchScene scene;
+    RenderQuality quality;
+    quality.frameScale = static_cast<float>(state.range(0)) / 100;
+    SetRenderQuality(quality);
+    const bool toolkitUi = state.range(1) != 0;
+    BenchScene scene(toolkitUi);
+    UiSystem& ui = scene.world.System<UiSystem>();
     double t = 0;
     RenderStats stats;
     for (int warm = 0; warm < 10; ++warm) scene.Animate(t += 1.0 / 60), scene.render.Collect();
     for (auto _ : state) {
         scene.Animate(t += 1.0 / 60);
+        if (toolkitUi) ui.BuildDrawList();
         stats = {};
         gl.renderer.Render(scene.render.Collect(), stats);
         gl.window.Swap();
@@ -179,8 +230,20 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["instances"] = stats.instances;
+    // Full-screen covers of the UI drawn as a tint of the scene instead of a blended pass.
+    state.counters["folded_covers"] = scene.render.frame().uiTint.skippedIndices / 6;
+    SetRenderQuality({});
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the whole-frame scale in percent (the quality lever); the UI made by the toolkit
+// (1) or as the hand-made list of cell-sized glyph boxes the earlier figures were taken with (0).
+BENCHMARK(BM_DrawFrame)
+    ->ArgNames({"frame_scale_pct", "toolkit_ui"})
+    ->Args({100, 1})
+    ->Args({75, 1})
+    ->Args({50, 1})
+    ->Args({100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace rd

@@ -25,9 +25,23 @@ target_link_libraries(riderduel PRIVATE rd_game rd_platform)
 add_custom_command(TARGET riderduel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/assets $<TARGET_FILE_DIR:riderduel>/assets)
 
+# Duels one after another in one process, sampling memory and live objects: a leak shows.
+add_executable(soak ${CMAKE_SOURCE_DIR}/tools/soak/soak.cpp)
+target_link_libraries(soak PRIVATE rd_game rd_platform)
+target_compile_definitions(soak PRIVATE RD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The store killed mid-burst again and again: every acknowledged change checked, the file too.
+add_executable(store_kill ${CMAKE_SOURCE_DIR}/tools/store_kill/store_kill.cpp)
+target_link_libraries(store_kill PRIVATE rd_platform)
+
 # Plays every level headless with random and searched poses and prints wins / losses / draws.
 add_executable(pose_table ${CMAKE_SOURCE_DIR}/tools/pose_table/pose_table.cpp)
 target_link_libraries(pose_table PRIVATE rd_game rd_platform)
+
+# The rewards screens opened by keys over a duel scene (pictures, looking at them).
+add_executable(rewards_shots ${CMAKE_SOURCE_DIR}/tools/rewards_shots/rewards_shots.cpp)
+target_link_libraries(rewards_shots PRIVATE rd_game rd_platform)
+target_compile_definitions(rewards_shots PRIVATE RD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -66,15 +80,23 @@ add_test(NAME e2e.script_failed_expectation_exits_1
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 1 "expected a log line containing"
     $<TARGET_FILE:riderduel> --headless --dt 0.0166667 --store :memory:
     --script ${CMAKE_SOURCE_DIR}/tests/e2e/failing/missing_log.rdscript)
+# A doubled reward watched to the end shows in the analytics report.
+add_test(NAME e2e.get2x_analytics_report
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/get2x_report.sh $<TARGET_FILE:riderduel>)
 # The shipped content keeps every level winnable by a pose and within the shares of wins, losses
 # and draws of random poses that pose_table checks, on the sample of docs/pose-table.md (~30 s in
 # Release). Minutes under the sanitizers: scripts/test leaves it out of the sanitizer pass.
 add_test(NAME e2e.pose_decides_every_level
   COMMAND pose_table --assets ${CMAKE_SOURCE_DIR}/assets --poses 40)
+# The soak tool keeps building and running (figures come from longer runs by hand).
+add_test(NAME e2e.soak_smoke COMMAND soak --duels 2 --every 1 --report-only)
+add_test(NAME e2e.store_kill_smoke COMMAND store_kill --trials 5)
 add_test(NAME e2e.cli_headless_600_frames
   COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
 add_test(NAME e2e.cli_rejects_unknown_flag
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 "unknown option '--no-such-flag'" $<TARGET_FILE:riderduel> --headless --no-such-flag)
+add_test(NAME e2e.cli_help_lists_game_flags
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 0 "  --duel              start straight in a duel" $<TARGET_FILE:riderduel> --help)
 add_test(NAME e2e.cli_rejects_bad_value
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/expect_exit.sh 2 "--frames needs" $<TARGET_FILE:riderduel> --headless --frames many)
 # Refused before the store is opened: one line, exit 2, no store file.
@@ -94,3 +116,6 @@ if(RD_BENCH)
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.01)
   endforeach()
 endif()
+# Progress kept across restarts: two runs of the executable on one store file.
+add_test(NAME e2e.restart_keeps_progress
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/restart/keeps_progress.sh $<TARGET_FILE:riderduel>)

@@ -23,8 +23,23 @@ set_tests_properties(e2e.windowed_offscreen_screenshot PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg-data")
 # The boot scene's button tapped through a script in an offscreen window, with a screenshot.
 add_test(NAME e2e.windowed_offscreen_button_script
-  COMMAND riderduel --dt 0.0166667 --store :memory:
+  COMMAND riderduel --boot-scene --dt 0.0166667 --store :memory:
           --script ${CMAKE_SOURCE_DIR}/tests/e2e/boot_button.rdscript
           --screenshot ${CMAKE_BINARY_DIR}/windowed_button.png)
 set_tests_properties(e2e.windowed_offscreen_button_script PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg-data")
+# The screens' scripted road drawn offscreen at a small phone's size: menu, settings popup,
+# gameplay, both result screens, each saved as a picture.
+add_test(NAME e2e.windowed_offscreen_screens
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/screen_pictures.sh ${CMAKE_BINARY_DIR} 360x640
+          ${CMAKE_BINARY_DIR}/screen-pictures)
+set_tests_properties(e2e.windowed_offscreen_screens PROPERTIES
+  ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg-data")
+# The plain start's road (cover, menu, a won duel, result, menu) in an offscreen window, with
+# a picture of each step in the build folder (road_*.png).
+add_test(NAME e2e.windowed_offscreen_road
+  COMMAND riderduel --dt 0.0166667 --seed 1 --store :memory:
+          --script ${CMAKE_SOURCE_DIR}/tests/e2e/road_win.rdscript)
+set_tests_properties(e2e.windowed_offscreen_road PROPERTIES
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg-data")

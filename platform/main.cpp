@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -9,8 +10,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/run/options.h"
 #include "engine/run/runner.h"
+#include "engine/services/analytics.h"
 #include "engine/ui/font.h"
 #include "game/game.h"
+#include "platform/native/analytics_sqlite.h"
 #include "platform/native/prefs_sqlite.h"
 #ifdef RD_NATIVE_MEDIA
 #include "platform/native/native_app.h"
@@ -26,14 +29,16 @@ static std::string DefaultAssetsDir(const char* argv0) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    rd::GameEntry entry = riderduel::MakeGameEntry();
     rd::RunOptions options;
-    rd::ParseResult parsed = rd::ParseArgs(args, options);
+    rd::ParseResult parsed = rd::ParseArgs(args, options, entry.flags);
     if (!parsed.ok) {
-        std::fprintf(stderr, "riderduel: %s\n%s", parsed.error.c_str(), rd::UsageText().c_str());
+        std::fprintf(stderr, "riderduel: %s\n%s", parsed.error.c_str(),
+                     rd::UsageText(entry.flags).c_str());
         return 2;
     }
     if (options.help) {
-        std::printf("%s", rd::UsageText().c_str());
+        std::printf("%s", rd::UsageText(entry.flags).c_str());
         return 0;
     }
     const std::string assetsRoot =
@@ -56,9 +61,15 @@ int main(int argc, char** argv) {
     struct StoreCloser {
         ~StoreCloser() { rd::Prefs::Close(); }
     } storeCloser;
+    // Analytics go to their own file beside the store; its writer finishes on the way out.
+    std::unique_ptr<rd::AnalyticsFile> analyticsFile = rd::OpenRunAnalytics(options.storePath);
+    rd::Analytics::Get().SetSink(analyticsFile.get());
+    struct AnalyticsCloser {
+        ~AnalyticsCloser() { rd::Analytics::Get().SetSink(nullptr); }
+    } analyticsCloser;
 
 #ifdef RD_NATIVE_MEDIA
-    if (!options.headless) return rd::RunWindowed(options, riderduel::MakeGameEntry());
+    if (!options.headless) return rd::RunWindowed(options, std::move(entry));
 #else
     if (!options.headless) {
         std::printf("riderduel: built without the window backend; running the headless runner\n");
@@ -68,6 +79,6 @@ int main(int argc, char** argv) {
     if (!options.screenshotPath.empty())
         rd::Log::Warning("--screenshot needs a window; a --headless run writes no PNG");
     if (options.frames < 0 && options.scriptPath.empty()) options.frames = 600;
-    rd::Runner runner(options, riderduel::MakeGameEntry());
+    rd::Runner runner(options, std::move(entry));
     return runner.RunHeadless();
 }

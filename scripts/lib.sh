@@ -2,10 +2,17 @@
 # shellcheck shell=bash
 RD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-RD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libgl-dev libegl-dev
-  libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth xdotool imagemagick libstb-dev
-  fonts-dejavu-core libopenal-dev sox nlohmann-json3-dev libglm-dev libsqlite3-dev libgtest-dev
-  libbenchmark-dev sqlite3 emscripten)
+# What each is for: the compilers and build tools; SDL2, the GL ES 3 headers, OpenAL, SQLite and
+# the stb headers the native build compiles against; Mesa's drivers for the window and for
+# offscreen (EGL) runs; GoogleTest and Google Benchmark; the sqlite3 client (e2e scripts start
+# from prepared stores); emscripten (the web build); sox and fonttools (the web build packs the
+# clips and a subset of the fonts); chromium and nodejs (the browser suite); clang 14 with its
+# libFuzzer runtime (the fuzz targets) and clang-format (the formatting check). The fonts ship in
+# assets/fonts.
+RD_PACKAGES=(build-essential cmake ninja-build libsdl2-dev libgles-dev libopenal-dev
+  libsqlite3-dev libstb-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libgtest-dev
+  libbenchmark-dev sqlite3 emscripten sox fonttools chromium nodejs clang-14 libclang-rt-14-dev
+  clang-format)
 
 rd_missing_packages() {
   local missing=() p

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's 3D content under assets/: riders, items, shard and blast, the game scene,
-the animator controllers, the managers' templates with the level catalogue, and the loadout
+the animator controllers, the level catalogue's and the stored values' templates, and the loadout
 pictures. The output is committed; the game never runs this.
 
   tools/gen_content.py            # rewrite assets/
@@ -12,7 +12,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from content import animations, catalogue, items, pictures, riders, scene  # noqa: E402
+from content import animations, app_shell, catalogue, items, pictures, riders, scene  # noqa: E402
+from content import store  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -37,12 +38,18 @@ def documents():
     doc("Scenes/Game", scene.game_scene())
     doc("Managers/LevelController", catalogue.level_controller())
     doc("Managers/AppValueController", catalogue.app_value_controller())
-    doc("Managers/GameAnalyticsManager", catalogue.bare_manager("GameAnalyticsManager"))
-    doc("Managers/VibrationsController", catalogue.bare_manager("VibrationsController"))
+    doc("Managers/LanguageManager", app_shell.language_manager())
+    doc("Managers/AutoQualityDetect", app_shell.auto_quality_detect())
+    doc("UIPrefabs/UILoading", app_shell.ui_loading())
     for name, ads, w1, w2, s1, s2 in catalogue.LOADOUTS:
         W, S = catalogue.W, catalogue.S
         out[catalogue.picture_path(name) + ".png"] = pictures.loadout_picture(
             W.get(w1, 0), W.get(w2, 0), S.get(s1, 0), S.get(s2, 0), ads)
+    # The item store: pictures, catalogue, the looks the rider wears, the store and chest screens.
+    for path, value in store.documents().items():
+        doc(path, value)
+    for path, data in store.pictures().items():
+        out[path + ".png"] = data
     return out
 
 

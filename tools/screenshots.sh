@@ -5,6 +5,8 @@
 #   docs/clash.png      the clash in slow motion, seen from high behind the near lane
 #   docs/burst.png      the strike: sparks at the contact, the camera moving onto it
 #   docs/result.png     the result line naming how the duel ended
+# and, from the plain start:
+#   docs/loading.png    the loading cover
 #
 #   tools/screenshots.sh [BUILD_DIR]      (default build/release; needs riderduel built there)
 set -eu
@@ -42,3 +44,13 @@ EOF
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
   "$game" --duel --dt 0.0166667 --seed 3 --store :memory: --script "$script"
 echo "wrote docs/opponent.png docs/posing.png docs/clash.png docs/burst.png docs/result.png"
+
+# The plain start: the loading cover while the first duel is set up behind it.
+cat > "$script" <<EOF
+wait 0.6
+screenshot $here/docs/loading.png
+quit
+EOF
+SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
+  "$game" --dt 0.0166667 --seed 3 --store :memory: --script "$script"
+echo "wrote docs/loading.png"

@@ -27,6 +27,8 @@ WavResult DecodeWav(const uint8_t* data, size_t size, const std::string& name) {
     auto fail = [&](const std::string& why) {
         return WavResult{nullptr, Str("WAV '", name, "': ", why)};
     };
+    if (size > kMaxWavBytes)
+        return fail(Str(size, " bytes is too large (over ", kMaxWavBytes >> 20, " MiB)"));
     if (size < 12 || !Tag(data, "RIFF") || !Tag(data + 8, "WAVE"))
         return fail("not a RIFF/WAVE file");
 
@@ -56,6 +58,7 @@ WavResult DecodeWav(const uint8_t* data, size_t size, const std::string& name) {
             if (bits != 8 && bits != 16) return fail(Str(bits, "-bit samples (only 8 and 16)"));
             if (rate == 0 || rate > 384000) return fail(Str("sample rate ", rate));
             if (blockAlign != channels * bits / 8) return fail("block size does not match format");
+            if (length < blockAlign) return fail("the data chunk holds no samples");
             auto clip = std::make_shared<AudioClip>();
             clip->name = name;
             clip->channels = channels;
@@ -75,8 +78,13 @@ WavResult DecodeWav(const uint8_t* data, size_t size, const std::string& name) {
 }
 
 WavResult LoadWavFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return WavResult{nullptr, Str("WAV '", path, "': cannot be opened")};
+    auto size = static_cast<long long>(in.tellg());
+    if (size > static_cast<long long>(kMaxWavBytes))
+        return WavResult{nullptr, Str("WAV '", path, "': ", size, " bytes is too large (over ",
+                                      kMaxWavBytes >> 20, " MiB)")};
+    in.seekg(0);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     return DecodeWav(bytes, path);

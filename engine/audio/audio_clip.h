@@ -28,6 +28,9 @@ struct WavResult {
     explicit operator bool() const { return clip != nullptr; }
 };
 
+// Larger WAV data is refused (over 5 minutes of 16-bit stereo at 48 kHz).
+constexpr size_t kMaxWavBytes = 64u << 20;
+
 // Decodes a RIFF/WAVE file held in memory: PCM, 8 or 16 bits, mono or stereo. Anything else
 // (compressed, float, more channels, truncated or malformed) is refused with a message that
 // names `name`. 8-bit samples are widened to 16 bits.

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
@@ -35,6 +36,11 @@ void AudioSource::Sync() {
     float v = EffectiveVolume();
     if (v != sentVolume_) backend.SetVolume(voice_, sentVolume_ = v);
     if (loop != sentLoop_) backend.SetLoop(voice_, sentLoop_ = loop);
+}
+
+void AudioSource::Awake() {
+    // A missing clip is logged by the loader; the source then stays silent.
+    if (!clip && !clipName.empty()) clip = AudioClips::Load(clipName);
 }
 
 void AudioSource::OnEnable() {

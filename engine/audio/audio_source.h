@@ -1,5 +1,7 @@
 #pragma once
 // Plays one clip at a time on its own voice of the active audio backend.
+#include <string>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 
@@ -7,7 +9,8 @@ namespace rd {
 
 class AudioSource : public Component {
 public:
-    AudioClipHandle clip;  // set in code (clips are loaded by path)
+    AudioClipHandle clip;  // set in code, or loaded from `clipName` when the source wakes
+    std::string clipName;  // asset path of the clip a template gives ("Sound/MenuLoop"); optional
     float volume = 1;      // 0..1
     bool loop = false;
     bool playOnAwake = false;  // starts `clip` when the source becomes enabled
@@ -15,6 +18,7 @@ public:
 
     template <class V>
     void fields(V& v) {
+        v("clipName", clipName);
         v("volume", volume);
         v("loop", loop);
         v("playOnAwake", playOnAwake);
@@ -25,7 +29,10 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // The backend voice this source plays on (0 before it first played).
+    int voice() const { return voice_; }
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;

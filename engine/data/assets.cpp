@@ -1,9 +1,15 @@
 #include "engine/data/assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -23,7 +29,10 @@ namespace fs = std::filesystem;
 
 // A file read off the main thread. The worker fills it, then sets `done` (release).
 struct AssetJob {
-    std::string path, file, full;
+    std::string path, file;
+    std::string full;  // the file after links were followed, when the root check passed
+    std::string root;  // the root, canonical
+    bool readOnPoll = false;  // read inline by the first poll on a later frame
     std::atomic<bool> done{false};
     std::vector<uint8_t> bytes;
     bool isJson = false;
@@ -37,16 +46,62 @@ bool IsJsonFile(const std::string& file) {
     return file.size() >= 5 && file.compare(file.size() - 5, 5, ".json") == 0;
 }
 
+// True when `inner` (canonical) lies inside `root` (canonical).
+bool Inside(const fs::path& root, const fs::path& inner) {
+    auto r = root.begin(), i = inner.begin();
+    for (; r != root.end(); ++r, ++i)
+        if (i == inner.end() || *r != *i) return false;
+    return i != inner.end();
+}
+
+// The file an open descriptor really is, where the system can tell ("" where it cannot).
+std::string OpenedPath(int fd) {
+#ifdef __linux__
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, target, sizeof target);
+    if (n > 0 && static_cast<size_t>(n) < sizeof target) return std::string(target, n);
+#else
+    (void)fd;
+#endif
+    return {};
+}
+
+// The root was checked when the load was asked for; a link swapped in since (for the file or a
+// folder on its way) would lead elsewhere, so the file that was opened is checked again.
 void RunJob(AssetJob& job) {
-    std::ifstream in(job.full, std::ios::binary);
-    if (!in) {
-        job.error = "asset '" + job.path + "': cannot read " + job.file;
+    int fd = open(job.full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        job.error = "asset '" + job.path + "': cannot read " + job.file + ": " + std::strerror(errno);
         return;
     }
-    job.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        job.error = "asset '" + job.path + "': read error in " + job.file;
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    const std::string opened = OpenedPath(fd);
+    if (!opened.empty() && !Inside(job.root, opened)) {
+        job.error =
+            "asset path '" + job.path + "' refused: it leads outside the assets root";
         return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        job.error = "asset '" + job.path + "': " + job.file + " is not a file";
+        return;
+    }
+    job.bytes.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            job.error = "asset '" + job.path + "': read error in " + job.file + ": " +
+                        std::strerror(errno);
+            return;
+        }
+        job.bytes.insert(job.bytes.end(), buffer, buffer + n);
     }
     if (!job.isJson) return;
     std::string_view text(reinterpret_cast<const char*>(job.bytes.data()), job.bytes.size());
@@ -99,6 +154,7 @@ class Worker {
 
 struct State {
     std::string root = "assets";
+    Assets::AsyncReads asyncReads = Assets::AsyncReads::Worker;
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> cache;
 #ifndef RD_ASSETS_NO_THREADS
     Worker worker;  // declared last: joined before the cache goes
@@ -129,14 +185,6 @@ bool CheckSyntax(std::string_view path, std::string& error) {
         start = slash + 1;
     }
     return true;
-}
-
-// True when `inner` (canonical) lies inside `root` (canonical).
-bool Inside(const fs::path& root, const fs::path& inner) {
-    auto r = root.begin(), i = inner.begin();
-    for (; r != root.end(); ++r, ++i)
-        if (i == inner.end() || *r != *i) return false;
-    return i != inner.end();
 }
 
 }  // namespace
@@ -173,8 +221,11 @@ struct AssetFactory {
     }
     static void Start(AssetRequest& r, std::shared_ptr<AssetJob> job) {
         r.job_ = job;
-#ifndef RD_ASSETS_NO_THREADS
-        state().worker.Post(std::move(job));
+#ifdef RD_ASSETS_NO_THREADS
+        job->readOnPoll = true;
+#else
+        job->readOnPoll = state().asyncReads == Assets::AsyncReads::OnNextFrame;
+        if (!job->readOnPoll) state().worker.Post(std::move(job));
 #endif
     }
     static void Serve(AssetRequest& r, std::shared_ptr<const Asset> a, std::string error) {
@@ -201,10 +252,10 @@ bool AssetRequest::isDone() {
     if (done_) return true;
     if (Time::frameCount <= frame_) return false;
     if (job_) {
-#ifdef RD_ASSETS_NO_THREADS
-        RunJob(*job_);
-        job_->done.store(true);
-#endif
+        if (job_->readOnPoll) {
+            RunJob(*job_);
+            job_->done.store(true);
+        }
         if (!job_->done.load(std::memory_order_acquire)) return false;
     }
     AssetFactory::Finish(*this);
@@ -222,7 +273,18 @@ const std::string& Root() {
     return state().root;
 }
 
-bool Resolve(std::string_view path, std::string& file, std::string& error, bool* missing) {
+void SetAsyncReads(AsyncReads mode) {
+    state().asyncReads = mode;
+}
+AsyncReads GetAsyncReads() {
+    return state().asyncReads;
+}
+
+namespace {
+
+// Resolve, also giving the file after links (`real`) and the canonical root.
+bool ResolveFull(std::string_view path, std::string& file, fs::path& real, fs::path& rootOut,
+                 std::string& error, bool* missing) {
     if (missing) *missing = false;
     if (!CheckSyntax(path, error)) return false;
     std::error_code ec;
@@ -236,13 +298,14 @@ bool Resolve(std::string_view path, std::string& file, std::string& error, bool*
         std::string candidate = std::string(path) + ext;
         fs::path full = root / candidate;
         if (!fs::is_regular_file(full, ec)) continue;
-        fs::path real = fs::canonical(full, ec);
+        real = fs::canonical(full, ec);
         if (ec || !Inside(root, real)) {
             error =
                 "asset path '" + std::string(path) + "' refused: it leads outside the assets root";
             return false;
         }
         file = std::move(candidate);
+        rootOut = std::move(root);
         return true;
     }
     if (missing) *missing = true;
@@ -250,13 +313,22 @@ bool Resolve(std::string_view path, std::string& file, std::string& error, bool*
     return false;
 }
 
+}  // namespace
+
+bool Resolve(std::string_view path, std::string& file, std::string& error, bool* missing) {
+    fs::path real, root;
+    return ResolveFull(path, file, real, root, error, missing);
+}
+
 namespace {
 std::shared_ptr<AssetJob> MakeJob(std::string_view path, std::string& error, bool& missing) {
     std::string file;
-    if (!Resolve(path, file, error, &missing)) return nullptr;
+    fs::path real, root;
+    if (!ResolveFull(path, file, real, root, error, &missing)) return nullptr;
     auto job = std::make_shared<AssetJob>();
     job->path = std::string(path);
-    job->full = (fs::path(state().root) / file).string();
+    job->full = real.string();
+    job->root = root.string();
     job->isJson = IsJsonFile(file);
     job->file = std::move(file);
     return job;

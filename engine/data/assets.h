@@ -9,14 +9,17 @@
 // A path names a file below the root with '/' between names; without an extension it finds
 // the first of <path>, <path>.json, <path>.wav, <path>.png. Absolute paths, "..", "." or empty
 // segments, backslashes and files that lie outside the root after links are followed are refused
-// with an error. ".json" files are read as JSON documents; everything else is raw bytes that
+// with an error; the file is checked again once it is open, so a link swapped in after the check
+// cannot lead out either. ".json" files are read as JSON documents; everything else is raw bytes that
 // other modules decode. Loaded assets are cached by path until UnloadUnused() finds nothing else
 // holding them. Main thread only.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/data/json.h"
@@ -39,6 +42,19 @@ class Asset {
     // The document read as a template or scene; parsed on first use, nullptr (with the error
     // logged once) when it is not one.
     const Template* AsTemplate() const;
+    // What another module makes of this asset (a parsed controller, a decoded picture): made by
+    // `make` (returning std::shared_ptr<T>) on the first call for T and kept while the asset stays
+    // loaded, so `Assets::UnloadUnused` frees it with the asset. A null result is not kept: the
+    // next call tries again (and reports again).
+    template <class T, class Make>
+    std::shared_ptr<const T> Decoded(Make&& make) const {
+        const std::type_index type(typeid(T));
+        if (auto it = decoded_.find(type); it != decoded_.end())
+            return std::static_pointer_cast<const T>(it->second);
+        std::shared_ptr<const T> made = make();
+        if (made) decoded_.emplace(type, made);
+        return made;
+    }
 
   private:
     friend struct AssetFactory;
@@ -48,6 +64,7 @@ class Asset {
     Json json_;
     mutable std::shared_ptr<const Template> template_;
     mutable bool templateTried_ = false;
+    mutable std::map<std::type_index, std::shared_ptr<const void>> decoded_;
 };
 
 struct AssetJob;
@@ -77,6 +94,13 @@ namespace Assets {
 
 void SetRoot(std::string dir);
 const std::string& Root();
+
+// How LoadAsync reads its files: on a worker thread (the default, off the frame loop), or inside
+// the request's first poll on a later frame, so a load polled every frame is done exactly on the
+// frame after it was asked for (fixed-step runs and tests: no waiting on a thread).
+enum class AsyncReads { Worker, OnNextFrame };
+void SetAsyncReads(AsyncReads mode);
+AsyncReads GetAsyncReads();
 
 // Loads now (or returns the cached asset). nullptr when the path is refused, the file is missing
 // or a document is malformed; the reason goes to the log and to `error` when given.

@@ -18,20 +18,22 @@ namespace rd {
 struct JsonMember;
 
 class Json {
-  public:
+public:
     enum class Type : uint8_t { Null, Bool, Number, String, Array, Object };
     // Arrays and objects nested deeper than this are refused by the reader.
     static constexpr int kMaxDepth = 256;
 
-    Json() = default;
-    Json(std::nullptr_t) {}
-    Json(bool b) : type_(Type::Bool), bool_(b) {}
-    Json(double d) : type_(Type::Number), number_(d) {}
-    Json(int i) : type_(Type::Number), number_(i) {}
-    Json(const char* s) : type_(Type::String), string_(s) {}
-    Json(std::string s) : type_(Type::String), string_(std::move(s)) {}
-    static Json Array() { return Json(Type::Array); }
-    static Json Object() { return Json(Type::Object); }
+    // Defined after JsonMember: building or destroying a Json needs the member type complete
+    // (clang with libstdc++ instantiates the vector's destructor at each constructor).
+    Json();
+    Json(std::nullptr_t);
+    Json(bool b);
+    Json(double d);
+    Json(int i);
+    Json(const char* s);
+    Json(std::string s);
+    static Json Array();
+    static Json Object();
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
@@ -70,9 +72,9 @@ class Json {
     // Deep equality; numbers compare by value, members by order and name.
     bool operator==(const Json& other) const;
 
-  private:
+private:
     friend class JsonReader;
-    explicit Json(Type t) : type_(t) {}
+    explicit Json(Type t);
 
     Type type_ = Type::Null;
     bool bool_ = false;
@@ -88,6 +90,21 @@ struct JsonMember {
     Json value;
     bool operator==(const JsonMember&) const = default;
 };
+
+inline Json::Json() = default;
+inline Json::Json(std::nullptr_t) {}
+inline Json::Json(bool b) : type_(Type::Bool), bool_(b) {}
+inline Json::Json(double d) : type_(Type::Number), number_(d) {}
+inline Json::Json(int i) : type_(Type::Number), number_(i) {}
+inline Json::Json(const char* s) : type_(Type::String), string_(s) {}
+inline Json::Json(std::string s) : type_(Type::String), string_(std::move(s)) {}
+inline Json::Json(Type t) : type_(t) {}
+inline Json Json::Array() {
+    return Json(Type::Array);
+}
+inline Json Json::Object() {
+    return Json(Type::Object);
+}
 
 struct JsonError {
     uint32_t line = 0, column = 0;  // 1-based; column counts bytes

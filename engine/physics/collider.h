@@ -79,6 +79,12 @@ private:
     mutable ShapeKey cachedKey_;
     unsigned long long stepVersion_ = ~0ull;  // transform version seen by the last step
     Vec3 stepCenter_;                         // world shape centre at the last step
+    // The shape in its body's space, kept while nothing but the step has moved the body: a
+    // body's colliders are taken to be rigid with it.
+    Shape bodyLocal_;
+    ShapeKey bodyLocalKey_;
+    const Rigidbody* bodyLocalFor_ = nullptr;
+    unsigned long long bodyLocalVersion_ = ~0ull;  // transform version the shape is valid for
 };
 
 class BoxCollider final : public Collider {

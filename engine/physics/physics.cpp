@@ -188,8 +188,42 @@ bool Physics::PairCounts(const Collider& a, const Collider& b) const {
     return LayersCollide(a.gameObject()->layer, b.gameObject()->layer);
 }
 
-void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) const {
+void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) {
     out.clear();
+    // Triggers are few and usually report a few layers: each is tested against the shapes of
+    // the layers it reports. When that would be more work than one sweep over every shape (many
+    // triggers, or triggers that see everything) the sweep runs instead; both find the same set.
+    triggerProxies_.clear();
+    for (auto& bucket : layerProxies_) bucket.clear();
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        layerProxies_[proxies_[i].layer].push_back(static_cast<int>(i));
+        if (proxies_[i].trigger) triggerProxies_.push_back(static_cast<int>(i));
+    }
+    size_t work = 0;
+    for (int t : triggerProxies_)
+        for (int layer = 0; layer < LayerMask::kLayerCount; ++layer)
+            if (LayersCollide(proxies_[t].layer, layer)) work += layerProxies_[layer].size();
+    if (work > 4 * proxies_.size() + 64) return SweepTriggerPairs(out);
+    for (int t : triggerProxies_) {
+        const Proxy& p = proxies_[t];
+        for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+            if (!LayersCollide(p.layer, layer)) continue;
+            for (int qi : layerProxies_[layer]) {
+                const Proxy& q = proxies_[qi];
+                // A pair of triggers is found from its lower index only.
+                if (qi == t || (q.trigger && qi < t)) continue;
+                if (p.collider->gameObject() == q.collider->gameObject()) continue;
+                if (p.collider->body_ && p.collider->body_ == q.collider->body_) continue;
+                if (!p.box.Overlaps(q.box) || !Overlap(p.world, q.world)) continue;
+                uint64_t a = p.collider->id_, b = q.collider->id_;
+                out.push_back({std::min(a, b), std::max(a, b)});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+void Physics::SweepTriggerPairs(std::vector<TriggerPair>& out) const {
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
         const Proxy& p = proxies_[order_[i]];
@@ -285,10 +319,7 @@ void Physics::Step(float gameDeltaSeconds) {
     if (accumulator_ < 0) accumulator_ = 0;
     WriteBack();
 
-    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
-        float ax = proxies_[a].box.min.x, bx = proxies_[b].box.min.x;
-        return ax != bx ? ax < bx : a < b;
-    });
+    SortOrder();
     std::vector<TriggerPair> now;
     FindTriggerPairs(now);
     std::vector<TriggerPair> began;

@@ -36,6 +36,7 @@ namespace rd {
 
 class Collider;
 class Rigidbody;
+struct PhysicsMotion;
 
 enum class QueryTriggers { UseGlobal, Ignore, Collide };
 
@@ -132,9 +133,12 @@ private:
     void CollectContacts();
     void AddContacts(int pa, int pb, const ContactPoint* points, int n);
     void SolveContacts(float h);
+    void Separate(float h);
+    void SortOrder();
     void BrakeRolling();
     void WriteBack();
-    void FindTriggerPairs(std::vector<TriggerPair>& out) const;
+    void FindTriggerPairs(std::vector<TriggerPair>& out);
+    void SweepTriggerPairs(std::vector<TriggerPair>& out) const;
     void DeliverTriggers(const std::vector<TriggerPair>& began);
     bool PairCounts(const Collider& a, const Collider& b) const;
     Collider* FindCollider(uint64_t id) const;
@@ -151,8 +155,30 @@ private:
     std::vector<Rigidbody*> simulated_;  // this step's moving bodies; Rigidbody::slot_ indexes it
     std::vector<BodyInfo> info_;         // per simulated body
     std::vector<Proxy> proxies_;
-    std::vector<int> order_;  // proxy indices sorted by bounds.min.x
+    std::vector<int> order_;  // proxy indices sorted by bounds.min.x (then index)
+    // The colliders behind proxies_ as of the last sort: while they stay the same the order of
+    // the previous sort is the starting point of the next (shapes move little between steps).
+    std::vector<const Collider*> orderFor_;
     std::vector<Contact> contacts_;
+    std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
+    std::vector<int> lastChange_;        // per simulated body, during SolveContacts
+    // Lone spheres found deep inside one another (spawned so): pushed apart in one pass.
+    struct Separation {
+        int a, b;     // slots; the normal points from b towards a
+        Vec3 normal;  // unit
+        float depth;  // metres
+    };
+    std::vector<Separation> separations_;
+    std::vector<uint32_t> open_;  // sweep positions: itself while open, else a later one
+    struct SweepBox {
+        enum Kind : uint8_t { kStatic, kBody, kTrigger };
+        Aabb box;
+        int layer;
+        Kind kind;
+    };
+    std::vector<SweepBox> sweep_;  // proxies in sweep order, during CollectContacts
+    std::vector<int> layerProxies_[LayerMask::kLayerCount];  // proxy indices by layer
+    std::vector<int> triggerProxies_;
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted
 
     struct RecordedRay {

@@ -19,9 +19,10 @@ struct Physics::Proxy {
 };
 
 struct Physics::Contact {
-    Rigidbody* a = nullptr;  // always simulated
-    Rigidbody* b = nullptr;  // simulated, or null for a static collider or the ground
-    Vec3 point, normal;      // normal from b towards a
+    int a = -1;  // slot of the simulated body on side a (always set)
+    int b = -1;  // slot of the simulated body on side b, or -1 for a static collider or the ground
+    float invMassA = 0, invMassB = 0;  // 1/kg (0 for the static side)
+    Vec3 point, normal;                // normal from b towards a
     float depth = 0;
     Vec3 surfaceVelocity;  // of the static side, m/s (a collider moved by game code)
     float friction = 0, bounce = 0;
@@ -36,6 +37,15 @@ struct Physics::Contact {
     } rows[3];
 };
 
+// The solver's working copy of one simulated body, kept side by side for locality.
+struct PhysicsMotion {
+    Vec3 velocity, angularVelocity;  // m/s, radians/s
+    Vec3 invInertia;                 // object axes, 1/(kg·m²)
+    Quat rotation;
+    Vec3 com;                // world centre of mass, metres
+    bool isotropic = false;  // the same inertia about every axis (a ball)
+};
+
 struct Physics::BodyInfo {
     Vec3 comSum;  // sum of the solid colliders' centres, body space
     int shapes = 0;
@@ -43,6 +53,7 @@ struct Physics::BodyInfo {
     float sphereRadius = 0;  // when the only solid collider is a sphere
     bool moved = false;      // integrated this frame: its transform needs writing
     bool touched = false;    // in contact with anything this sub-step (a sleeper without it falls)
+    int sphereNeighbours = 0;  // touching spheres at least its size this sub-step (lone spheres)
 };
 
 }  // namespace rd

@@ -24,12 +24,36 @@ Shape Inflated(const Shape& s, float m) {
     return o;
 }
 
-Vec3 InvInertiaTimes(const Rigidbody* b, Vec3 invI, Quat rot, Vec3 v) {
+// Most contacts of a burst are lone spheres: kept apart from the general case so the
+// sphere path stays inlined in the solver loops.
+[[gnu::noinline]] Vec3 RotatedInvInertiaTimes(Vec3 invI, Quat rot, Vec3 v) {
+    return rot * Vec3::Scale(invI, Quat::Inverse(rot) * v);
+}
+
+inline Vec3 InvInertiaTimes(const Rigidbody* b, Vec3 invI, Quat rot, Vec3 v) {
     if (!b) return {};
     if (invI.x == invI.y && invI.y == invI.z)
         return v * invI.x;  // a ball: turning is the same about every axis
-    return rot * Vec3::Scale(invI, Quat::Inverse(rot) * v);
+    return RotatedInvInertiaTimes(invI, rot, v);
 }
+
+inline Vec3 InvInertiaTimes(const PhysicsMotion& m, Vec3 v) {
+    if (m.isotropic) return v * m.invInertia.x;
+    return RotatedInvInertiaTimes(m.invInertia, m.rotation, v);
+}
+
+// How many touching spheres at least as big as itself one lone sphere takes per sub-step. Equal
+// balls that do not overlap can touch at most 12 others, so settled piles never reach it; only
+// shapes spawned inside one another do, and they are pushed apart by their first dozen overlaps
+// per sub-step rather than by all of them (the work of a burst's first step stays linear).
+constexpr int kMaxSphereNeighbours = 12;
+// Two lone spheres overlapping by more than this share of the smaller radius were put inside one
+// another (a burst spawns its shards at one point). Such pairs are pushed apart in one pass
+// rather than solved as contacts; resting contacts stay far below it (kSlop plus what one
+// sub-step adds).
+constexpr float kSpawnOverlap = 0.5f;
+// A change of velocity below this (m/s) within one solver iteration counts as none.
+constexpr float kSettledSpeed = 1e-5f;
 
 void Perpendiculars(Vec3 n, Vec3& t1, Vec3& t2) {
     Vec3 hint = std::fabs(n.x) < 0.57f ? Vec3::right() : Vec3::up();
@@ -72,14 +96,24 @@ void Physics::BuildProxies(float dt) {
         if (!c || !c->TakesPart()) continue;
         Proxy p;
         p.collider = c;
-        p.world = c->worldShape();
         p.layer = c->gameObject()->layer & 31;
         p.trigger = c->isTrigger;
         Rigidbody* b = c->body_;
         if (b && b->slot_ >= 0) {
             p.body = b;
-            Quat inv = Quat::Inverse(b->rotation_);
-            p.local = Transformed(p.world, -(inv * b->origin_), inv);
+            if (c->bodyLocalFor_ == b && c->bodyLocalVersion_ == c->transform()->version() &&
+                c->bodyLocalKey_ == c->shapeKey()) {
+                p.local = c->bodyLocal_;
+                p.world = Transformed(p.local, b->origin_, b->rotation_);
+            } else {
+                p.world = c->worldShape();
+                Quat inv = Quat::Inverse(b->rotation_);
+                p.local = Transformed(p.world, -(inv * b->origin_), inv);
+                c->bodyLocal_ = p.local;
+                c->bodyLocalKey_ = c->shapeKey();
+                c->bodyLocalFor_ = b;
+                c->bodyLocalVersion_ = c->transform()->version();
+            }
             if (!p.trigger) {
                 BodyInfo& info = info_[b->slot_];
                 Aabb box = Bounds(p.local);
@@ -89,6 +123,7 @@ void Physics::BuildProxies(float dt) {
                 ++info.shapes;
             }
         } else {
+            p.world = c->worldShape();
             unsigned long long v = c->transform()->version();
             bool seen = c->stepVersion_ != ~0ull;
             p.moved = v != c->stepVersion_;
@@ -126,8 +161,35 @@ void Physics::BuildProxies(float dt) {
                           1.0f / std::max(inertia.z, floor)};
     }
 
+    bool sameSet = orderFor_.size() == proxies_.size() && order_.size() == proxies_.size();
+    for (size_t i = 0; sameSet && i < proxies_.size(); ++i)
+        sameSet = orderFor_[i] == proxies_[i].collider;
+    if (sameSet) return;
+    orderFor_.resize(proxies_.size());
     order_.resize(proxies_.size());
-    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    for (size_t i = 0; i < order_.size(); ++i) {
+        orderFor_[i] = proxies_[i].collider;
+        order_[i] = static_cast<int>(i);
+    }
+}
+
+void Physics::SortOrder() {
+    auto less = [this](int a, int b) {
+        float ax = proxies_[a].box.min.x, bx = proxies_[b].box.min.x;
+        return ax != bx ? ax < bx : a < b;
+    };
+    // Shapes move little between two sorts, so insertion from the last order is close to linear;
+    // when it turns out to be moving a lot (a new set, a burst flying apart) a full sort finishes.
+    // Either way the result is the one total order, so contacts come in the same sequence.
+    const size_t n = order_.size(), budget = 8 * n + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < n && moves <= budget; ++i) {
+        int v = order_[i];
+        size_t j = i;
+        for (; j > 0 && less(v, order_[j - 1]); --j, ++moves) order_[j] = order_[j - 1];
+        order_[j] = v;
+    }
+    if (moves > budget) std::sort(order_.begin(), order_.end(), less);
 }
 
 void Physics::UpdateMovingShapes() {
@@ -151,6 +213,7 @@ void Physics::SubStep(float h) {
     }
     // Moving shapes are current here: placed by BuildProxies, then by the previous sub-step.
     CollectContacts();
+    Separate(h);
     SolveContacts(h);
     Integrate(h);
     UpdateMovingShapes();
@@ -183,28 +246,64 @@ void Physics::Integrate(float h) {
 
 void Physics::CollectContacts() {
     contacts_.clear();
-    for (BodyInfo& info : info_) info.touched = false;
-    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
-        float ax = proxies_[a].box.min.x, bx = proxies_[b].box.min.x;
-        return ax != bx ? ax < bx : a < b;
-    });
+    separations_.clear();
+    for (BodyInfo& info : info_) info.touched = false, info.sphereNeighbours = 0;
+    SortOrder();
+    auto loneSphere = [this](const Rigidbody* b) {
+        const BodyInfo& info = info_[b->slot_];
+        return info.shapes == 1 && info.sphereRadius > 0;
+    };
     const float lin2 = sleepLinearSpeed * sleepLinearSpeed;
     auto restless = [lin2](const Rigidbody* b) { return b->velocity_.sqrMagnitude() > lin2; };
     ContactPoint points[kMaxContacts];
 
+    // Sweep positions still open: a lone sphere that has taken its kMaxSphereNeighbours is
+    // closed for the rest of the sub-step (skipped from then on, whatever the other shape), so a
+    // pile spawned at one point costs a few pairs per shard instead of every pair in the pile.
     const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
+    open_.resize(n + 1);
+    for (size_t k = 0; k <= n; ++k) open_[k] = static_cast<uint32_t>(k);
+    auto next = [this](size_t k) {
+        size_t r = k;
+        while (open_[r] != r) r = open_[r];
+        while (open_[k] != k) {  // shorten the path for the next walk
+            size_t after = open_[k];
+            open_[k] = static_cast<uint32_t>(r);
+            k = after;
+        }
+        return r;
+    };
+    auto full = [&](const Proxy& p) {
+        return p.body && loneSphere(p.body) &&
+               info_[p.body->slot_].sphereNeighbours >= kMaxSphereNeighbours;
+    };
+    // What the pair filters read, side by side in sweep order: a dense pile walks many
+    // candidates, and the full proxies are only fetched for pairs whose boxes meet.
+    sweep_.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Proxy& p = proxies_[order_[k]];
+        sweep_[k] = {p.box, p.layer,
+                     p.trigger ? SweepBox::kTrigger
+                     : p.body  ? SweepBox::kBody
+                               : SweepBox::kStatic};
+    }
+    const Vec3 margin{kSupportMargin, kSupportMargin, kSupportMargin};
+    for (size_t i = next(0); i < n; i = next(i + 1)) {
         const int pi = order_[i];
-        for (size_t j = i + 1; j < n; ++j) {
+        const SweepBox& si = sweep_[i];
+        if (si.kind == SweepBox::kTrigger) continue;
+        const float reach = si.box.max.x + kSupportMargin;
+        for (size_t j = next(i + 1); j < n; j = next(j + 1)) {
+            const SweepBox& sj = sweep_[j];
+            if (sj.box.min.x > reach) break;
+            if (sj.kind == SweepBox::kTrigger) continue;
+            if (si.kind == SweepBox::kStatic && sj.kind == SweepBox::kStatic) continue;
+            if (!LayersCollide(si.layer, sj.layer)) continue;
+            if (!si.box.Overlaps({sj.box.min - margin, sj.box.max + margin})) continue;
             int a = pi, b = order_[j];
-            if (proxies_[b].box.min.x > proxies_[a].box.max.x + kSupportMargin) break;
             const Proxy& P = proxies_[a];
             const Proxy& Q = proxies_[b];
-            if (P.trigger || Q.trigger || (!P.body && !Q.body) || P.body == Q.body) continue;
-            if (!LayersCollide(P.layer, Q.layer)) continue;
-            Aabb grown{Q.box.min - Vec3{kSupportMargin, kSupportMargin, kSupportMargin},
-                       Q.box.max + Vec3{kSupportMargin, kSupportMargin, kSupportMargin}};
-            if (!P.box.Overlaps(grown)) continue;
+            if (P.body == Q.body) continue;
             // Make `a` the awake body, if there is one.
             bool awakeP = P.body && !P.body->asleep_, awakeQ = Q.body && !Q.body->asleep_;
             if (!awakeP && (awakeQ || !P.body)) std::swap(a, b);
@@ -223,11 +322,32 @@ void Physics::CollectContacts() {
                 }
                 continue;
             }
+            // Between two lone spheres the smaller one (both when equal) keeps the count.
+            BodyInfo* counted[2] = {nullptr, nullptr};
+            if (bb && loneSphere(ba) && loneSphere(bb)) {
+                float ra = info_[ba->slot_].sphereRadius, rb = info_[bb->slot_].sphereRadius;
+                if (ra <= rb) counted[0] = &info_[ba->slot_];
+                if (rb <= ra) counted[1] = &info_[bb->slot_];
+            }
             int count = Collide(A.world, B.world, points);
             if (count == 0) continue;
             info_[ba->slot_].touched = true;
             if (bb) info_[bb->slot_].touched = true;
-            AddContacts(a, b, points, count);
+            bool outerFull = false;
+            if (counted[0] || counted[1]) {
+                for (BodyInfo* info : counted)
+                    if (info) ++info->sphereNeighbours;
+                outerFull = full(proxies_[pi]);
+                if (outerFull) open_[i] = static_cast<uint32_t>(i + 1);
+                if (full(proxies_[order_[j]])) open_[j] = static_cast<uint32_t>(j + 1);
+            }
+            if ((counted[0] || counted[1]) && !bb->asleep_ &&
+                points[0].depth > kSpawnOverlap * std::min(info_[ba->slot_].sphereRadius,
+                                                           info_[bb->slot_].sphereRadius))
+                separations_.push_back({ba->slot_, bb->slot_, points[0].normal, points[0].depth});
+            else
+                AddContacts(a, b, points, count);
+            if (outerFull) break;
         }
     }
 
@@ -259,10 +379,15 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
     Rigidbody* bb = pb >= 0 ? proxies_[pb].body : nullptr;
     Vec3 surface = pb >= 0 && !bb ? proxies_[pb].velocity : Vec3{};
     if (bb && bb->asleep_) bb = nullptr;  // a sleeper under a slow body holds like a floor
+    const int slotA = A.body->slot_, slotB = bb ? bb->slot_ : -1;
+    const float invMassA = 1.0f / std::max(A.body->mass, 1e-6f);
+    const float invMassB = bb ? 1.0f / std::max(bb->mass, 1e-6f) : 0.0f;
     for (int i = 0; i < n; ++i) {
         Contact c;
-        c.a = A.body;
-        c.b = bb;
+        c.a = slotA;
+        c.b = slotB;
+        c.invMassA = invMassA;
+        c.invMassB = invMassB;
         c.point = points[i].point;
         c.normal = points[i].normal;
         c.depth = points[i].depth;
@@ -274,39 +399,53 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
 }
 
 void Physics::SolveContacts(float h) {
-    auto com = [](const Rigidbody* b) { return b->origin_ + b->rotation_ * b->comLocal_; };
-    auto invMass = [](const Rigidbody* b) { return b ? 1.0f / std::max(b->mass, 1e-6f) : 0.0f; };
+    if (contacts_.empty()) return;
+    motion_.resize(simulated_.size());
+    for (size_t i = 0; i < simulated_.size(); ++i) {
+        const Rigidbody* b = simulated_[i];
+        PhysicsMotion& m = motion_[i];
+        m.velocity = b->velocity_;
+        m.angularVelocity = b->angularVelocity_;
+        m.invInertia = b->invInertia_;
+        m.rotation = b->rotation_;
+        m.com = b->origin_ + b->rotation_ * b->comLocal_;
+        m.isotropic = m.invInertia.x == m.invInertia.y && m.invInertia.y == m.invInertia.z;
+    }
+    PhysicsMotion* M = motion_.data();
     // Relative speed of side a against side b along a row's direction, m/s.
-    auto speed = [](const Contact& c, const Contact::Row& r) {
-        float v = Vec3::Dot(c.a->velocity_, r.dir) + Vec3::Dot(c.a->angularVelocity_, r.crossA);
-        if (c.b)
-            v -= Vec3::Dot(c.b->velocity_, r.dir) + Vec3::Dot(c.b->angularVelocity_, r.crossB);
+    auto speed = [M](const Contact& c, const Contact::Row& r) {
+        const PhysicsMotion& a = M[c.a];
+        float v = Vec3::Dot(a.velocity, r.dir) + Vec3::Dot(a.angularVelocity, r.crossA);
+        if (c.b >= 0)
+            v -= Vec3::Dot(M[c.b].velocity, r.dir) + Vec3::Dot(M[c.b].angularVelocity, r.crossB);
         else
             v -= Vec3::Dot(c.surfaceVelocity, r.dir);
         return v;
     };
-    auto apply = [](Contact& c, const Contact::Row& r, float impulse, float ima, float imb) {
-        c.a->velocity_ += r.dir * (impulse * ima);
-        c.a->angularVelocity_ += r.spinA * impulse;
-        if (!c.b) return;
-        c.b->velocity_ -= r.dir * (impulse * imb);
-        c.b->angularVelocity_ -= r.spinB * impulse;
+    auto apply = [M](const Contact& c, const Contact::Row& r, float impulse) {
+        PhysicsMotion& a = M[c.a];
+        a.velocity += r.dir * (impulse * c.invMassA);
+        a.angularVelocity += r.spinA * impulse;
+        if (c.b < 0) return;
+        PhysicsMotion& b = M[c.b];
+        b.velocity -= r.dir * (impulse * c.invMassB);
+        b.angularVelocity -= r.spinB * impulse;
     };
 
     for (Contact& c : contacts_) {
-        Vec3 ra = c.point - com(c.a);
-        Vec3 rb = c.b ? c.point - com(c.b) : Vec3{};
+        const PhysicsMotion& ma = M[c.a];
+        Vec3 ra = c.point - ma.com;
+        Vec3 rb = c.b >= 0 ? c.point - M[c.b].com : Vec3{};
         c.rows[0].dir = c.normal;
         Perpendiculars(c.normal, c.rows[1].dir, c.rows[2].dir);
-        float ima = invMass(c.a), imb = invMass(c.b);
         for (Contact::Row& r : c.rows) {
             r.crossA = Vec3::Cross(ra, r.dir);
-            r.spinA = InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, r.crossA);
-            float k = ima + Vec3::Dot(r.crossA, r.spinA);
-            if (c.b) {
+            r.spinA = InvInertiaTimes(ma, r.crossA);
+            float k = c.invMassA + Vec3::Dot(r.crossA, r.spinA);
+            if (c.b >= 0) {
                 r.crossB = Vec3::Cross(rb, r.dir);
-                r.spinB = InvInertiaTimes(c.b, c.b->invInertia_, c.b->rotation_, r.crossB);
-                k += imb + Vec3::Dot(r.crossB, r.spinB);
+                r.spinB = InvInertiaTimes(M[c.b], r.crossB);
+                k += c.invMassB + Vec3::Dot(r.crossB, r.spinB);
             }
             r.mass = k > 1e-12f ? 1.0f / k : 0.0f;
         }
@@ -316,40 +455,74 @@ void Physics::SolveContacts(float h) {
             std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
         c.target = std::max(bounce, push);
     }
+    // A contact whose bodies kept their velocities since its last turn would only repeat it:
+    // it waits until one of them is changed (by more than kSettledSpeed) by another contact.
+    // lastChange_[slot] is the last iteration in which that body's velocity changed.
+    lastChange_.assign(simulated_.size(), -1);
+    int* changed = lastChange_.data();
     for (int it = 0; it < solverIterations; ++it) {
         for (Contact& c : contacts_) {
-            float ima = invMass(c.a), imb = invMass(c.b);
+            if (it > 0 && changed[c.a] < it - 1 && (c.b < 0 || changed[c.b] < it - 1)) continue;
+            float moveA = 0, moveB = 0;  // N·s applied to each side this turn
             Contact::Row& n = c.rows[0];
             float total = std::max(n.acc + (c.target - speed(c, n)) * n.mass, 0.0f);
-            apply(c, n, total - n.acc, ima, imb);
+            apply(c, n, total - n.acc);
+            moveA = moveB = std::fabs(total - n.acc);
             n.acc = total;
             float limit = c.friction * n.acc;
             for (int k = 1; k < 3; ++k) {
                 Contact::Row& t = c.rows[k];
                 float next = std::clamp(t.acc - speed(c, t) * t.mass, -limit, limit);
-                apply(c, t, next - t.acc, ima, imb);
+                apply(c, t, next - t.acc);
+                moveA = moveB = std::max(moveA, std::fabs(next - t.acc));
                 t.acc = next;
             }
+            if (moveA * c.invMassA > kSettledSpeed) changed[c.a] = it;
+            if (c.b >= 0 && moveB * c.invMassB > kSettledSpeed) changed[c.b] = it;
         }
     }
     if (rollingFriction > 0) BrakeRolling();
+    for (size_t i = 0; i < simulated_.size(); ++i) {
+        simulated_[i]->velocity_ = motion_[i].velocity;
+        simulated_[i]->angularVelocity_ = motion_[i].angularVelocity;
+    }
+}
+
+void Physics::Separate(float h) {
+    // One pass, each pair given the separating speed a resting contact would be pushed out at
+    // (no friction, no iterations): a burst's pile flies apart as before at a fraction of the
+    // work of solving every overlap as a contact.
+    for (const Separation& s : separations_) {
+        Rigidbody* a = simulated_[s.a];
+        Rigidbody* b = simulated_[s.b];
+        float ima = 1.0f / std::max(a->mass, 1e-6f), imb = 1.0f / std::max(b->mass, 1e-6f);
+        float target =
+            std::min(kBaumgarte / h * std::max(0.0f, s.depth - kSlop), maxDepenetrationVelocity);
+        float vn = Vec3::Dot(a->velocity_ - b->velocity_, s.normal);
+        if (vn >= target) continue;
+        float impulse = (target - vn) / (ima + imb);
+        a->velocity_ += s.normal * (impulse * ima);
+        b->velocity_ -= s.normal * (impulse * imb);
+    }
 }
 
 void Physics::BrakeRolling() {
+    PhysicsMotion* M = motion_.data();
     for (Contact& c : contacts_) {
-        Vec3 spin = c.a->angularVelocity_ - (c.b ? c.b->angularVelocity_ : Vec3{});
+        PhysicsMotion& a = M[c.a];
+        Vec3 spin = a.angularVelocity - (c.b >= 0 ? M[c.b].angularVelocity : Vec3{});
         float rate = spin.magnitude();
         if (rate < 1e-6f || c.rows[0].acc <= 0) continue;
         Vec3 axis = spin / rate;
-        Vec3 ia = InvInertiaTimes(c.a, c.a->invInertia_, c.a->rotation_, axis);
-        Vec3 ib = c.b ? InvInertiaTimes(c.b, c.b->invInertia_, c.b->rotation_, axis) : Vec3{};
+        Vec3 ia = InvInertiaTimes(a, axis);
+        Vec3 ib = c.b >= 0 ? InvInertiaTimes(M[c.b], axis) : Vec3{};
         float k = Vec3::Dot(axis, ia) + Vec3::Dot(axis, ib);
         if (k <= 1e-12f) continue;
-        float lever = (c.point - (c.a->origin_ + c.a->rotation_ * c.a->comLocal_)).magnitude();
+        float lever = (c.point - a.com).magnitude();
         // Never more than what stops the relative turning: the brake does not reverse it.
         float impulse = std::min(rollingFriction * c.rows[0].acc * lever, rate / k);
-        c.a->angularVelocity_ -= ia * impulse;
-        if (c.b) c.b->angularVelocity_ += ib * impulse;
+        a.angularVelocity -= ia * impulse;
+        if (c.b >= 0) M[c.b].angularVelocity += ib * impulse;
     }
 }
 
@@ -359,6 +532,10 @@ void Physics::WriteBack() {
         b->transform()->SetPositionAndRotation(b->origin_, b->rotation_);
         b->writtenVersion_ = b->transform()->version();
     }
+    // Our own writes leave every collider where it sits on its body.
+    for (const Proxy& p : proxies_)
+        if (p.body && info_[p.body->slot_].moved)
+            p.collider->bodyLocalVersion_ = p.collider->transform()->version();
 }
 
 }  // namespace rd

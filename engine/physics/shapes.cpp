@@ -273,11 +273,14 @@ Aabb Bounds(const Shape& s) {
 }
 
 Shape Transformed(const Shape& s, Vec3 position, Quat rotation) {
+    // Only what the type reads is moved (this runs for every moving shape every sub-step).
     Shape o = s;
     o.center = position + rotation * s.center;
-    o.rotation = rotation * s.rotation;
-    o.a = position + rotation * s.a;
-    o.b = position + rotation * s.b;
+    if (s.type == ShapeType::Box) o.rotation = rotation * s.rotation;
+    if (s.type == ShapeType::Capsule) {
+        o.a = position + rotation * s.a;
+        o.b = position + rotation * s.b;
+    }
     return o;
 }
 

@@ -33,7 +33,8 @@ struct Shape {
 };
 
 Aabb Bounds(const Shape& s);
-// The shape moved by a rigid placement (rotation about the origin, then translation).
+// The shape moved by a rigid placement (rotation about the origin, then translation). Fields its
+// type does not use (a sphere's rotation, a box's end points) are copied unchanged.
 Shape Transformed(const Shape& s, Vec3 position, Quat rotation);
 
 struct SurfacePoint {

@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -95,10 +96,16 @@ bool Prefs::DeleteAll() {
     return !s.clearUnsaved;
 }
 
-bool Prefs::Save() {
+namespace {
+
+// Retries the refused changes; `onRefused` runs after each change refused again.
+bool SaveUnsaved(const std::function<void()>& onRefused) {
     State& s = state();
     if (s.clearUnsaved) {
-        if (!backend().EraseAll()) return false;
+        if (!backend().EraseAll()) {
+            if (onRefused) onRefused();
+            return false;
+        }
         s.clearUnsaved = false;
         // Writes that went through after the refused clear were just erased again.
         for (auto& [key, value] : s.values) s.unsaved.insert(key);
@@ -107,9 +114,37 @@ bool Prefs::Save() {
     for (const std::string& key : keys) {
         auto it = s.values.find(key);
         bool ok = it == s.values.end() ? backend().Erase(key) : backend().Write(key, it->second);
-        if (ok) s.unsaved.erase(key);
+        if (ok) {
+            s.unsaved.erase(key);
+        } else if (onRefused) {
+            onRefused();
+        }
     }
     return s.unsaved.empty();
+}
+
+// The keys of the changes still refused, for one log line (long keys and long lists cut short).
+std::string UnsavedForLog() {
+    constexpr size_t kMaxKeys = 20, kMaxKeyBytes = 64;
+    const State& s = state();
+    std::string text = s.clearUnsaved ? "deleting every value" : "";
+    size_t listed = 0;
+    for (const std::string& key : s.unsaved) {
+        if (listed == kMaxKeys) {
+            text += Str(" and ", s.unsaved.size() - listed, " more");
+            break;
+        }
+        if (!text.empty()) text += ", ";
+        text += Str('"', key.substr(0, kMaxKeyBytes), key.size() > kMaxKeyBytes ? "...\"" : "\"");
+        ++listed;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool Prefs::Save() {
+    return SaveUnsaved({});
 }
 
 int Prefs::unsavedChanges() {
@@ -120,9 +155,14 @@ int Prefs::unsavedChanges() {
 void Prefs::Close() {
     State& s = state();
     if (s.backend) {
-        if (!Save()) {
-            Log::Error(Str("Prefs: ", unsavedChanges(), " changes could not be stored in ",
-                           s.backend->Describe(), " and are lost"));
+        if (unsavedChanges() > 0) {
+            // One wait for the lock in all: once a change is refused again the rest go quickly.
+            PrefsBackend& b = *s.backend;
+            b.BeginClosing(closeLockWaitMs);
+            if (!SaveUnsaved([&b] { b.BeginClosing(0); })) {
+                Log::Error(Str("Prefs: ", unsavedChanges(), " changes could not be stored in ",
+                               b.Describe(), " and are lost: ", UnsavedForLog()));
+            }
         }
         s.backend->Close();
         s.backend.reset();

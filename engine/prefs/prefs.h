@@ -36,9 +36,13 @@ class Prefs {
     // Closes the current store (after a last `Save`) and reads every value from `backend`
     // (null: a fresh memory backend).
     static void SetBackend(std::unique_ptr<PrefsBackend> backend);
-    // Closes the current store cleanly and leaves an empty memory store in its place; logs an
-    // error naming the store when changes are lost. Call at every exit of the program.
+    // Closes the current store cleanly and leaves an empty memory store in its place. Changes
+    // still unsaved get a last try that waits up to `closeLockWaitMs` for a lock another program
+    // holds; what is still refused is lost, and one error line names the store and the keys.
+    // Call at every exit of the program.
     static void Close();
+    // Milliseconds the last try at closing waits for another program's lock (once, not per key).
+    static inline int closeLockWaitMs = 2000;
     // Where the values live: "memory" or the file path.
     static std::string location();
 };

@@ -23,6 +23,10 @@ class PrefsBackend {
     virtual bool Write(std::string_view key, const PrefsValue& value) = 0;
     virtual bool Erase(std::string_view key) = 0;
     virtual bool EraseAll() = 0;
+    // The last writes before closing: each may wait up to `lockWaitMs` for another program to let
+    // go of the storage, and one that is still refused is not logged (the caller says in one line
+    // what was not kept).
+    virtual void BeginClosing(int lockWaitMs) { (void)lockWaitMs; }
     // Releases the storage; no call follows.
     virtual void Close() {}
     // Where the values live, for log lines: "memory" or a file path.

@@ -7,6 +7,7 @@
 #include "engine/math/mat4.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
+#include "engine/render/screen_tint.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -49,7 +50,7 @@ struct DebugLine {
 
 struct RenderFrame {
     int width = 0, height = 0;  // pixels of the drawable
-    float renderScale = 1;      // fraction of width/height the scene is drawn at (UI: full)
+    float renderScale = 1;      // fraction of width/height the frame (scene and UI) is drawn at
     bool hasView = false;       // without a view only the sky and the UI are drawn
     RenderView view;
     DirectionalLight light;
@@ -60,6 +61,7 @@ struct RenderFrame {
     std::vector<BlobShadow> shadows;
     std::vector<DebugLine> debugLines;
     const UiDrawList* ui = nullptr;       // the game's UI, drawn after the scene
+    ScreenTint uiTint;                    // full-screen covers opening `ui`, folded into the scene
     const UiDrawList* overlay = nullptr;  // the debug overlay, drawn last
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -13,7 +14,7 @@
 #include "engine/math/mathf.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/camera/camera.h"
+#include "engine/render/render_quality.h"
 #include "engine/ui/ui_system.h"
 
 namespace rd {
@@ -102,14 +103,22 @@ const UiDrawList* RenderSystem::CurrentUi() const {
     return ui ? &ui->drawList() : nullptr;
 }
 
+void RenderSystem::AttachUi() {
+    frame_.ui = CurrentUi();
+    frame_.uiTint =
+        frame_.ui ? FoldScreenTint(*frame_.ui, frame_.width, frame_.height) : ScreenTint{};
+}
+
 const RenderFrame& RenderSystem::Collect() {
     ++collects_;
     frame_.width = Screen::width;
     frame_.height = Screen::height;
-    frame_.renderScale = Screen::renderScale();
+    const RenderQuality& quality = CurrentRenderQuality();
+    frame_.renderScale = std::min(Screen::renderScale(), quality.frameScale);
     frame_.settings = settings;
     float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1;
-    frame_.hasView = viewProvider_ ? viewProvider_(aspect, frame_.view) : MainCameraView(frame_.view);
+    frame_.hasView =
+        viewProvider_ ? viewProvider_(aspect, frame_.view) : MainCameraView(frame_.view);
 
     frame_.light = DirectionalLight{};
     if (Light* light = world_.FindObjectOfType<Light>()) {
@@ -120,7 +129,9 @@ const RenderFrame& RenderSystem::Collect() {
     }
     GatherRenderers();
     GatherTrails();
-    frame_.ui = CurrentUi();
+    if (!quality.blobShadows) frame_.shadows.clear();
+    if (!quality.trails) frame_.trails.clear();
+    AttachUi();
 
     frame_.debugLines = std::move(pendingLines_);
     pendingLines_.clear();
@@ -157,6 +168,7 @@ void RenderSystem::GatherRenderers() {
         auto [tree, fresh] = trees.emplace(r->transform()->root(), Tree{lo, hi});
         if (!fresh) tree->second = {Vec3::Min(tree->second.lo, lo), Vec3::Max(tree->second.hi, hi)};
     }
+    if (!CurrentRenderQuality().blobShadows) trees.clear();
     for (auto& [root, t] : trees) {
         float height = t.lo.y - settings.groundHeight;
         if (height < -0.25f || settings.shadowFadeHeight <= 0) continue;  // under the ground
@@ -202,6 +214,7 @@ void RenderSystem::GatherStatic(const std::vector<MeshRenderer*>& statics) {
 
 void RenderSystem::GatherTrails() {
     frame_.trails.clear();
+    if (!CurrentRenderQuality().trails) return;
     for (TrailRenderer* t : world_.FindObjectsOfType<TrailRenderer>()) {
         if (!t->enabled()) continue;
         t->Sample(Time::time);
@@ -245,7 +258,7 @@ bool RenderSystem::Screenshot(const std::string& path) {
         return false;
     }
     if (collects_ == 0) Collect();
-    frame_.ui = CurrentUi();
+    AttachUi();
     std::string error;
     if (!backend_->SaveScreenshot(frame_, path, error)) {
         Log::Error(Str("screenshot '", path, "' not written: ", error));

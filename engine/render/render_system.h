@@ -66,6 +66,7 @@ public:
 
 private:
     void OnRender();
+    void AttachUi();
     void GatherRenderers();
     void GatherStatic(const std::vector<MeshRenderer*>& statics);
     void GatherTrails();

@@ -22,7 +22,7 @@ struct UiDrawCommand {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     bool clip = false;
-    Rect clipRect;          // pixels, used when clip is true
+    Rect clipRect;  // pixels, used when clip is true
 };
 
 struct UiDrawList {

@@ -41,6 +41,12 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 ParseResult Fail(std::string msg) { return {false, std::move(msg)}; }
 
+const GameFlag* FindFlag(const std::vector<GameFlag>& flags, const std::string& name) {
+    for (const GameFlag& f : flags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
 }  // namespace
 
 bool ParseSafeArea(const std::string& text, int width, int height, Rect& out, std::string& error) {
@@ -65,24 +71,44 @@ bool ParseSafeArea(const std::string& text, int width, int height, Rect& out, st
     return true;
 }
 
-std::string UsageText() {
-    return "usage: riderduel [options]\n"
-           "  --headless          no window and no sound (same game, same frame order)\n"
-           "  --frames N          stop after N frames\n"
-           "  --dt S              fixed frame step in seconds (deterministic runs)\n"
-           "  --seed N            seed of the shared random source\n"
-           "  --store PATH        the persistent store file (':memory:' keeps nothing)\n"
-           "  --log PATH          also write the log to PATH\n"
-           "  --size WxH          window size in pixels (default 720x1280)\n"
-           "  --script FILE       run an automation script through the input path\n"
-           "  --screenshot PATH   write a PNG of the last frame\n"
-           "  --assets DIR        the assets root (default: next to the executable)\n"
-           "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
-           "  --duel              start straight in a duel\n"
-           "  --help              this text\n";
+std::string GameFlagValues::Value(const std::string& name, const std::string& fallback) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
 }
 
-ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
+namespace {
+
+// "  --name VALUE" padded to the help column, as the runner's own lines are.
+std::string UsageLine(const std::string& flag, const std::string& help) {
+    constexpr size_t kHelpColumn = 22;
+    std::string line = "  " + flag;
+    line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : " ";
+    return line + help + "\n";
+}
+
+}  // namespace
+
+std::string UsageText(const std::vector<GameFlag>& gameFlags) {
+    std::string text =
+        "usage: riderduel [options]\n"
+        "  --headless          no window and no sound (same game, same frame order)\n"
+        "  --frames N          stop after N frames\n"
+        "  --dt S              fixed frame step in seconds (deterministic runs)\n"
+        "  --seed N            seed of the shared random source\n"
+        "  --store PATH        the persistent store file (':memory:' keeps nothing)\n"
+        "  --log PATH          also write the log to PATH\n"
+        "  --size WxH          window size in pixels (default 720x1280)\n"
+        "  --script FILE       run an automation script through the input path\n"
+        "  --screenshot PATH   write a PNG of the last frame\n"
+        "  --assets DIR        the assets root (default: next to the executable)\n"
+        "  --safe-area X,Y,W,H simulate a safe area in pixels\n";
+    for (const GameFlag& f : gameFlags)
+        text += UsageLine(f.valueName.empty() ? f.name : f.name + " " + f.valueName, f.help);
+    return text + "  --help              this text\n";
+}
+
+ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o,
+                      const std::vector<GameFlag>& gameFlags) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -93,8 +119,6 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--duel") {
-            o.duel = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -133,6 +157,15 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o) {
         } else if (a == "--safe-area") {
             if (!value(v) || v.empty()) return Fail("--safe-area needs X,Y,W,H");
             o.safeArea = v;
+        } else if (const GameFlag* flag = FindFlag(gameFlags, a)) {
+            if (flag->valueName.empty()) {
+                o.game.Set(a, "");
+                continue;
+            }
+            if (!value(v)) return Fail(a + " needs " + flag->valueName);
+            std::string problem = flag->check ? flag->check(v) : std::string();
+            if (!problem.empty()) return Fail(problem);
+            o.game.Set(a, v);
         } else {
             return Fail("unknown option '" + a + "'");
         }

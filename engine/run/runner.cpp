@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 
@@ -52,7 +53,12 @@ Runner::Runner(const RunOptions& options, GameEntry entry)
     }
     if (options_.seed) Random::InitState(*options_.seed);
     world_ = std::make_unique<World>();
-    if (options_.dt > 0) Time::fixedStep = static_cast<float>(options_.dt);
+    if (options_.dt > 0) {
+        Time::fixedStep = static_cast<float>(options_.dt);
+        // A fixed-step run is the same run every time only if no load finishes on a frame that
+        // depends on how fast a worker thread read its file.
+        Assets::SetAsyncReads(Assets::AsyncReads::OnNextFrame);
+    }
     Screen::simulatedSafeArea = {};
     Screen::Set(options_.width, options_.height);  // the desktop's safe area is the whole window
     Rect safeArea;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/run/options.h"
@@ -16,6 +17,8 @@ struct GameEntry {
     std::function<void(World&, const RunOptions&)> setup;
     // The scene to load first.
     std::string firstScene;
+    // The game's own command-line flags (parsed with the runner's, listed in the usage text).
+    std::vector<GameFlag> flags;
 };
 
 // What a run reads from outside, checked before anything is opened or written (the store, the

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/key_names.h"
 
 namespace rd {
 
@@ -21,6 +22,11 @@ constexpr double kClockSlack = 1e-6;
 constexpr size_t kLogLinesShown = 8;
 // Script hooks run after the platform's own input and end-of-frame work.
 constexpr int kHookOrder = 1000;
+// Seconds and pixels past this are a mistake in the script (a wait of 11 days, a point far off
+// any screen), not a value to run with.
+constexpr double kMaxMagnitude = 1e6;
+// Bytes of one remembered log line shown when an expectation fails.
+constexpr size_t kShownLineBytes = 400;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -44,14 +50,40 @@ std::vector<std::string> Split(std::string_view s) {
     return out;
 }
 
-bool ParseNumber(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
+// A plain decimal: [+-]digits[.digits][e[+-]digits], with a digit before or after the point.
+// Hexadecimal, "inf", "nan" and locale forms ("1,5") are not numbers in a script.
+bool IsDecimal(const std::string& s) {
+    size_t i = 0;
+    auto digits = [&] {
+        size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t whole = digits(), fraction = 0;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole + fraction == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == s.size();
+}
+
+enum class NumberRead { Ok, NotANumber, TooLarge };
+
+NumberRead ParseNumber(const std::string& s, float& out) {
+    if (!IsDecimal(s)) return NumberRead::NotANumber;
     errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e30) return false;
+    double v = std::strtod(s.c_str(), nullptr);
+    // An underflow reads as the nearest value (0); only magnitude is refused.
+    if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude) return NumberRead::TooLarge;
     out = static_cast<float>(v);
-    return true;
+    return NumberRead::Ok;
 }
 
 struct LineParser {
@@ -65,11 +97,18 @@ struct LineParser {
                         ", got ", args.size(), args.size() == 1 ? " argument" : " arguments");
             return false;
         }
-        for (size_t i = 0; i < count; ++i)
-            if (!ParseNumber(args[i], out[i])) {
+        for (size_t i = 0; i < count; ++i) {
+            NumberRead read = ParseNumber(args[i], out[i]);
+            if (read == NumberRead::NotANumber) {
                 error = Str("'", args[i], "' is not a number (", usage, ")");
                 return false;
             }
+            if (read == NumberRead::TooLarge) {
+                error = Str("'", args[i], "' is too large (", usage, "; at most ", kMaxMagnitude,
+                            ")");
+                return false;
+            }
+        }
         return true;
     }
     bool Seconds(const char* what, float s) {
@@ -93,12 +132,18 @@ struct LineParser {
 };
 
 // `expect-log TEXT within S`: the last two words make the time limit when they read so.
-bool SplitWithin(LineParser& p, ScriptCommand& c) {
-    if (p.args.size() < 3 || p.args[p.args.size() - 2] != "within")
-        return p.Text("expect-log TEXT", c.text);
+bool SplitWithin(LineParser& p, ScriptCommand& c, const char* usage = "expect-log TEXT",
+                 const char* within = "'expect-log ... within'") {
+    if (p.args.size() < 3 || p.args[p.args.size() - 2] != "within") return p.Text(usage, c.text);
     float s = 0;
-    if (!ParseNumber(p.args.back(), s)) return p.Text("expect-log TEXT", c.text);
-    if (!p.Seconds("'expect-log ... within'", s)) return false;
+    NumberRead read = ParseNumber(p.args.back(), s);
+    if (read == NumberRead::NotANumber) return p.Text(usage, c.text);
+    if (read == NumberRead::TooLarge) {
+        p.error = Str("'", p.args.back(), "' is too large (", usage, " within S; at most ",
+                      kMaxMagnitude, ")");
+        return false;
+    }
+    if (!p.Seconds(within, s)) return false;
     std::string_view text = p.rest.substr(0, p.rest.rfind("within"));
     c.text = std::string(Trim(text));
     c.seconds = s;
@@ -127,13 +172,30 @@ bool ParseLine(std::string_view word, LineParser& p, ScriptCommand& c) {
         c.seconds = n[4];
     } else if (word == "key") {
         c.op = ScriptOp::Key;
-        return p.Text("key NAME", c.text);
+        if (!p.Text("key NAME", c.text)) return false;
+        if (!IsKeyName(c.text)) {
+            p.error = Str("unknown key name '", c.text, "' (known: ", KeyNamesHint(), ")");
+            return false;
+        }
     } else if (word == "tap") {
         c.op = ScriptOp::Tap;
         return p.Text("tap PATH", c.text);
     } else if (word == "expect-log") {
         c.op = ScriptOp::ExpectLog;
         return SplitWithin(p, c);
+    } else if (word == "expect-screen") {
+        c.op = ScriptOp::ExpectScreen;
+        return SplitWithin(p, c, "expect-screen NAME", "'expect-screen ... within'");
+    } else if (word == "expect-text") {
+        c.op = ScriptOp::ExpectText;
+        if (!SplitWithin(p, c, "expect-text PATH TEXT", "'expect-text ... within'")) return false;
+        size_t space = c.text.find_first_of(" \t");
+        if (space == std::string::npos) {
+            p.error = "'expect-text PATH TEXT' needs a path and the text";
+            return false;
+        }
+        c.expected = std::string(Trim(std::string_view(c.text).substr(space)));
+        c.text.resize(space);
     } else if (word == "screenshot") {
         c.op = ScriptOp::Screenshot;
         return p.Text("screenshot FILE", c.text);
@@ -143,7 +205,7 @@ bool ParseLine(std::string_view word, LineParser& p, ScriptCommand& c) {
     } else {
         p.error = Str("unknown command '", word,
                       "' (known: wait, press, move, release, drag, key, tap, expect-log, "
-                      "screenshot, quit)");
+                      "expect-screen, expect-text, screenshot, quit)");
         return false;
     }
     return true;
@@ -198,7 +260,9 @@ bool LoadScript(const std::string& path, Script& out, std::string& error) {
 
 ScriptRunner::ScriptRunner(World& world, Script script)
     : world_(world), script_(std::move(script)) {
-    sink_ = Log::AddSink([this](LogLevel, std::string_view text) { log_.emplace_back(text); });
+    for (const ScriptCommand& c : script_.commands)
+        if (c.op == ScriptOp::ExpectLog) expected_.emplace(c.text, false);
+    sink_ = Log::AddSink([this](LogLevel, std::string_view text) { OnLogLine(text); });
     inputHook_ = world_.AddHook(
         Phase::Input, "Script", [this] { OnInput(); }, kHookOrder);
     frameEndHook_ = world_.AddHook(
@@ -259,8 +323,10 @@ bool ScriptRunner::StartCommand(const ScriptCommand& c) {
         case ScriptOp::Tap:
             return StartTap(c);
         case ScriptOp::ExpectLog:
-            logScanned_ = 0;
             return Await(Pending::ExpectLog);
+        case ScriptOp::ExpectScreen:
+        case ScriptOp::ExpectText:
+            return Await(Pending::ExpectState);
         case ScriptOp::Screenshot:
             return Screenshot(c);
         case ScriptOp::Quit:
@@ -310,6 +376,7 @@ bool ScriptRunner::FinishPending() {
         case Pending::None:
             return true;
         case Pending::ExpectLog:
+        case Pending::ExpectState:
             return false;  // decided at the end of a frame
         case Pending::Wait:
             if (!due) return false;
@@ -335,14 +402,75 @@ bool ScriptRunner::FinishPending() {
     return true;
 }
 
-bool ScriptRunner::LogContains(const std::string& text) {
-    for (; logScanned_ < log_.size(); ++logScanned_)
-        if (log_[logScanned_].find(text) != std::string::npos) return true;
+void ScriptRunner::OnLogLine(std::string_view text) {
+    ++linesLogged_;
+    for (auto& [wanted, seen] : expected_)
+        if (!seen && text.find(wanted) != std::string_view::npos) seen = true;
+    if (recentLines_.size() == kLogLinesShown) recentLines_.pop_front();
+    std::string kept(text.substr(0, kShownLineBytes));
+    if (text.size() > kShownLineBytes) kept += Str("... (", text.size(), " bytes)");
+    recentLines_.push_back(std::move(kept));
+}
+
+bool ScriptRunner::LogContains(const std::string& text) const {
+    auto it = expected_.find(text);
+    return it != expected_.end() && it->second;
+}
+
+bool ScriptRunner::StateHolds(const ScriptCommand& c, std::string& seen) const {
+    auto* resolvers = world_.FindSystem<ScriptResolvers>();
+    if (c.op == ScriptOp::ExpectText) {
+        if (!resolvers || !resolvers->uiText) {
+            seen = "this run has no UI that can read texts";
+            return false;
+        }
+        std::string text, error;
+        if (!resolvers->uiText(c.text, text, error)) {
+            seen = error;
+            return false;
+        }
+        seen = Str("it shows \"", text, "\"");
+        return text == c.expected;
+    }
+    if (!resolvers || !resolvers->shownScreens) {
+        seen = "this run has no screen manager";
+        return false;
+    }
+    std::string names;
+    for (const std::string& n : resolvers->shownScreens()) {
+        if (n == c.text) return true;
+        names += (names.empty() ? "" : ", ") + n;
+    }
+    seen = names.empty() ? "no screen is shown" : "the screens shown are " + names;
     return false;
 }
 
+std::string ScriptRunner::StateFailure(const ScriptCommand& c, const std::string& seen,
+                                       bool ended) const {
+    const bool text = c.op == ScriptOp::ExpectText;
+    std::string expected = text ? Str("expected \"", c.text, "\" to show \"", c.expected, "\"")
+                                : Str("expected the screen \"", c.text, "\"");
+    if (c.seconds > 0) expected += Str(" within ", c.seconds, " s");
+    return Str(text ? "expect-text" : "expect-screen", " failed",
+               ended ? " (the run ended first)" : "", ": ", expected, ", but ", seen);
+}
+
 void ScriptRunner::OnFrameEnd() {
-    if (done_ || pending_ != Pending::ExpectLog) return;
+    if (done_) return;
+    if (pending_ == Pending::ExpectState) {
+        const ScriptCommand& c = script_.commands[next_];
+        std::string seen;
+        if (StateHolds(c, seen)) {
+            pending_ = Pending::None;
+            ++next_;
+            if (next_ >= script_.commands.size()) End();
+            return;
+        }
+        if (Time::unscaledTime - pendingSince_ + kClockSlack < c.seconds) return;
+        Fail(c, StateFailure(c, seen, false));
+        return;
+    }
+    if (pending_ != Pending::ExpectLog) return;
     const ScriptCommand& c = script_.commands[next_];
     if (LogContains(c.text)) {
         pending_ = Pending::None;
@@ -358,13 +486,12 @@ std::string ScriptRunner::ExpectationFailure(const ScriptCommand& c, const std::
     std::string expected = Str("expected a log line containing \"", c.text, "\"");
     if (c.seconds > 0) expected += Str(" within ", c.seconds, " s");
     std::string seen;
-    if (log_.empty()) {
+    if (linesLogged_ == 0) {
         seen = "nothing was logged since the run began";
     } else {
-        size_t first = log_.size() > kLogLinesShown ? log_.size() - kLogLinesShown : 0;
-        seen = Str("none of the ", log_.size(), log_.size() == 1 ? " line" : " lines",
+        seen = Str("none of the ", linesLogged_, linesLogged_ == 1 ? " line" : " lines",
                    " logged since the run began has it; last lines:");
-        for (size_t i = first; i < log_.size(); ++i) seen += "\n    " + log_[i];
+        for (const std::string& line : recentLines_) seen += "\n    " + line;
     }
     return Str("expect-log failed", why, ": ", expected, ", but ", seen);
 }
@@ -391,6 +518,11 @@ void ScriptRunner::OnRunEnd() {
     // a pass, even though the frame budget rather than its time limit ended it.
     if (pending_ == Pending::ExpectLog && !LogContains(c.text)) {
         Fail(c, ExpectationFailure(c, " (the run ended first)"));
+        return;
+    }
+    std::string seen;
+    if (pending_ == Pending::ExpectState && !StateHolds(c, seen)) {
+        Fail(c, StateFailure(c, seen, true));
         return;
     }
     Log::Warning(Str(Where(c), "the run ended before the script did"));

@@ -16,6 +16,8 @@
 //   expect-log TEXT [within S]   a line containing TEXT has been logged since the run began;
 //                                checked at the end of the frame (so what this frame's commands
 //                                caused counts), with `within S` for up to S real seconds
+//   expect-screen NAME [within S] the screen or popup NAME is shown (checked like expect-log)
+//   expect-text PATH TEXT [within S] the UI text at PATH reads exactly TEXT (checked alike)
 //   screenshot FILE              a picture of the last rendered frame; without a renderer (a
 //                                headless run) it is skipped with a warning
 //   quit                         ends the run with exit code 0
@@ -26,7 +28,9 @@
 // message" (the runner exits with 2). A failed step (an expectation not met, a tap that finds
 // nothing) logs what was expected and what was seen and ends the run with exit code 1. The end of
 // the script ends the run with 0.
+#include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,14 +40,18 @@
 
 namespace rd {
 
-enum class ScriptOp { Wait, Press, Move, Release, Drag, Key, Tap, ExpectLog, Screenshot, Quit };
+enum class ScriptOp {
+    Wait, Press, Move, Release, Drag, Key, Tap, ExpectLog, ExpectScreen, ExpectText, Screenshot,
+    Quit
+};
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     int line = 0;       // 1-based line of the file
     Vec2 from, to;      // pixels, y up: press and move use `from`, drag both
     float seconds = 0;  // wait, drag, expect-log ... within; real seconds
-    std::string text;   // key name, UI path, expected log text or screenshot file
+    std::string text;   // key name, UI path, expected log text, screen name or screenshot file
+    std::string expected;  // expect-text: the text the UI object at `text` must show
 };
 
 struct Script {
@@ -67,6 +75,10 @@ class ScriptResolvers final : public WorldSystem {
     std::function<bool(std::string_view path, Vec2& centre, std::string& error)> findUiCentre;
     // Writes a picture of the last rendered frame to `path`. False (and a message) on failure.
     std::function<bool(const std::string& path, std::string& error)> writeScreenshot;
+    // The names of the screens and popups shown now (the game's screen manager sets it).
+    std::function<std::vector<std::string>()> shownScreens;
+    // The text the UI object at `path` shows. False (and a message) when there is none.
+    std::function<bool(std::string_view path, std::string& text, std::string& error)> uiText;
 };
 
 // Plays a parsed script in a world: a Phase::Input hook feeds InputFeed (after Input::NewFrame),
@@ -83,12 +95,14 @@ class ScriptRunner {
     bool failed() const { return failed_; }
     // The failure message ("" while nothing failed).
     const std::string& failure() const { return failure_; }
+    // Log lines held for failure messages: a few, however long the run.
+    size_t linesRemembered() const { return recentLines_.size(); }
     // The run stopped for another reason (the frame budget): an expectation still waiting fails,
     // other unfinished commands are reported with a warning.
     void OnRunEnd();
 
   private:
-    enum class Pending { None, Wait, Drag, KeyUp, TapUp, ExpectLog };
+    enum class Pending { None, Wait, Drag, KeyUp, TapUp, ExpectLog, ExpectState };
 
     void OnInput();
     void OnFrameEnd();
@@ -99,7 +113,11 @@ class ScriptRunner {
     bool StartTap(const ScriptCommand& c);
     bool Screenshot(const ScriptCommand& c);
     bool FinishPending();  // false: still waiting
-    bool LogContains(const std::string& text);
+    void OnLogLine(std::string_view text);
+    bool LogContains(const std::string& text) const;
+    // expect-screen and expect-text: whether the state holds now; `seen` says what was found.
+    bool StateHolds(const ScriptCommand& c, std::string& seen) const;
+    std::string StateFailure(const ScriptCommand& c, const std::string& seen, bool ended) const;
     void Fail(const ScriptCommand& c, const std::string& message);
     void End();
     std::string Where(const ScriptCommand& c) const;
@@ -111,12 +129,16 @@ class ScriptRunner {
     Pending pending_ = Pending::None;
     double pendingSince_ = 0;  // real seconds (Time::unscaledTime) when the wait began
     long long pendingFrame_ = 0;
-    size_t logScanned_ = 0;  // log lines already searched for the current expectation
     Vec2 tapAt_;             // pixels, y up: where the pending tap went down
     bool done_ = false;
     bool failed_ = false;
     std::string failure_;
-    std::vector<std::string> log_;  // every line logged since the runner was made
+    // The log is not kept whole (a long run logs without end): every line is matched on arrival
+    // against the texts the script's expectations name, and only the last few are remembered
+    // for failure messages.
+    std::map<std::string, bool, std::less<>> expected_;  // expect-log text -> seen since the start
+    std::deque<std::string> recentLines_;                 // the last kLogLinesShown, cut short
+    size_t linesLogged_ = 0;
     int sink_ = 0;
     int inputHook_ = 0;
     int frameEndHook_ = 0;

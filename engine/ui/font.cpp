@@ -84,6 +84,39 @@ void Font::SetDefault(std::shared_ptr<Font> font) {
     DefaultSlot() = std::move(font);
 }
 
+namespace {
+std::shared_ptr<Font>& BoldSlot() {
+    static std::shared_ptr<Font> slot;
+    return slot;
+}
+std::string BoldFilePath() {
+    if (!Font::boldPath.empty()) return Font::boldPath;
+    size_t slash = Font::defaultPath.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : Font::defaultPath.substr(0, slash + 1);
+    return dir + "DejaVuSans-Bold.ttf";
+}
+}  // namespace
+
+std::shared_ptr<Font> Font::Bold() {
+    auto& slot = BoldSlot();
+    if (slot) return slot;
+    static std::string failedPath;
+    const std::string path = BoldFilePath();
+    if (!failedPath.empty() && failedPath == path) return Default();
+    std::string error;
+    slot = LoadFile(path, error);
+    if (!slot) {
+        failedPath = path;
+        Log::Error(Str("no bold font, headings use the regular face: ", error));
+        return Default();
+    }
+    return slot;
+}
+
+void Font::SetBold(std::shared_ptr<Font> font) {
+    BoldSlot() = std::move(font);
+}
+
 bool Font::Bake(std::string& error) {
     stbtt_fontinfo info;
     if (ttf_.size() < 12 || stbtt_GetNumberOfFonts(ttf_.data()) < 1) {

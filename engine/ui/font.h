@@ -41,6 +41,12 @@ public:
     // (with one error in the log) when it cannot be read.
     static std::shared_ptr<Font> Default();
     static void SetDefault(std::shared_ptr<Font> font);
+    // The bold display face of headings and buttons. Read from `boldPath`, or when that is empty
+    // from "DejaVuSans-Bold.ttf" beside `defaultPath`; falls back to Default() (one error in the
+    // log) when it cannot be read.
+    static inline std::string boldPath;
+    static std::shared_ptr<Font> Bold();
+    static void SetBold(std::shared_ptr<Font> font);
 
     const std::string& name() const { return name_; }
     float bakeSize() const { return bakeSize_; }

@@ -80,9 +80,59 @@ void AddRadial(UiMesh& mesh, const Rect& r, int origin, bool clockwise, float am
     }
 }
 
+// Nine quads: the corners keep their size, the edges stretch along one axis, the middle along
+// both. Border sizes arrive in canvas units and are scaled down together when they do not fit.
+void AddSliced(UiMesh& mesh, const Rect& r, const Sprite& sprite, Vec4 border, float ppu, Color c) {
+    if (r.width <= 0 || r.height <= 0) return;
+    const float pw = sprite.pixelWidth(), ph = sprite.pixelHeight();
+    if (pw <= 0 || ph <= 0) {
+        AddRect(mesh, r, UvMap{r, sprite.uv}, c, sprite.texture);
+        return;
+    }
+    const float unit = ppu > 0 && std::isfinite(ppu) ? 1.0f / ppu : 1.0f;
+    float l = std::max(border.x, 0.0f) * unit, b = std::max(border.y, 0.0f) * unit;
+    float rt = std::max(border.z, 0.0f) * unit, t = std::max(border.w, 0.0f) * unit;
+    if (l + rt > r.width && l + rt > 0) {
+        float k = r.width / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (b + t > r.height && b + t > 0) {
+        float k = r.height / (b + t);
+        b *= k;
+        t *= k;
+    }
+    // Positions and uvs of the four column and row lines (uv v grows downwards).
+    const float xs[4] = {r.x, r.x + l, r.x + r.width - rt, r.x + r.width};
+    const float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
+    const Rect& uv = sprite.uv;
+    const float us[4] = {uv.x, uv.x + uv.width * std::max(border.x, 0.0f) / pw,
+                         uv.x + uv.width * (1 - std::max(border.z, 0.0f) / pw), uv.x + uv.width};
+    const float vs[4] = {uv.y + uv.height, uv.y + uv.height * (1 - std::max(border.y, 0.0f) / ph),
+                         uv.y + uv.height * std::max(border.w, 0.0f) / ph, uv.y};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
+            const Vec2 pos[4] = {{xs[col], ys[row]},
+                                 {xs[col], ys[row + 1]},
+                                 {xs[col + 1], ys[row + 1]},
+                                 {xs[col + 1], ys[row]}};
+            const Vec2 uvs[4] = {{us[col], vs[row]},
+                                 {us[col], vs[row + 1]},
+                                 {us[col + 1], vs[row + 1]},
+                                 {us[col + 1], vs[row]}};
+            mesh.Quad(pos, uvs, c, sprite.texture);
+        }
+    }
+}
+
 }  // namespace
 
 void Image::Populate(UiMesh& mesh, const Rect& rectIn, Color tint) {
+    if (type == ImageType::Sliced && sprite) {
+        AddSliced(mesh, rectIn, sprite, sliceBorder, slicePixelsPerUnit, Multiply(color, tint));
+        return;
+    }
     Rect rect = rectIn;
     if (preserveAspect && sprite && sprite.pixelHeight() > 0)
         rect = AspectFit(rect, sprite.pixelWidth() / sprite.pixelHeight());

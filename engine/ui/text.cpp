@@ -18,7 +18,7 @@ float MaxWidth(const std::vector<Font::Line>& lines) {
 
 const Font* Text::ResolveFont() const {
     if (font) return font.get();
-    if (!resolved_) resolved_ = Font::Default();
+    if (!resolved_) resolved_ = fontStyle == FontStyle::Bold ? Font::Bold() : Font::Default();
     return resolved_.get();
 }
 
@@ -94,29 +94,33 @@ void Text::Populate(UiMesh& mesh, const Rect& rect, Color tint) {
                       : row == 1 ? rect.y + (rect.height + block) * 0.5f
                                  : rect.y + block;
     const float k = fs / f->bakeSize();
-    const Color c = Multiply(color, tint);
     const TextureHandle& atlas = f->atlas();
-    for (size_t li = 0; li < lines_.size(); ++li) {
-        const Font::Line& line = lines_[li];
-        float x = rect.x + (rect.width - line.width) * 0.5f * static_cast<float>(col);
-        const float baseline = top - f->Ascent(fs) - static_cast<float>(li) * step;
-        for (size_t i = line.begin; i < line.end; ++i) {
-            const Glyph& g = f->Get(decoded_[i]);
-            if (g.x1 > g.x0 && decoded_[i] != U' ') {
-                const Vec2 pos[4] = {{x + g.x0 * k, baseline + g.y0 * k},
-                                     {x + g.x0 * k, baseline + g.y1 * k},
-                                     {x + g.x1 * k, baseline + g.y1 * k},
-                                     {x + g.x1 * k, baseline + g.y0 * k}};
-                const Rect& u = g.uv;
-                const Vec2 uv[4] = {{u.x, u.y + u.height},
-                                    {u.x, u.y},
-                                    {u.x + u.width, u.y},
-                                    {u.x + u.width, u.y + u.height}};
-                mesh.Quad(pos, uv, c, atlas);
+    auto emit = [&](Vec2 offset, Color c) {
+        for (size_t li = 0; li < lines_.size(); ++li) {
+            const Font::Line& line = lines_[li];
+            float x =
+                rect.x + offset.x + (rect.width - line.width) * 0.5f * static_cast<float>(col);
+            const float baseline = top + offset.y - f->Ascent(fs) - static_cast<float>(li) * step;
+            for (size_t i = line.begin; i < line.end; ++i) {
+                const Glyph& g = f->Get(decoded_[i]);
+                if (g.x1 > g.x0 && decoded_[i] != U' ') {
+                    const Vec2 pos[4] = {{x + g.x0 * k, baseline + g.y0 * k},
+                                         {x + g.x0 * k, baseline + g.y1 * k},
+                                         {x + g.x1 * k, baseline + g.y1 * k},
+                                         {x + g.x1 * k, baseline + g.y0 * k}};
+                    const Rect& u = g.uv;
+                    const Vec2 uv[4] = {{u.x, u.y + u.height},
+                                        {u.x, u.y},
+                                        {u.x + u.width, u.y},
+                                        {u.x + u.width, u.y + u.height}};
+                    mesh.Quad(pos, uv, c, atlas);
+                }
+                x += g.advance * k;
             }
-            x += g.advance * k;
         }
-    }
+    };
+    if (shadowColor.a > 0) emit(shadowOffset, Multiply(shadowColor, {1, 1, 1, tint.a}));
+    emit({0, 0}, Multiply(color, tint));
 }
 
 }  // namespace rd

@@ -21,6 +21,8 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+// Which shared face a Text without its own `font` uses.
+enum class FontStyle { Normal = 0, Bold = 1 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 // Truncate drops the lines that do not fit the height (the first line always shows).
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
@@ -37,7 +39,11 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
-    // Null: Font::Default().
+    FontStyle fontStyle = FontStyle::Normal;
+    // Drawn first, offset by `shadowOffset` canvas units (y up); alpha 0 draws no shadow.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{0, -3};
+    // Null: Font::Default(), or Font::Bold() for FontStyle::Bold.
     std::shared_ptr<Font> font;
 
     template <class V>
@@ -53,6 +59,9 @@ public:
         v("resizeTextForBestFit", resizeTextForBestFit);
         v("resizeTextMinSize", resizeTextMinSize);
         v("resizeTextMaxSize", resizeTextMaxSize);
+        v("fontStyle", fontStyle);
+        v("shadowColor", shadowColor);
+        v("shadowOffset", shadowOffset);
     }
 
     // Width of the widest line without wrapping, canvas units.

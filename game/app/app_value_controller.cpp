@@ -7,19 +7,15 @@
 #include "engine/prefs/prefs.h"
 #include "game/app/device_facts.h"
 #include "game/app/loading_seam.h"
+#include "game/app/manager_wake.h"
+#include "game/app/stored_values.h"
 
 namespace riderduel {
 
 using namespace rd;
 
 void AppValueController::Awake() {
-    if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
-        DontDestroyOnLoad(gameObject());
-        return;
-    }
-    Instance = this;
-    DontDestroyOnLoad(gameObject());
+    WakeManager(this);
 }
 
 void AppValueController::Start() {
@@ -28,7 +24,7 @@ void AppValueController::Start() {
 }
 
 void AppValueController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ForgetManager(this);
 }
 
 void AppValueController::PlayerDataGet() {
@@ -39,8 +35,12 @@ void AppValueController::PlayerDataGet() {
         PlayerData read;
         ReadResult r = ReadJsonText(stored, read, PlayerDataText);
         if (!r) {
+            // Kept aside before PlayerDataSave writes the profile in memory over it.
+            const std::string aside = UnreadableKey(PlayerDataText);
+            Prefs::SetString(aside, stored);
             Log::Error(Str("stored \"", PlayerDataText, "\" is not a player profile (", r.error,
-                           "); keeping the profile in memory: ", stored));
+                           "); ", stored.size(), " bytes starting \"", EscapedPrefix(stored),
+                           "\", kept aside under \"", aside, "\"; keeping the profile in memory"));
             return;
         }
         playerData = read;
@@ -63,39 +63,36 @@ void AppValueController::PlayerDataSave(bool update) {
     Prefs::SetString(PlayerDataText, WriteJson(playerData));
 }
 
-bool AppValueController::Economy(int& balance, const std::string& key, int fee) {
-    int64_t tested = int64_t{balance} + fee;
-    if (tested < 0) return false;
+bool AppValueController::Economy(const std::string& key, int fee) {
     int64_t sum = int64_t{Prefs::GetInt(key)} + fee;
-    if (sum < 0 || sum > std::numeric_limits<int32_t>::max()) {
+    if (sum < 0) return false;
+    if (sum > std::numeric_limits<int32_t>::max()) {
         Log::Error(Str("\"", key, "\" change by ", fee, " refused: the balance would be ", sum,
                        ", outside 0..", std::numeric_limits<int32_t>::max()));
         return false;
     }
-    balance = static_cast<int>(sum);
-    Prefs::SetInt(key, balance);
+    Prefs::SetInt(key, static_cast<int32_t>(sum));
     return true;
 }
 
-bool AppValueController::IsEnough(int& balance, const std::string& key, int fee) {
-    balance = Prefs::GetInt(key);
-    return int64_t{balance} + fee >= 0;
+bool AppValueController::IsEnough(const std::string& key, int fee) {
+    return int64_t{Prefs::GetInt(key)} + fee >= 0;
 }
 
 bool AppValueController::GameMoneyEconomy(int fee) {
-    return Economy(MONEY, MONEYName, fee);
+    return Economy(MONEYName, fee);
 }
 
 bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
-    return IsEnough(MONEY, MONEYName, fee);
+    return IsEnough(MONEYName, fee);
 }
 
 bool AppValueController::GameGoldEconomy(int fee) {
-    return Economy(GOLD, GOLDName, fee);
+    return Economy(GOLDName, fee);
 }
 
 bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {
-    return IsEnough(GOLD, GOLDName, fee);
+    return IsEnough(GOLDName, fee);
 }
 
 void AppValueController::KeyCountSave() {

@@ -10,9 +10,24 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
 #include "game/app/player_data.h"
 
 namespace riderduel {
+
+// A balance whose one owner is the store: reading it reads the store's cache, and it changes only
+// through the economy operations below (there is no second copy to fall out of step).
+class StoredBalance {
+public:
+    explicit StoredBalance(const std::string& key) : key_(&key) {}
+    StoredBalance(const StoredBalance&) = delete;
+    StoredBalance& operator=(const StoredBalance&) = delete;
+    operator int() const { return rd::Prefs::GetInt(*key_); }
+    int value() const { return *this; }
+
+private:
+    const std::string* key_;
+};
 
 class AppValueController : public rd::Component {
 public:
@@ -25,9 +40,13 @@ public:
     int ScreenWidth = 0;   // first run's screen width, pixels
     int ScreenHeight = 0;  // first run's screen height, pixels
     std::string MONEYName = "MONEY";
-    int MONEY = 20000;
+    // The coin balance (the stored "MONEY"); FirstRunMONEY is what a first run stores, and what
+    // the template's "MONEY" field sets.
+    StoredBalance MONEY{MONEYName};
+    int FirstRunMONEY = 20000;
     std::string GOLDName = "GOLD";
-    int GOLD = 0;
+    StoredBalance GOLD{GOLDName};
+    int FirstRunGOLD = 0;
     int CurrentLevelWinCoin = 0;
     int CurrentLevelKeyCount = 0;
     int KeyCount = 0;
@@ -82,9 +101,9 @@ public:
         v("ScreenWidth", ScreenWidth);
         v("ScreenHeight", ScreenHeight);
         v("MONEYName", MONEYName);
-        v("MONEY", MONEY);
+        v("MONEY", FirstRunMONEY);
         v("GOLDName", GOLDName);
-        v("GOLD", GOLD);
+        v("GOLD", FirstRunGOLD);
         v("CurrentLevelWinCoin", CurrentLevelWinCoin);
         v("CurrentLevelKeyCount", CurrentLevelKeyCount);
         v("KeyCount", KeyCount);
@@ -134,15 +153,17 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Refreshes `playerData` from the stored profile, repairing a missing avatar index.
+    // Refreshes `playerData` from the stored profile, repairing a missing avatar index. A stored
+    // profile that cannot be read is logged by its length and a short escaped prefix, kept aside
+    // under "PlayerData.unreadable", and the profile in memory stays.
     void PlayerDataGet();
     // Optionally refreshes, sets the device id ("unknown" when the platform has none), stores.
     void PlayerDataSave(bool update);
 
-    // Adds `fee` (negative to spend) to the coins unless the balance would go below 0 or past
-    // the 32-bit range; false changes nothing.
+    // Adds `fee` (negative to spend) to the stored coins unless the balance would go below 0 or
+    // past the 32-bit range; false changes nothing.
     bool GameMoneyEconomy(int fee);
-    // Reads the stored coins into MONEY; whether MONEY + fee >= 0. Stores nothing.
+    // Whether the stored coins + fee >= 0. Stores nothing.
     bool GameMoneyEconomyIsEnoughMoneyForBuy(int fee);
     bool GameGoldEconomy(int fee);
     bool GameGoldEconomyIsEnoughGoldForBuy(int fee);
@@ -161,8 +182,8 @@ public:
     static constexpr int kMaxKeyCount = 3;
 
 private:
-    bool Economy(int& balance, const std::string& key, int fee);
-    bool IsEnough(int& balance, const std::string& key, int fee);
+    bool Economy(const std::string& key, int fee);
+    bool IsEnough(const std::string& key, int fee);
 };
 
 }  // namespace riderduel

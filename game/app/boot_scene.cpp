@@ -10,7 +10,11 @@
 #include "engine/ui/ui.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
+#include "game/game_flags.h"
 #include "game/register_game.h"
+#include "game/services/services_setup.h"
+#include "game/ui/menu_director.h"
+#include "game/ui/ui_manager.h"
 
 namespace riderduel {
 
@@ -47,27 +51,28 @@ void BuildBootScene(World& world) {
     // A lit test scene until the game's own scenes exist: a ground, one of each primitive, a
     // turning probe with a blob shadow and an orbiting ball with a trail.
     AddPrimitive(world, "Ground", PrimitiveKind::Box, {30, 0.2f, 60}, {0, -0.1f, 10},
-             {0.46f, 0.66f, 0.36f});
+                 {0.46f, 0.66f, 0.36f});
     AddPrimitive(world, "Track", PrimitiveKind::Box, {3, 0.02f, 60}, {0, 0.01f, 10},
-             {0.78f, 0.66f, 0.48f});
-    AddPrimitive(world, "Box", PrimitiveKind::Box, {1, 1, 1}, {-2.2f, 0.5f, 3}, {0.9f, 0.35f, 0.3f});
+                 {0.78f, 0.66f, 0.48f});
+    AddPrimitive(world, "Box", PrimitiveKind::Box, {1, 1, 1}, {-2.2f, 0.5f, 3},
+                 {0.9f, 0.35f, 0.3f});
     AddPrimitive(world, "Sphere", PrimitiveKind::Sphere, {1, 1, 1}, {-0.7f, 0.5f, 3.5f},
-             {0.3f, 0.55f, 0.95f});
+                 {0.3f, 0.55f, 0.95f});
     AddPrimitive(world, "Capsule", PrimitiveKind::Capsule, {0.7f, 1.6f, 0.7f}, {0.7f, 0.8f, 3.5f},
-             {0.95f, 0.8f, 0.3f});
+                 {0.95f, 0.8f, 0.3f});
     AddPrimitive(world, "Cylinder", PrimitiveKind::Cylinder, {0.9f, 1.2f, 0.9f}, {2.2f, 0.6f, 3},
-             {0.55f, 0.35f, 0.8f});
+                 {0.55f, 0.35f, 0.8f});
     AddPrimitive(world, "Cone", PrimitiveKind::Cone, {1, 1.4f, 1}, {-1.5f, 0.7f, 6},
-             {0.95f, 0.55f, 0.2f});
+                 {0.95f, 0.55f, 0.2f});
     AddPrimitive(world, "Wedge", PrimitiveKind::Wedge, {1.2f, 0.8f, 1.4f}, {1.5f, 0.4f, 6},
-             {0.4f, 0.8f, 0.7f});
+                 {0.4f, 0.8f, 0.7f});
 
     MeshRenderer* probe = AddPrimitive(world, "BootProbe", PrimitiveKind::Box, {0.8f, 0.8f, 0.8f},
-                                   {0, 1.6f, 5}, {0.95f, 0.95f, 0.95f}, false);
+                                       {0, 1.6f, 5}, {0.95f, 0.95f, 0.95f}, false);
     probe->gameObject()->AddComponent<BootProbe>();
 
     MeshRenderer* ball = AddPrimitive(world, "Orbiter", PrimitiveKind::Sphere, {0.3f, 0.3f, 0.3f},
-                                  {0, 1, 1}, {1, 0.3f, 0.5f}, false);
+                                      {0, 1, 1}, {1, 0.3f, 0.5f}, false);
     ball->gameObject()->AddComponent<Orbiter>();
     auto* trail = ball->gameObject()->AddComponent<TrailRenderer>();
     trail->time = 0.6f;
@@ -122,21 +127,21 @@ void BuildBootUi(World& world) {
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 0.5f;
 
-    RectTransform* title = AddRect(world, "Title", canvasGo->transform(), {0, 1}, {1, 1},
-                                   {0, -110}, {-80, 120});
+    RectTransform* title =
+        AddRect(world, "Title", canvasGo->transform(), {0, 1}, {1, 1}, {0, -110}, {-80, 120});
     auto* titleText = title->gameObject()->AddComponent<Text>();
     titleText->text = "riderduel";
     titleText->fontSize = 72;
     titleText->alignment = TextAnchor::MiddleCenter;
     titleText->color = {1, 1, 1, 1};
 
-    RectTransform* buttonRect = AddRect(world, "Button", canvasGo->transform(), {0.5f, 0},
-                                        {0.5f, 0}, {0, 170}, {420, 120});
+    RectTransform* buttonRect =
+        AddRect(world, "Button", canvasGo->transform(), {0.5f, 0}, {0.5f, 0}, {0, 170}, {420, 120});
     auto* image = buttonRect->gameObject()->AddComponent<Image>();
     image->color = {0.16f, 0.45f, 0.85f, 1};
     auto* button = buttonRect->gameObject()->AddComponent<Button>();
-    RectTransform* labelRect = AddRect(world, "Label", buttonRect->transform(), {0, 0}, {1, 1},
-                                       {0, 0}, {0, 0});
+    RectTransform* labelRect =
+        AddRect(world, "Label", buttonRect->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* label = labelRect->gameObject()->AddComponent<Text>();
     label->text = "Tap me";
     label->fontSize = 44;
@@ -155,14 +160,48 @@ GameEntry MakeGameEntry() {
     GameEntry entry;
     entry.setup = [](World& world, const RunOptions& options) {
         RegisterGameComponents();
-        // The first scene: the bootstrap probe, or the game scene straight away for `--duel`.
-        if (options.duel)
-            world.scenes().Register(kFirstScene, GameScene(true));
-        else
+        ConfigureServices(options);
+        // The first scene: the game scene, whose start-up brings up the managers and the menu.
+        // Developer shortcuts: `--duel` plays duels straight away, `--menu` opens the menu
+        // without the start-up, `--boot-scene` is the renderer's test scene.
+        const bool duel = options.game.Has(kDuelFlag);
+        if (options.game.Has(kBootSceneFlag))
             world.scenes().Register(kFirstScene, BuildBootScene);
-        world.scenes().Register("Game", GameScene(options.duel));
+        else if (options.game.Has(kMenuFlag) && !duel)
+            world.scenes().Register(kFirstScene, MenuScene());
+        else
+            world.scenes().Register(kFirstScene, GameScene(duel));
+        world.scenes().Register("Game", GameScene(duel));
+        // `expect-screen` in scripts: the screen and popup the screen manager shows.
+        world.System<ScriptResolvers>().shownScreens = [] {
+            std::vector<std::string> names;
+            if (UIManager* ui = UIManager::Instance) {
+                if (GameObject* screen = ui->CurrentScreen()) names.push_back(screen->name);
+                if (GameObject* popup = ui->CurrentPopup()) names.push_back(popup->name);
+            }
+            return names;
+        };
+        // `expect-text` in scripts: what a Text object shows.
+        world.System<ScriptResolvers>().uiText = [](std::string_view path, std::string& text,
+                                                    std::string& error) {
+            World* current = World::CurrentOrNull();
+            Transform* t = current ? FindUiObject(*current, std::string(path), error) : nullptr;
+            if (!t) return false;
+            const Text* label = t->gameObject()->GetComponent<Text>();
+            if (!label) {
+                error = Str("UI path '", path, "' has no Text");
+                return false;
+            }
+            if (!t->gameObject()->activeInHierarchy()) {
+                error = Str("UI path '", path, "': the object is inactive");
+                return false;
+            }
+            text = label->text;
+            return true;
+        };
     };
     entry.firstScene = kFirstScene;
+    entry.flags = GameFlags();
     return entry;
 }
 

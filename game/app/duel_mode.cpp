@@ -6,6 +6,7 @@
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
@@ -63,8 +64,11 @@ void DuelDirector::CreateManagers() {
     }
     // The coins a duel shows come from the store; a fresh store starts with the template's.
     if (AppValueController* values = AppValueController::Instance) {
-        if (!Prefs::HasKey(values->MONEYName)) Prefs::SetInt(values->MONEYName, values->MONEY);
-        values->MONEY = Prefs::GetInt(values->MONEYName);
+        if (!Prefs::HasKey(values->MONEYName))
+            Prefs::SetInt(values->MONEYName, values->FirstRunMONEY);
+        // Sound and music start on, as the start-up's first run leaves them.
+        for (const std::string* key : {&values->SoundIndexText, &values->MusicIndexText})
+            if (!Prefs::HasKey(*key)) Prefs::SetString(*key, "1");
     }
 }
 
@@ -169,6 +173,8 @@ SceneSource GameScene(bool duel) {
     source.prepare = document.prepare;
     source.build = [build = document.build](World& world) {
         bool ok = build(world);
+        // The director brings up what a duel needs itself: the start-up chain stays idle.
+        HoldStartUp(world);
         world.CreateGameObject("DuelDirector")->AddComponent<DuelDirector>();
         return ok;
     };

@@ -17,7 +17,8 @@ namespace riderduel {
 class DuelDirector : public rd::Component {
 public:
     std::vector<std::string> ManagerTemplates{
-        "Managers/AppValueController", "Managers/LevelController", "Managers/GameAnalyticsManager",
+        "Managers/AppValueController",   "Managers/SoundManager",    "Managers/AdsManager",
+        "Managers/GameAnalyticsManager", "Managers/LevelController", "Managers/FacebookManager",
         "Managers/VibrationsController"};
     std::string GamePlayScreen = "UIPrefabs/UIGamePlay";
     float ResultSeconds = 1.5f;  // real seconds the result line stays before the next duel

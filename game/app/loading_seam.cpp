@@ -1,6 +1,8 @@
 #include "game/app/loading_seam.h"
 
 #include "engine/core/log.h"
+#include "game/app/ui_loading.h"
+#include "game/ui/ui_manager.h"
 
 namespace riderduel {
 
@@ -9,23 +11,27 @@ std::unique_ptr<LoadingScreens>& Slot() {
     static std::unique_ptr<LoadingScreens> slot;
     return slot;
 }
-void SayStandIn() {
-    rd::Log::WarningOnce(
-        "loading screen and screen manager not built yet: scene loads run without them");
-}
 }  // namespace
 
 rd::Routine LoadingScreens::UIDestroyPrefabTransformAnimation() {
-    SayStandIn();
-    co_return;
+    UIManager* ui = UIManager::Instance;
+    if (!ui) co_return;
+    // Run on the screen manager, so that the outro ends even if the caller is destroyed.
+    rd::RoutineHandle outro =
+        ui->StartRoutine(ui->UIDestroyPrefabTransformAnimation(), "UIManager.Outro");
+    co_await outro;
 }
 
 void LoadingScreens::LoadingActive() {
-    SayStandIn();
+    if (UILoading* cover = UILoading::Instance) cover->LoadingActive();
 }
 
 void LoadingScreens::SetTargetSliderValue(float value) {
-    target_ = value;
+    if (UILoading* cover = UILoading::Instance) cover->TargetSliderValue = value;
+}
+
+float LoadingScreens::TargetSliderValue() const {
+    return UILoading::Instance ? UILoading::Instance->TargetSliderValue : 0.0f;
 }
 
 LoadingScreens& LoadingScreens::Current() {

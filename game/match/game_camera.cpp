@@ -9,6 +9,7 @@
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -91,6 +92,7 @@ void GameManager::ChangeTimeScale(float timeScaleValue) {
 
 void GameManager::SetSlowTime(float slowTime) {
     ChangeTimeScale(slowTime);
+    PlaySoundEffect(SoundID::SlowMotion);
     SetCamera(CameraID::Battle);
     if (PlayerController* pc = player()) {
         world()

@@ -8,6 +8,7 @@
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/services/game_analytics_manager.h"
+#include "game/services/sound_hooks.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/screen_requests.h"
 
@@ -100,6 +101,12 @@ Routine GameManager::GameSetup() {
     co_await NextFrame();
 }
 
+RoutineHandle GameManager::SetupNextDuel() {
+    if (nextSetup_.running()) StopRoutine(nextSetup_);
+    nextSetup_ = StartRoutine(GameSetup(), "GameManager.GameSetup");
+    return nextSetup_;
+}
+
 Routine GameManager::ShowAIPlayerFromBattle() {
     SetCamera(CameraID::EnemyShow);
     if (auto* ai = opponent()) ai->ShowAIFronBattle(true);
@@ -121,6 +128,8 @@ Routine GameManager::LevelStart() {
     if (AICharacterController* ai = opponent())
         StartRoutine(ai->StartRun(), "AICharacterController.StartRun");
     GAMESTART = true;
+    PlaySoundEffect(SoundID::Gallop);
+    PlayDuelMusic();
     Progression(GAProgressionStatus::Start);
 }
 
@@ -171,6 +180,8 @@ Routine GameManager::LevelFinish(bool isWin) {
         IsDiedCharacter = false;
         IsDiedAICharacter = true;
         if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Success();
+        PlaySoundEffect(SoundID::Win);
+        PlayMenuMusic();
         ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelSuccess));
         if (LevelController::Instance) LevelController::Instance->NextLevel();
         Progression(GAProgressionStatus::Complete);
@@ -178,6 +189,8 @@ Routine GameManager::LevelFinish(bool isWin) {
         IsDiedCharacter = true;
         IsDiedAICharacter = false;
         if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Failure();
+        PlaySoundEffect(SoundID::Fail);
+        PlayMenuMusic();
         ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
         if (LevelController::Instance) LevelController::Instance->LoadLevel();
         Progression(GAProgressionStatus::Fail);

@@ -82,6 +82,10 @@ public:
 
     // Match flow. Each routine belongs to the component that starts it.
     rd::Routine GameSetup();
+    // Runs GameSetup on this component, so it finishes even when the screen that asked for it is
+    // replaced meanwhile. A set-up still under way is stopped first: two continuations in quick
+    // succession leave one pair of riders.
+    rd::RoutineHandle SetupNextDuel();
     rd::Routine ShowAIPlayerFromBattle();
     rd::Routine LevelStart();
     rd::Routine LevelFinish(bool isWin);
@@ -133,6 +137,7 @@ private:
                           const rd::Vec3* eulerAngles);
     void FollowRider(rd::Transform& camera, const rd::Transform& rider, float dt) const;
     std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
+    rd::RoutineHandle nextSetup_;
     std::string lastOutcome_;
     void FollowContact(rd::Transform& camera, float realDt);
     rd::Vec3 contactPoint_;

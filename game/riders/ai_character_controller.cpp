@@ -12,6 +12,7 @@
 #include "game/riders/rider_burst.h"
 #include "game/riders/rider_links.h"
 #include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -133,6 +134,7 @@ rd::Routine AICharacterController::DestroyObject(Ref<GameObject> firstDestroyObj
     BreakHeldItems({&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp});
     if (fx) {
         links::VibrateRigid();
+        PlaySoundEffect(SoundID::Burst);
         BurstAtBones(*fx, bipedIK.get(), false);
     }
     co_await rd::NextFrame();

@@ -11,6 +11,7 @@
 #include "game/riders/rider_burst.h"
 #include "game/riders/rider_links.h"
 #include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -136,6 +137,7 @@ rd::Routine PlayerController::DestroyObject(Ref<GameObject> firstDestroyObject) 
     DestroyWeapon();
     if (fx) {
         links::VibrateRigid();
+        PlaySoundEffect(SoundID::Burst);
         CharacterIKController* ik = characterIKController.get();
         BurstAtBones(*fx, ik ? ik->bipedIK.get() : nullptr, true);
     }

@@ -6,6 +6,7 @@
 #include "game/riders/player_controller.h"
 #include "game/riders/rider_links.h"
 #include "game/riders/weapon.h"
+#include "game/services/sound_hooks.h"
 
 namespace riderduel {
 
@@ -55,6 +56,7 @@ void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
         Weapon* theirs = struckRoot->GetComponent<Weapon>();
         if (!theirs || theirs->isMyCharacter == own->isMyCharacter) return;
         rd::Log::Info("444444");
+        if (!theirs->isBroken) PlaySoundEffect(SoundID::Clash);  // once per clash, not per side
         HitSpark::Spawn(ContactPoint(other), kClashColor, kClashSparks);
         own->isBroken = true;
         own->SetNonBroken(false);

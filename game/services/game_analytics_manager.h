@@ -1,16 +1,27 @@
 #pragma once
-// Analytics events. This is the seam the game calls until the analytics service is built: every
-// event is recorded here (and logged in debug builds); nothing leaves the device.
+// The game's one point of contact with the analytics service: it starts the service with the
+// player's id and turns the game's reports into events (progression, rewarded-ad outcomes with
+// their viewing time, design and resource events), and keeps the ad viewing timer right across
+// an application pause. The events go to the local analytics service (rd::Analytics), which the
+// native platform writes to "analytics.sqlite3" in the data folder.
 #include <string>
-#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/services/recent.h"
 
 namespace riderduel {
 
 enum class GAProgressionStatus : int { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
+enum class GAAdAction : int { Undefined = 0, Show = 1, FailedShow = 2 };
+enum class GAAdType : int { Undefined = 0, RewardedVideo = 1 };
+enum class EconomyCurrencies : int { TireGold = 0, TireMoney = 1 };
+enum class EconomyItemType : int { Default = 0, LuckWheel = 1 };
 
 const char* ProgressionStatusName(GAProgressionStatus status);
+const char* AdActionName(GAAdAction action);
+const char* AdTypeName(GAAdType type);
+const char* CurrencyName(EconomyCurrencies currency);
+const char* ItemTypeName(EconomyItemType itemType);
 
 struct ProgressionEvent {
     GAProgressionStatus status = GAProgressionStatus::Undefined;
@@ -21,14 +32,39 @@ class GameAnalyticsManager : public rd::Component {
 public:
     static inline GameAnalyticsManager* Instance = nullptr;
 
+    // The name the ad events give the advertising service in use.
+    std::string AdSdkName = "local-rewarded-video";
+
+    template <class V>
+    void fields(V& v) {
+        v("AdSdkName", AdSdkName);
+    }
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
+    void StartGameAnalytics();
     void AnaliticPlayerProgression(GAProgressionStatus gAProgressionStatus, int GameLevel);
+    // `reason` tells apart the failed shows in the report ("skipped", "not-ready", "failed").
+    void AnalyticADSTracker(bool rewardedADActive, GAAdAction gAAdAction, GAAdType gAAdType,
+                            const std::string& AdID, long long elapsedTime,
+                            const std::string& reason = {});
+    void GameAnalyticStartTimer();
+    // Milliseconds the viewing timer ran (paused time not counted).
+    long long GameAnalyticStopTimer();
     void AnalyticDiscover(const std::string& name);
+    void AnalyticBalanceVirtualEconomy(bool sourceActive,
+                                       EconomyCurrencies SourceNameEconomyCurrencies, float amount,
+                                       EconomyItemType economyItemType, const std::string& itemID);
 
-    std::vector<ProgressionEvent> progressions;
-    std::vector<std::string> designEvents;
+    // The last progression reports, oldest first.
+    rd::Recent<ProgressionEvent> progressions;
+
+private:
+    static std::string TimerKey();
 };
 
 }  // namespace riderduel

@@ -11,9 +11,10 @@
 #include "game/match/level_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
-#include "game/services/rewarded_video_seam.h"
 #include "game/services/vibrations_controller.h"
+#include "game/ui/captions.h"
 #include "game/ui/screen_requests.h"
+#include "game/ui/ui_manager.h"
 
 namespace riderduel {
 
@@ -65,6 +66,18 @@ void UIGamePlay::Update() {
         loadoutNameLeft_ -= Time::unscaledDeltaTime;
         if (loadoutNameLeft_ <= 0) SetActive(loadoutName_, false);
     }
+    RestoreSettingButton();
+}
+
+void UIGamePlay::RestoreSettingButton() {
+    Button* b = SettingButton.get();
+    if (!b || b->interactable) return;
+    // Disabled while the settings popup is on its way or open. A request the screen manager
+    // dropped, or a popup that could not be built, brings no okay button to re-enable it.
+    // Without a screen manager nobody can tell, and the popup's okay button stays in charge.
+    const UIManager* ui = UIManager::Instance;
+    if (!ui || ui->UIPopupAnimationActive || ui->CurrentPopup()) return;
+    b->interactable = true;
 }
 
 void UIGamePlay::PlaceMarkers() {
@@ -76,7 +89,7 @@ void UIGamePlay::PlaceMarkers() {
     if (rig->draggedHandle() >= 0) SetActive(poseHint_, false);
 }
 
-GameObject* UIGamePlay::Caption(const char* name, const std::string& text, float y, int fontSize) {
+GameObject* UIGamePlay::Banner(const char* name, const std::string& text, float y, int fontSize) {
     // A line of text on a dark band across the screen, `y` canvas units above the centre.
     GameObject* band = world().CreateGameObject(name, transform());
     auto* bandRect = band->AddComponent<RectTransform>();
@@ -103,21 +116,21 @@ GameObject* UIGamePlay::Caption(const char* name, const std::string& text, float
 void UIGamePlay::ShowPoseHintOnce() {
     if (poseHint_ || Prefs::GetInt(kPoseHintKey) != 0) return;
     Prefs::SetInt(kPoseHintKey, 1);
-    poseHint_ = Caption("PoseHint", kPoseHint, 400, 38);
+    poseHint_ = Banner("PoseHint", kPoseHint, 400, 38);
 }
 
 void UIGamePlay::ShowLoadoutName(const std::string& name) {
     if (name.empty()) return;
     if (GameObject* old = loadoutName_.get()) rd::Destroy(old);
     // Just above the fight button, so the eye passes it on the way to FIGHT.
-    loadoutName_ = Caption("LoadoutName", name, -390, 34);
+    loadoutName_ = Banner("LoadoutName", name, -390, 34);
     loadoutNameLeft_ = kLoadoutNameSeconds;
 }
 
 void UIGamePlay::UIUpdate() {
     int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
     int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
-    if (Text* t = LevelText.get()) t->text = Str(kLevelWord, " ", level + 1);
+    if (Text* t = LevelText.get()) t->text = Str(Caption("LevelText"), " ", level + 1);
     if (Text* t = CoinText.get()) t->text = Str(coins);
     StartRoutine(ShowAIPlayerFirst(), "UIGamePlay.ShowAIPlayerFirst");
 }
@@ -200,12 +213,8 @@ void UIGamePlay::SetDefaultWeaponButton() {
 }
 
 void UIGamePlay::SetWeaponADSButton() {
-    if (!ADSWeaponAndShieldCombine) return;
-    Ref<UIGamePlay> self(this);
-    RewardedVideoSeam::Current().ShowForLoadout([self] {
-        if (UIGamePlay* screen = self.get())
-            if (screen->ADSWeaponAndShieldCombine) screen->Apply(screen->ADSWeaponAndShieldCombine);
-    });
+    // Applied as it is: the rewarded videos are offered by the result screens only.
+    if (ADSWeaponAndShieldCombine) Apply(ADSWeaponAndShieldCombine);
 }
 
 void UIGamePlay::SetWeaponButtons(bool active) {

@@ -66,9 +66,6 @@ public:
     void SetFightButton();
     void OpenUIPopUpSettings();
 
-    // The word before the level number until the interface texts are chosen by language.
-    static constexpr const char* kLevelWord = "Level";
-
     // Wires the layout's button calls ("SetFightButton", ...) to this screen. Once per run.
     static void RegisterButtonHandlers();
 
@@ -84,10 +81,11 @@ public:
 
 private:
     void PlaceMarkers();
+    void RestoreSettingButton();
     void Apply(const WeaponAndShieldCombine* combine);
     void ShowPoseHintOnce();
     void ShowLoadoutName(const std::string& name);
-    rd::GameObject* Caption(const char* name, const std::string& text, float y, int fontSize);
+    rd::GameObject* Banner(const char* name, const std::string& text, float y, int fontSize);
     HandleMarkers markers_;
     rd::Ref<rd::GameObject> poseHint_;
     rd::Ref<rd::GameObject> loadoutName_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,7 +56,20 @@ DataDir EnsureUserDataDir() {
     if (!dir.ok()) return dir;
     while (dir.path.size() > 1 && dir.path.back() == '/') dir.path.pop_back();
     dir.error = MakeFolders(dir.path);
-    if (!dir.ok()) dir.path.clear();
+    if (!dir.ok()) {
+        dir.path.clear();
+        return dir;
+    }
+    // A folder made by someone else may let anyone replace the store or plant files beside it;
+    // it is the player's to fix (the game does not change a folder it did not make).
+    struct stat st {};
+    if (stat(dir.path.c_str(), &st) == 0 && (st.st_mode & S_IWOTH) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        Log::Warning(Str("Prefs: the data folder ", dir.path,
+                         " can be written by every user (mode ", mode,
+                         "); other users could change or replace the stored progress"));
+    }
     return dir;
 }
 

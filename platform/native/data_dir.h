@@ -14,6 +14,7 @@ struct DataDir {
 // Where the folder is, from the environment (nothing is created).
 DataDir UserDataDir();
 // The same folder, created with user-only permissions (0700) together with any missing parent.
+// A folder that already exists keeps its mode; one every user can write is warned about.
 DataDir EnsureUserDataDir();
 
 }  // namespace rd

@@ -78,6 +78,7 @@ void AppendInstance(std::vector<float>& out, const Mat4& model, Color color) {
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
+    if (lastFrame_) gl::DeleteSync(lastFrame_);
     for (auto& [key, m] : meshes_) {
         gl::DeleteVertexArrays(1, &m.vao);
         gl::DeleteBuffers(1, &m.vertices);
@@ -90,7 +91,8 @@ GlRenderer::~GlRenderer() {
     gl::DeleteVertexArrays(3, vaos);
     gl::DeleteBuffers(4, buffers);
     gl::DeleteTextures(1, &white_);
-    for (Program* p : {&mesh_, &sky_, &color_, &ui_, &uiPlain_}) gl::DeleteProgram(p->id);
+    for (Program* p : {&mesh_, &sky_, &color_, &ui_, &uiPlain_, &present_})
+        gl::DeleteProgram(p->id);
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -99,8 +101,12 @@ bool GlRenderer::Init(std::string& error) {
         !LinkProgram(sky_.id, shaders::kSkyVertex, shaders::kSkyFragment, "sky", error) ||
         !LinkProgram(color_.id, shaders::kColorVertex, shaders::kColorFragment, "colour", error) ||
         !LinkProgram(ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui", error) ||
-        !LinkProgram(uiPlain_.id, shaders::kUiVertex, shaders::kUiPlainFragment, "plain ui", error))
+        !LinkProgram(uiPlain_.id, shaders::kUiVertex, shaders::kUiPlainFragment, "plain ui",
+                     error) ||
+        !LinkProgram(present_.id, shaders::kPresentVertex, shaders::kPresentFragment, "present",
+                     error))
         return false;
+    presentFrame_ = gl::GetUniformLocation(present_.id, "uFrame");
     mesh_.viewProjection = gl::GetUniformLocation(mesh_.id, "uViewProjection");
     meshLightDirection_ = gl::GetUniformLocation(mesh_.id, "uLightDirection");
     meshLightColor_ = gl::GetUniformLocation(mesh_.id, "uLightColor");
@@ -119,6 +125,9 @@ bool GlRenderer::Init(std::string& error) {
     uiScreen_ = gl::GetUniformLocation(ui_.id, "uScreen");
     uiTexture_ = gl::GetUniformLocation(ui_.id, "uTexture");
     uiPlainScreen_ = gl::GetUniformLocation(uiPlain_.id, "uScreen");
+    meshTint_ = gl::GetUniformLocation(mesh_.id, "uTint");
+    skyTint_ = gl::GetUniformLocation(sky_.id, "uTint");
+    colorTint_ = gl::GetUniformLocation(color_.id, "uTint");
 
     gl::GenVertexArrays(1, &emptyVao_);
     gl::GenBuffers(1, &instanceBuffer_);
@@ -217,15 +226,21 @@ bool GlRenderer::EnsureTarget(int width, int height) {
     if (target_.framebuffer && target_.width == width && target_.height == height) return true;
     DropTarget();
     gl::GenFramebuffers(1, &target_.framebuffer);
-    gl::GenRenderbuffers(1, &target_.color);
+    gl::GenTextures(1, &target_.color);
     gl::GenRenderbuffers(1, &target_.depth);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, target_.color);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // A texture rather than a renderbuffer: a scaled blit is slow on software rasterisers,
+    // while sampling it in one full-screen triangle is an ordinary (and cheap) pass.
+    gl::BindTexture(GL_TEXTURE_2D, target_.color);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl::BindRenderbuffer(GL_RENDERBUFFER, target_.depth);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     gl::BindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                target_.color);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                 target_.depth);
     bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -243,7 +258,7 @@ bool GlRenderer::EnsureTarget(int width, int height) {
 void GlRenderer::DropTarget() {
     if (!target_.framebuffer) return;
     gl::DeleteFramebuffers(1, &target_.framebuffer);
-    gl::DeleteRenderbuffers(1, &target_.color);
+    gl::DeleteTextures(1, &target_.color);
     gl::DeleteRenderbuffers(1, &target_.depth);
     target_ = {};
 }
@@ -269,8 +284,17 @@ void GlRenderer::PruneCaches() {
     }
 }
 
+void GlRenderer::WaitForLastFrame() {
+    if (!lastFrame_) return;
+    constexpr GLuint64 kSecond = 1000000000ull;  // nanoseconds; a hung driver is not waited on
+    gl::ClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    gl::DeleteSync(lastFrame_);
+    lastFrame_ = nullptr;
+}
+
 void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     if (!ready_ || frame.width <= 0 || frame.height <= 0) return;
+    WaitForLastFrame();
     ++frames_;
     const int w = frame.width, h = frame.height;
     bool scaled = false;
@@ -284,17 +308,31 @@ void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, scaled ? target_.framebuffer : 0);
     gl::Viewport(0, 0, sw, sh);
     DrawScene(frame, stats);
-    if (scaled) {
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    // The UI is laid out in the window's pixels; drawn into the smaller target it shrinks with
+    // the scene, so the stretch below brings both back together.
+    const float kx = static_cast<float>(sw) / static_cast<float>(w);
+    const float ky = static_cast<float>(sh) / static_cast<float>(h);
+    if (frame.ui) DrawUi(*frame.ui, w, h, kx, ky, frame.uiTint.skippedIndices, stats);
     gl::Viewport(0, 0, w, h);
-    if (frame.ui) DrawUi(*frame.ui, w, h, stats);
-    if (frame.overlay) DrawUi(*frame.overlay, w, h, stats);
+    if (scaled) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_BLEND);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::Disable(GL_CULL_FACE);
+        gl::UseProgram(present_.id);
+        gl::Uniform1i(presentFrame_, 0);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, target_.color);
+        gl::BindVertexArray(emptyVao_);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        stats.triangles += 1;
+    }
+    if (frame.overlay) DrawUi(*frame.overlay, w, h, 1, 1, 0, stats);
     gl::BindVertexArray(0);
     if (frames_ % kPruneEveryFrames == 0) PruneCaches();
+    lastFrame_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {
@@ -302,7 +340,14 @@ void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {
     gl::DepthMask(GL_TRUE);
     // Colour too, though the sky covers every pixel: a full clear lets tiled rasterisers skip
     // loading the old frame.
-    gl::ClearColor(s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b, 1);
+    const ScreenTint& tint = frame.uiTint;
+    const Color clear = tint.Apply(s.skyHorizon);
+    gl::ClearColor(clear.r, clear.g, clear.b, 1);
+    for (auto [program, location] : {std::pair{mesh_.id, meshTint_}, std::pair{sky_.id, skyTint_},
+                                     std::pair{color_.id, colorTint_}}) {
+        gl::UseProgram(program);
+        gl::Uniform4f(location, tint.add.r, tint.add.g, tint.add.b, tint.keep);
+    }
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Mat4 viewProjection = frame.view.projection * frame.view.view;
     if (!frame.hasView) {

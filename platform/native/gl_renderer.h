@@ -1,9 +1,10 @@
 #pragma once
 // The OpenGL ES 3.0 renderer backend. Draw order of a frame: static batch, instanced mesh
 // batches (one draw call per shape), the sky where they left the far plane, blob shadows, trails,
-// debug lines (all trails in one call, all shadows in one), then the UI list and the debug overlay
-// at full resolution. When the game asked for a lower resolution the 3D part is drawn into a
-// smaller target and stretched.
+// debug lines (all trails in one call, all shadows in one), then the UI list, and the debug
+// overlay last at full resolution. A full-screen cover opening the UI list is folded into the
+// scene's shaders as a tint instead of being blended over it. At a render scale below 1 the scene
+// and the UI are drawn into a smaller target that is stretched to the window.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,7 +48,7 @@ private:
         bool opaque = false;  // every texel has full alpha
     };
     struct Target {
-        GLuint framebuffer = 0, color = 0, depth = 0;
+        GLuint framebuffer = 0, color = 0, depth = 0;  // colour: a texture, depth: a renderbuffer
         int width = 0, height = 0;
     };
 
@@ -60,17 +61,22 @@ private:
     void DrawShadows(const RenderFrame& frame, RenderStats& stats);
     void DrawTrails(const RenderFrame& frame, RenderStats& stats);
     void DrawLines(const RenderFrame& frame, RenderStats& stats);
-    void DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats);
+    // `width` x `height` are the list's pixels; the current viewport may be smaller (a scaled
+    // frame), so clip rectangles are scaled by `scale`. The first `skip` indices in draw order
+    // are left out (folded into the scene).
+    void DrawUi(const UiDrawList& list, int width, int height, float scaleX, float scaleY,
+                uint32_t skip, RenderStats& stats);
     void SetInstanceAttributes(size_t byteOffset);
     bool EnsureTarget(int width, int height);
     void DropTarget();
     void PruneCaches();
 
-    Program mesh_, sky_, color_, ui_, uiPlain_;
+    Program mesh_, sky_, color_, ui_, uiPlain_, present_;
     GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1,
           meshEyeForward_ = -1, meshFogColor_ = -1, meshFog_ = -1;
     GLint skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyHasView_ = -1;
     GLint colorBlob_ = -1, uiScreen_ = -1, uiPlainScreen_ = -1, uiTexture_ = -1;
+    GLint meshTint_ = -1, skyTint_ = -1, colorTint_ = -1, presentFrame_ = -1;
     GLuint emptyVao_ = 0, instanceBuffer_ = 0, colorVao_ = 0, colorBuffer_ = 0, uiVao_ = 0,
            uiVertices_ = 0, uiIndices_ = 0, white_ = 0;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
@@ -78,6 +84,11 @@ private:
     std::vector<float> instanceScratch_;
     std::vector<TrailVertex> colorScratch_;
     Target target_;
+    // Set after the last frame's commands: a frame starts only once the one before it is done,
+    // so a driver that queues work (a software rasteriser behind an offscreen swap that never
+    // blocks) holds one frame in flight instead of piling frames up in memory.
+    GLsync lastFrame_ = nullptr;
+    void WaitForLastFrame();
     long long frames_ = 0;
     bool ready_ = false;
 };

@@ -1,5 +1,6 @@
 // The UI pass of the GL renderer: the toolkit's draw list (and the debug overlay) in pixels,
 // textures uploaded on first use and again when their version changes.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -49,7 +50,8 @@ GLuint GlRenderer::Texture(const TextureHandle& texture, bool& opaque) {
     return g.id;
 }
 
-void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, RenderStats& stats) {
+void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, float scaleX, float scaleY,
+                        uint32_t skip, RenderStats& stats) {
     if (list.commands.empty() || list.vertices.empty()) return;
     gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
@@ -73,20 +75,25 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, RenderSta
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4),
                    list.indices.data(), GL_STREAM_DRAW);
     const size_t indexTotal = list.indices.size();
-    for (const UiDrawCommand& cmd : list.commands) {
+    for (UiDrawCommand cmd : list.commands) {
         if (cmd.indexCount == 0 || cmd.firstIndex >= indexTotal ||
             cmd.indexCount > indexTotal - cmd.firstIndex) {
             if (cmd.indexCount != 0)
                 Log::WarningOnce("UI draw command outside its index list: skipped");
             continue;
         }
+        const uint32_t folded = std::min(skip, cmd.indexCount);
+        skip -= folded;
+        cmd.firstIndex += folded;
+        cmd.indexCount -= folded;
+        if (cmd.indexCount == 0) continue;
         if (cmd.clip) {
             if (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0) continue;
             gl::Enable(GL_SCISSOR_TEST);
-            gl::Scissor(static_cast<GLint>(std::floor(cmd.clipRect.x)),
-                        static_cast<GLint>(std::floor(cmd.clipRect.y)),
-                        static_cast<GLsizei>(std::ceil(cmd.clipRect.width)),
-                        static_cast<GLsizei>(std::ceil(cmd.clipRect.height)));
+            gl::Scissor(static_cast<GLint>(std::floor(cmd.clipRect.x * scaleX)),
+                        static_cast<GLint>(std::floor(cmd.clipRect.y * scaleY)),
+                        static_cast<GLsizei>(std::ceil(cmd.clipRect.width * scaleX)),
+                        static_cast<GLsizei>(std::ceil(cmd.clipRect.height * scaleY)));
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }

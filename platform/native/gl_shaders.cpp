@@ -44,10 +44,12 @@ in vec4 vColor;
 in float vDepth;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on (0 or 1)
+uniform vec4 uTint;  // a folded screen cover: rgb * a + rgb
 out vec4 fragColor;
 void main() {
     float fog = uFog.z * smoothstep(uFog.x, uFog.y, vDepth);
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    // Clamped first, as the framebuffer would have stored it before the cover was blended.
+    fragColor = vec4(clamp(mix(vColor.rgb, uFogColor, fog), 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
 }
 )";
 
@@ -74,10 +76,11 @@ in float vScreenUp;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform float uHasView;
+uniform vec4 uTint;  // a folded screen cover: rgb * a + rgb
 out vec4 fragColor;
 void main() {
     float up = uHasView > 0.5 ? vDirection.y * inversesqrt(dot(vDirection, vDirection)) : vScreenUp;
-    fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 0.55, up)), 1.0);
+    fragColor = vec4(clamp(mix(uHorizon, uTop, smoothstep(0.0, 0.55, up)), 0.0, 1.0) * uTint.a + uTint.rgb, 1.0);
 }
 )";
 
@@ -100,6 +103,7 @@ precision highp float;
 in vec4 vColor;
 in vec2 vUv;
 uniform float uBlob;  // 1: a round soft-edged disc over uv 0..1
+uniform vec4 uTint;   // a folded screen cover: rgb * a + rgb (blending keeps it exact)
 out vec4 fragColor;
 void main() {
     float a = vColor.a;
@@ -107,7 +111,7 @@ void main() {
         float r = length(vUv * 2.0 - 1.0);
         a *= 1.0 - smoothstep(0.35, 1.0, r);
     }
-    fragColor = vec4(vColor.rgb, a);
+    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, a);
 }
 )";
 
@@ -143,6 +147,25 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* const kPresentVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uFrame, vUv);
 }
 )";
 

@@ -15,5 +15,8 @@ extern const char* const kColorFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiPlainFragment;  // untextured commands: no texture fetch
+// A frame drawn at a lower scale, stretched over the window: one full-screen triangle.
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 
 }  // namespace rd::shaders

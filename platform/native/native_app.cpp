@@ -8,9 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
 #include "engine/render/render_system.h"
 #include "engine/run/frame_clock.h"
 #include "engine/run/script.h"
+#include "engine/services/haptics.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
 #include "platform/native/gl_api.h"
@@ -19,6 +21,7 @@
 #include "platform/native/native_device.h"
 #include "platform/native/openal_audio.h"
 #include "platform/native/sdl_input.h"
+#include "platform/native/sdl_rumble.h"
 #include "platform/native/sdl_window.h"
 
 namespace rd {
@@ -42,6 +45,10 @@ bool HandleWindowEvent(const SDL_Event& e, NativeWindow& window, AppPause& pause
         }
         if (e.key.keysym.sym == SDLK_F11) window.ToggleFullscreen();
         return false;
+    }
+    if (e.type == SDL_APP_LOWMEMORY) {
+        Application::ReportLowMemory();
+        return true;
     }
     if (e.type != SDL_WINDOWEVENT) return false;
     switch (e.window.event) {
@@ -91,8 +98,10 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         std::fprintf(stderr, "riderduel: the renderer cannot start: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open();
+    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open(Assets::Root() + "/Sound/alsoft.conf");
     SetAudioBackend(audio.get());
+    auto rumble = std::make_unique<SdlRumble>();  // haptic cues as gamepad rumble
+    Haptics::Get().SetBackend(rumble.get());
     InitNativeDeviceFacts();
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
@@ -120,6 +129,9 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         const Uint64 start = SDL_GetPerformanceCounter();
         auto seconds = [tick] { return static_cast<double>(SDL_GetPerformanceCounter()) / tick; };
         FrameClock clock(seconds, kMaxFrameSeconds);
+        // One frame's work (game, drawing, swap; not the pacing wait), seconds.
+        double worstFrame = 0;
+        long long worstFrameIndex = 0, slowFrames = 0;  // slow: longer than a 60 Hz frame
         while (!runner.finished()) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -141,6 +153,9 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
             // drawing, and game time would fall behind the wall clock. Waiting here puts the
             // drawing into the frame's time.
             if (!window.vsync()) gl::Finish();
+            const double work = seconds() - frameStart;
+            if (work > 1.0 / 60) ++slowFrames;
+            if (work > worstFrame) worstFrame = work, worstFrameIndex = runner.framesRun();
             if (window.vsync() || window.offscreen()) continue;
             int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : kDefaultPacing;
             double wait = 1.0 / fps - (seconds() - frameStart);
@@ -149,7 +164,10 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
         if (!options.screenshotPath.empty() && !TakeScreenshot(options.screenshotPath))
             exitCode = 1;
-        std::printf("frames run: %lld, wall time: %.3f s\n", runner.framesRun(), wall);
+        std::printf(
+            "frames run: %lld, wall time: %.3f s, worst frame: %.1f ms (frame %lld), "
+            "frames over 16.7 ms: %lld\n",
+            runner.framesRun(), wall, worstFrame * 1000, worstFrameIndex, slowFrames);
         std::fflush(stdout);
         world.RemoveHook(inputHook);
         render.SetBackend(nullptr);
@@ -158,6 +176,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
     }
     // The world is gone: nothing plays or draws any more.
     SetAudioBackend(nullptr);
+    Haptics::Get().SetBackend(nullptr);
+    rumble.reset();
     audio.reset();
     renderer.reset();
     window.Close();

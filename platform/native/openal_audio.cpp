@@ -2,11 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
@@ -33,7 +35,9 @@ ALCdevice* OpenDeviceQuietly() {
 
 }  // namespace
 
-std::unique_ptr<OpenAlAudio> OpenAlAudio::Open() {
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(const std::string& configPath) {
+    if (!configPath.empty() && !std::getenv("ALSOFT_CONF") && access(configPath.c_str(), R_OK) == 0)
+        setenv("ALSOFT_CONF", configPath.c_str(), 0);
     ALCdevice* device = OpenDeviceQuietly();
     if (!device) {
         Log::Warning("audio: no sound device could be opened; the game runs silent");
@@ -150,6 +154,30 @@ void OpenAlAudio::SetPaused(bool paused) {
 
 void OpenAlAudio::SetMasterVolume(float volume) {
     alListenerf(AL_GAIN, Mathf::Clamp01(volume));
+}
+
+long long OpenAlAudio::PlayedFrames(Voice voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return 0;
+    ALint offset = 0;
+    alGetSourcei(it->second.source, AL_SAMPLE_OFFSET, &offset);
+    return offset;
+}
+
+double OpenAlAudio::OutputLatencySeconds() const {
+    if (!alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) return 0;
+    auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+        alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+    if (!get) return 0;
+    ALCint64SOFT latency = 0;
+    get(device_, ALC_DEVICE_LATENCY_SOFT, 1, &latency);
+    return static_cast<double>(latency) * 1e-9;
+}
+
+int OpenAlAudio::RefreshRate() const {
+    ALCint refresh = 0;
+    alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
+    return refresh;
 }
 
 void OpenAlAudio::Update(float) {

@@ -14,8 +14,10 @@ namespace rd {
 class OpenAlAudio : public AudioBackend {
 public:
     // Opens the default device. Without one (no sound card, CI) logs exactly one warning and
-    // returns null: the caller carries on with the silent backend.
-    static std::unique_ptr<OpenAlAudio> Open();
+    // returns null: the caller carries on with the silent backend. `configPath`, when the file
+    // exists and ALSOFT_CONF is not set, is the library configuration the device opens with
+    // (the game's short mixer periods); it must come before any other OpenAL call of the process.
+    static std::unique_ptr<OpenAlAudio> Open(const std::string& configPath = {});
     ~OpenAlAudio() override;
 
     const char* name() const override { return "OpenAL"; }
@@ -29,6 +31,13 @@ public:
     void SetPaused(bool paused) override;
     void SetMasterVolume(float volume) override;
     void Update(float realDeltaSeconds) override;
+
+    // Sample frames of its clip the mixer has consumed on this voice (0 until it has begun).
+    long long PlayedFrames(Voice voice) const;
+    // Seconds between the mixer and the speaker as the device reports them (0 when unknown).
+    double OutputLatencySeconds() const;
+    // Mixer updates per second the device runs at.
+    int RefreshRate() const;
 
 private:
     OpenAlAudio(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}

@@ -1,11 +1,13 @@
 #include "platform/native/prefs_sqlite.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -70,14 +72,83 @@ bool PathTaken(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-// A file that is busy or could not be opened for want of memory is not damaged; a missing file
-// has nothing to keep.
+// Only what SQLite reports as a damaged or foreign file is damage. An I/O error, a full disk, a
+// file size limit, missing permissions or a busy file say nothing about the file's contents: it
+// stays where it is, and the next run that can use it finds the player's values there.
 Outcome Classify(int rc, bool existed) {
     int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM) {
-        return Outcome::Failed;
+    if (existed && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) return Outcome::Damaged;
+    return Outcome::Failed;
+}
+
+// Whether this process may write `path` (the effective ids, as the kernel checks them).
+bool MayWrite(const std::string& path) {
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why the store at `path` can only be read ("" when every file it needs can be written). A WAL
+// store writes its -wal and -shm files beside it: files that exist must be writable, missing
+// ones need a writable folder.
+struct Writability {
+    std::string whyReadOnly;
+    bool companionsMissingInReadOnlyFolder = false;
+};
+
+Writability CheckWritable(const std::string& path) {
+    Writability w;
+    const std::string folder = FolderOf(path);
+    const bool folderWritable = faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (!MayWrite(path)) {
+        w.whyReadOnly = "the file is read-only";
+        return w;
     }
-    return existed ? Outcome::Damaged : Outcome::Failed;
+    bool missing = false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        if (PathTaken(companion)) {
+            if (!MayWrite(companion)) {
+                w.whyReadOnly = Str("its ", suffix + 1, " file ", companion, " cannot be written");
+                return w;
+            }
+        } else {
+            missing = true;
+        }
+    }
+    if (missing && !folderWritable) {
+        w.whyReadOnly = Str("its folder ", folder, " is read-only");
+        w.companionsMissingInReadOnlyFolder = !PathTaken(path + "-wal");
+    }
+    return w;
+}
+
+// A store file made by the game is the player's only: 0600 from the first byte, and SQLite gives
+// the -wal and -shm files the same mode. A file that exists keeps its mode.
+int CreateUserOnly(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST ? 0 : errno;
+    close(fd);
+    return 0;
+}
+
+// SQLite's URI form of a file name: '?' and '#' (and '%') would otherwise be read as syntax.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return Str(uri, query);
 }
 
 // First column of the first row of a fixed query.
@@ -194,8 +265,21 @@ struct SqlitePrefsOpener {
 
 Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& desc) {
     const bool existed = IsRegularFile(desc.path);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-    int rc = sqlite3_open_v2(desc.path.c_str(), &b.db_, flags, nullptr);
+    if (!existed && !PathTaken(desc.path)) {
+        if (int err = CreateUserOnly(desc.path)) {
+            return {Outcome::Failed, Str("cannot be created (", std::strerror(err), ")")};
+        }
+    }
+    // Found read-only up front, so the run is told once instead of at every write.
+    const Writability writable = existed ? CheckWritable(desc.path) : Writability{};
+    const bool readOnly = !writable.whyReadOnly.empty();
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE |
+                (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // In a read-only folder without a -wal nobody can be writing the store, and SQLite cannot
+    // make the -shm it reads a WAL file with: it reads the file as it stands.
+    const std::string uri =
+        FileUri(desc.path, writable.companionsMissingInReadOnlyFolder ? "?immutable=1" : "");
+    int rc = sqlite3_open_v2(uri.c_str(), &b.db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         return {Classify(rc, existed),
                 Str("cannot be opened (", b.db_ ? sqlite3_errmsg(b.db_) : sqlite3_errstr(rc), ")")};
@@ -203,6 +287,11 @@ Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& 
     // Closing must not fold the -wal of a damaged file into it: a healthy store turns the
     // checkpoint back on when it closes.
     sqlite3_db_config(b.db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Tables, views and triggers another program added to the file are left alone: triggers
+    // never fire for the game's writes, and the schema may call no function with side effects.
+    sqlite3_db_config(b.db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(b.db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(b.db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(b.db_, desc.busyTimeoutMs);
 
     std::string check;
@@ -228,11 +317,12 @@ Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& 
         return {Outcome::Damaged, Str("has user_version ", version, ", not ", kSchemaVersion)};
     }
 
-    b.readOnly_ = sqlite3_db_readonly(b.db_, "main") == 1;
+    b.readOnly_ = readOnly || sqlite3_db_readonly(b.db_, "main") == 1;
     if (b.readOnly_) {
         if (fresh) return {Outcome::Failed, "is read-only and holds no store"};
-        Log::Warning(Str("Prefs: the store ", desc.path,
-                         " is read-only: changes made in this run will not be kept"));
+        Log::Warning(Str("Prefs: the store ", desc.path, " is read-only (",
+                         readOnly ? writable.whyReadOnly : "SQLite opened it for reading only",
+                         "): changes made in this run will not be kept"));
         return Prepare(b);
     }
     std::string mode;
@@ -266,26 +356,30 @@ Attempt SqlitePrefsOpener::Prepare(SqlitePrefsBackend& b) {
     return {};
 }
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const SqlitePrefsDesc& desc) {
-    if (desc.path.empty()) {
-        Log::Error("Prefs: no store file was named");
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const SqlitePrefsDesc& desc,
+                                                             std::string* failure) {
+    auto fail = [failure](std::string message) {
+        if (failure) {
+            *failure = std::move(message);
+        } else {
+            Log::Error(Str("Prefs: ", message));
+        }
         return nullptr;
-    }
+    };
+    if (desc.path.empty()) return fail("no store file was named");
     std::unique_ptr<SqlitePrefsBackend> store(new SqlitePrefsBackend);
     store->path_ = desc.path;
     Attempt attempt = SqlitePrefsOpener::Attach(*store, desc);
     if (attempt.outcome == Outcome::Ok) return store;
     SqlitePrefsOpener::Detach(*store, false);
     if (attempt.outcome == Outcome::Failed) {
-        Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason));
-        return nullptr;
+        return fail(Str("the store ", desc.path, " ", attempt.reason, "; it is left as it is"));
     }
 
     std::string aside, error;
     if (!SetAside(desc.path, &aside, &error)) {
-        Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason,
-                       "; it is left as it is ", "because it cannot be moved aside: ", error));
-        return nullptr;
+        return fail(Str("the store ", desc.path, " ", attempt.reason, "; it is left as it is ",
+                        "because it cannot be moved aside: ", error));
     }
     Log::Error(Str("Prefs: the store ", desc.path, " ", attempt.reason, "; it is kept as ", aside,
                    " and a fresh store is started in its place"));
@@ -294,8 +388,7 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const SqlitePrefsDe
     attempt = SqlitePrefsOpener::Attach(*store, desc);
     if (attempt.outcome == Outcome::Ok) return store;
     SqlitePrefsOpener::Detach(*store, false);
-    Log::Error(Str("Prefs: the fresh store ", desc.path, " ", attempt.reason));
-    return nullptr;
+    return fail(Str("the fresh store ", desc.path, " ", attempt.reason));
 }
 
 SqlitePrefsBackend::~SqlitePrefsBackend() {
@@ -336,10 +429,12 @@ PrefsEntries SqlitePrefsBackend::LoadAll() {
 
 bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, int bound, const char* action,
                               std::string_view key) {
+    // Said once when the store was opened; the run keeps the change in memory.
+    if (readOnly_) return false;
     // A failed bind (a value past SQLite's length limit) leaves nothing worth running.
     int rc = bound == SQLITE_OK ? sqlite3_step(statement) : bound;
     bool ok = rc == SQLITE_DONE;
-    if (!ok) {
+    if (!ok && !closing_) {
         Log::Error(Str("Prefs: cannot ", action, key.data() ? " " : "",
                        key.data() ? ForLog(key) : std::string(), " in the store ", path_, " (",
                        sqlite3_errmsg(db_), ")"));
@@ -380,6 +475,11 @@ bool SqlitePrefsBackend::EraseAll() {
     return Step(eraseAll_, SQLITE_OK, "delete every value", {});
 }
 
+void SqlitePrefsBackend::BeginClosing(int lockWaitMs) {
+    closing_ = true;
+    if (db_) sqlite3_busy_timeout(db_, lockWaitMs);
+}
+
 void SqlitePrefsBackend::Close() {
     if (!db_) return;
     for (sqlite3_stmt** st : {&upsert_, &erase_, &eraseAll_}) {
@@ -406,10 +506,10 @@ std::unique_ptr<PrefsBackend> OpenRunStore(const std::string& storePath) {
         }
         path = dir.path + "/prefs.sqlite3";
     }
-    std::unique_ptr<SqlitePrefsBackend> store = SqlitePrefsBackend::Open({path});
+    std::string failure;
+    std::unique_ptr<SqlitePrefsBackend> store = SqlitePrefsBackend::Open({path}, &failure);
     if (!store) {
-        Log::Error(Str("Prefs: no store could be opened at ", path,
-                       "; values changed in this run will not be kept"));
+        Log::Error(Str("Prefs: ", failure, "; values changed in this run will not be kept"));
         return std::make_unique<MemoryPrefsBackend>();
     }
     Log::Info(Str("Prefs: the store is ", path));

@@ -5,10 +5,22 @@
 // value survives a crash of the game, a kill -9 or a power cut, and no moment of a crash leaves
 // the file damaged.
 //
-// A file that cannot be read as such a store (not a database, failing `PRAGMA quick_check`, other
-// tables than ours) is never changed: it is moved aside, with its -wal, -shm and -journal files,
-// to "<file>.corrupt-<UTC time>[-n]" (a name no earlier file has), an error naming both is logged,
-// and a fresh empty store takes its place.
+// Only evidence of damage counts: a file SQLite reports as damaged or as no database, one failing
+// `PRAGMA quick_check`, one without our prefs (key, value) table or with another user_version.
+// Such a file is never changed: it is moved aside, with its -wal, -shm and -journal files, to
+// "<file>.corrupt-<UTC time>[-n]" (a name no earlier file has), an error naming both is logged,
+// and a fresh empty store takes its place. Anything else that stops the opening (an I/O error, a
+// full disk, a file size limit, missing permissions, a lock) leaves the file where it is; the
+// run keeps nothing and the next run opens the file as usual.
+//
+// Tables, views and triggers another program added beside ours are tolerated and ignored:
+// triggers never fire for the game's connection, so they cannot change what a write does.
+//
+// A store that can only be read (the file, its -wal or -shm file, or the folder the -wal and
+// -shm must be made in is not writable) is found at opening: one warning, the values are read,
+// and every write fails quietly (the run keeps its changes in memory).
+//
+// A file the game creates is the user's only (0600).
 #include <memory>
 #include <string>
 
@@ -27,10 +39,11 @@ struct SqlitePrefsDesc {
 };
 
 class SqlitePrefsBackend final : public PrefsBackend {
-  public:
+public:
     // The store at `desc.path`, created when missing. Null when none can be opened there; the
-    // reason has been logged.
-    static std::unique_ptr<SqlitePrefsBackend> Open(const SqlitePrefsDesc& desc);
+    // reason is logged, or put in `failure` (without the "Prefs: " prefix) when one is given.
+    static std::unique_ptr<SqlitePrefsBackend> Open(const SqlitePrefsDesc& desc,
+                                                    std::string* failure = nullptr);
     ~SqlitePrefsBackend() override;
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;
     SqlitePrefsBackend& operator=(const SqlitePrefsBackend&) = delete;
@@ -39,6 +52,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     bool Write(std::string_view key, const PrefsValue& value) override;
     bool Erase(std::string_view key) override;
     bool EraseAll() override;
+    void BeginClosing(int lockWaitMs) override;
     void Close() override;
     std::string Describe() const override { return path_; }
 
@@ -47,7 +61,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     // Where a damaged file found at opening was moved ("" when there was none).
     const std::string& setAsidePath() const { return setAsidePath_; }
 
-  private:
+private:
     SqlitePrefsBackend() = default;
     bool Step(sqlite3_stmt* statement, int bound, const char* action, std::string_view key);
 
@@ -58,6 +72,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
     bool readOnly_ = false;
+    bool closing_ = false;  // refused writes are reported by the caller, not logged one by one
 
     friend struct SqlitePrefsOpener;
 };

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs one automation script headless; the script's own expectations decide the exit code.
-# Scripts named duel_*.rdscript play duels: they start with --duel. A script with a sibling
+# Scripts named duel_*.rdscript play duels: they start with --duel; boot_*.rdscript start in the
+# bootstrap test scene (--boot-scene); the others take the plain start. A script with a sibling
 # NAME.prefs.sql starts from a store made of it (sqlite3) instead of an empty one.
 set -euo pipefail
 exe=$1; script=$2
 extra=()
-case "$(basename "$script")" in duel_*) extra=(--duel) ;; esac
+case "$(basename "$script")" in
+    duel_*) extra=(--duel) ;;
+    menu_*) extra=(--menu) ;;
+    boot_*) extra=(--boot-scene) ;;
+esac
 store=":memory:"
 seed="${script%.rdscript}.prefs.sql"
 if [[ -f "$seed" ]]; then

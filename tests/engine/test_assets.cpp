@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
@@ -156,4 +157,54 @@ TEST_F(AssetsTest, UnloadUnusedReleasesOnlyWhatNothingHolds) {
     held.reset();
     EXPECT_EQ(Assets::UnloadUnused(), 1);
     EXPECT_EQ(Assets::LoadedCount(), 0u);
+}
+
+TEST_F(AssetsTest, ALinkSwappedInAfterTheCheckCannotLeadOutOfTheRoot) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& root, const fs::path& base)> swap;
+    } cases[] = {
+        {"the file becomes a link",
+         [](const fs::path& root, const fs::path& base) {
+             fs::remove(root / "WeaponPrefabs" / "Sword.json");
+             fs::create_symlink(base / "secret.json", root / "WeaponPrefabs" / "Sword.json");
+         }},
+        {"its folder becomes a link",
+         [](const fs::path& root, const fs::path& base) {
+             WriteFile(base / "elsewhere" / "Sword.json", "{\"password\": 2}");
+             fs::remove_all(root / "WeaponPrefabs");
+             fs::create_directory_symlink(base / "elsewhere", root / "WeaponPrefabs");
+         }},
+    };
+    Assets::SetAsyncReads(Assets::AsyncReads::OnNextFrame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "WeaponPrefabs");
+        WriteFile(root_ / "WeaponPrefabs" / "Sword.json", "{\"name\": \"Sword\"}");
+        Assets::UnloadUnused();
+        auto req = Assets::LoadAsync("WeaponPrefabs/Sword");
+        c.swap(root_, base_);
+        Log::Capture log;
+        world_.Step(1 / 60.0f);
+        ASSERT_TRUE(req->isDone());
+        EXPECT_FALSE(req->asset()) << "read through the swapped link";
+        EXPECT_NE(req->error().find("refused"), std::string::npos) << req->error();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "WeaponPrefabs/Sword"));
+    }
+    Assets::SetAsyncReads(Assets::AsyncReads::Worker);
+}
+
+TEST_F(AssetsTest, ReadsOnTheNextFrameFinishExactlyOneFrameAfterTheRequest) {
+    Assets::SetAsyncReads(Assets::AsyncReads::OnNextFrame);
+    const char* paths[] = {"WeaponPrefabs/Sword", "Sound/UI/Click", "Data/broken", "nowhere"};
+    std::vector<std::shared_ptr<AssetRequest>> requests;
+    for (const char* path : paths) requests.push_back(Assets::LoadAsync(path));
+    for (auto& r : requests) EXPECT_FALSE(r->isDone()) << r->path();
+    world_.Step(1 / 60.0f);
+    for (auto& r : requests) EXPECT_TRUE(r->isDone()) << r->path();
+    EXPECT_TRUE(requests[0]->asset());
+    EXPECT_TRUE(requests[1]->asset());
+    EXPECT_FALSE(requests[2]->asset());
+    EXPECT_FALSE(requests[3]->asset());
+    Assets::SetAsyncReads(Assets::AsyncReads::Worker);
 }

@@ -42,3 +42,68 @@ TEST(Options, RejectsUnknownFlagsAndBadValuesNamingThem) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
 }
+
+namespace {
+
+std::vector<GameFlag> SampleGameFlags() {
+    return {
+        {"--duel", "", "start straight in a duel", nullptr},
+        {"--level", "N", "start at level N",
+         [](const std::string& v) {
+             return v.find_first_not_of("0123456789") == std::string::npos && !v.empty()
+                        ? std::string()
+                        : "--level needs a level number, got '" + v + "'";
+         }},
+    };
+}
+
+}  // namespace
+
+TEST(Options, GameFlagsAreParsedBesideTheRunnerFlags) {
+    RunOptions o;
+    auto r = ParseArgs({"--level", "7", "--headless", "--duel"}, o, SampleGameFlags());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.game.Has("--duel"));
+    EXPECT_EQ(o.game.Value("--duel", "absent"), "");
+    EXPECT_EQ(o.game.Value("--level"), "7");
+    RunOptions plain;
+    ASSERT_TRUE(ParseArgs({"--headless"}, plain, SampleGameFlags()).ok);
+    EXPECT_FALSE(plain.game.Has("--duel"));
+    EXPECT_EQ(plain.game.Value("--level", "1"), "1");
+}
+
+TEST(Options, GameFlagErrorsNameTheFlagAndTheValue) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    } cases[] = {
+        {{"--level"}, "--level needs N"},
+        {{"--level", "x2"}, "--level needs a level number, got 'x2'"},
+        {{"--levels", "2"}, "unknown option '--levels'"},
+    };
+    for (const auto& c : cases) {
+        RunOptions o;
+        auto r = ParseArgs(c.args, o, SampleGameFlags());
+        EXPECT_FALSE(r.ok) << c.args[0];
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+    RunOptions o;
+    EXPECT_FALSE(ParseArgs({"--duel"}, o).ok) << "a flag nobody declared is unknown";
+}
+
+TEST(Options, UsageListsGameFlagsBetweenTheRunnerFlagsAndHelp) {
+    const std::string usage = UsageText(SampleGameFlags());
+    const size_t safeArea = usage.find("  --safe-area X,Y,W,H simulate");
+    const size_t duel = usage.find("  --duel              start straight in a duel\n");
+    const size_t level = usage.find("  --level N           start at level N\n");
+    const size_t help = usage.find("  --help              this text\n");
+    ASSERT_NE(safeArea, std::string::npos) << usage;
+    ASSERT_NE(duel, std::string::npos) << usage;
+    ASSERT_NE(level, std::string::npos) << usage;
+    ASSERT_NE(help, std::string::npos) << usage;
+    EXPECT_LT(safeArea, duel);
+    EXPECT_LT(duel, level);
+    EXPECT_LT(level, help);
+    EXPECT_EQ(UsageText().find("--duel"), std::string::npos);
+}

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
 #include "platform/native/debug_text.h"
@@ -250,6 +252,51 @@ TEST_F(GlTest, DebugOverlayShowsItsTextInTheTopLeftCorner) {
     Pixel far = At(after, kWidth - 5, 5);
     Pixel farBefore = At(before, kWidth - 5, 5);
     EXPECT_EQ(far.r, farBefore.r) << "the rest of the screen is untouched";
+}
+
+}  // namespace
+}  // namespace rd
+
+namespace rd {
+namespace {
+
+TEST_F(GlTest, FullScreenDimPanelIsFoldedIntoTheSceneAndLooksTheSame) {
+    BuildScene();
+    RenderStats bare, dimmed;
+    std::vector<unsigned char> plain = Draw(&bare);
+    UiDrawList ui = Quad({}, {0, 0, kWidth, kHeight}, {0, 0, 0, 0.25f});
+    ui = Quad(ui, {10, 10, 20, 20}, {1, 0, 0, 1});  // still drawn after the folded panel
+    render_.SetUiSource([&] { return &ui; });
+    std::vector<unsigned char> dark = Draw(&dimmed);
+    EXPECT_EQ(dimmed.drawCalls, bare.drawCalls + 1) << "the panel costs no pass of its own";
+    for (int y = 40; y < kHeight; y += 37)
+        for (int x = 3; x < kWidth; x += 29) {
+            Pixel p = At(plain, x, y);
+            SCOPED_TRACE(Str("pixel ", x, ",", y));
+            ExpectNear(At(dark, x, y), {p.r * 3 / 4, p.g * 3 / 4, p.b * 3 / 4}, 2);
+        }
+    ExpectNear(At(dark, 20, 20), {255, 0, 0});
+}
+
+TEST_F(GlTest, FrameScaleDrawsTheUiAtTheLowerResolutionToo) {
+    UiDrawList ui = Quad({}, {0, 0, kWidth, kHeight}, {0, 0, 0, 1});
+    ui = Quad(ui, {0, 0, 91, kHeight}, {1, 1, 1, 1});
+    render_.SetUiSource([&] { return &ui; });
+    std::vector<unsigned char> full = Draw();
+    ExpectNear(At(full, 90, 100), {255, 255, 255});
+    ExpectNear(At(full, 91, 100), {0, 0, 0});
+
+    RenderQuality half;
+    half.frameScale = 0.5f;
+    SetRenderQuality(half);
+    std::vector<unsigned char> scaled = Draw();
+    SetRenderQuality({});
+    ExpectNear(At(scaled, 60, 100), {255, 255, 255});
+    ExpectNear(At(scaled, 120, 100), {0, 0, 0});
+    // The edge is stretched from half the pixels: no longer a clean step.
+    Pixel edge = At(scaled, 90, 100);
+    EXPECT_GT(edge.r, 10);
+    EXPECT_LT(edge.r, 245);
 }
 
 }  // namespace

@@ -101,6 +101,20 @@ TEST(ScriptParse, MalformedLinesNameTheFileAndLine) {
         {"expect-log", "'expect-log TEXT' needs its text"},
         {"expect-log ready within -2", "'expect-log ... within' needs seconds >= 0"},
         {"screenshot", "'screenshot FILE' needs its text"},
+        {"key nosuchkey", "unknown key name 'nosuchkey' (known: a..z"},
+        {"key Space", "unknown key name 'Space'"},
+        {"key f13", "unknown key name 'f13'"},
+        {"wait 0x10", "'0x10' is not a number"},
+        {"wait 1e", "'1e' is not a number"},
+        {"wait .", "'.' is not a number"},
+        {"press 1 2e", "'2e' is not a number"},
+        {"wait 1e38", "'1e38' is too large (wait SECONDS"},
+        {"wait 1e400", "'1e400' is too large"},
+        {"press -2000000 5", "'-2000000' is too large (press X Y"},
+        {"expect-log ready within 1e38", "'1e38' is too large (expect-log"},
+        {"expect-screen", "'expect-screen NAME' needs its text"},
+        {"expect-text Canvas/Label", "'expect-text PATH TEXT' needs a path and the text"},
+        {"expect-text A/B x within -1", "'expect-text ... within' needs seconds >= 0"},
     };
     for (const Case& c : cases) {
         Script s;
@@ -128,6 +142,26 @@ TEST(ScriptParse, LoadReadsAFileAndNamesAMissingOne) {
 
     EXPECT_FALSE(LoadScript(path, s, error));
     EXPECT_EQ(error, path + ": cannot read the script file");
+}
+
+TEST(ScriptParse, DecimalNumbersInEveryPlainFormAndEveryKnownKeyName) {
+    struct Case {
+        const char* number;
+        float value;
+    } numbers[] = {{"16", 16},    {"+3", 3},        {"-4.", -4},   {".5", 0.5f},
+                   {"2.5e1", 25}, {"1E-3", 0.001f}, {"1e-400", 0}, {"1000000", 1e6f}};
+    for (const Case& c : numbers) {
+        Script s = Parse(std::string("wait ") + (c.value < 0 ? "0" : c.number) + "\npress " +
+                         c.number + " 0");
+        ASSERT_EQ(s.commands.size(), 2u) << c.number;
+        EXPECT_FLOAT_EQ(s.commands[1].from.x, c.value) << c.number;
+    }
+    for (const char* key :
+         {"a", "z", "0", "9", "f1", "f12", "space", "left ctrl", "page down", "/"}) {
+        Script s = Parse(std::string("key ") + key);
+        ASSERT_EQ(s.commands.size(), 1u) << key;
+        EXPECT_EQ(s.commands[0].text, key);
+    }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
 
 // Logs "pressed at X Y" when the primary pointer goes down (what a game component would see).
 class PressLogger : public Component {
-  public:
+public:
     void Update() override {
         if (!Input::GetMouseButtonDown(0)) return;
         Vec2 p = Input::mousePosition();
@@ -38,7 +38,7 @@ class PressLogger : public Component {
 
 // Logs "hello" in the Update of frame `frame`.
 class Greeter : public Component {
-  public:
+public:
     long long frame = 3;
     void Update() override {
         if (Time::frameCount == frame) Log::Info("hello");
@@ -46,7 +46,7 @@ class Greeter : public Component {
 };
 
 class ScriptRunTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Application::Reset();
         // Reads the input state after every Input hook has run, as the physics step would.
@@ -178,6 +178,68 @@ TEST_F(ScriptRunTest, FailedExpectationSaysWhatWasExpectedAndWhatWasSeen) {
     EXPECT_EQ(f.find("loading level 3"), std::string::npos) << f;
     EXPECT_NE(f.find("loading level 5"), std::string::npos) << f;
     EXPECT_EQ(Application::exitCode, 1);
+}
+
+TEST_F(ScriptRunTest, ExpectScreenAndTextAskTheGamesResolvers) {
+    struct Case {
+        const char* script;
+        int exitCode;
+        const char* failure;  // part of the message ("" when it passes)
+    } cases[] = {
+        {"expect-screen Menu within 1", 0, ""},  // shown from frame 3 on
+        {"expect-screen Menu", 1, "expected the screen \"Menu\", but no screen is shown"},
+        {"expect-screen Store within 0.5", 1, "but the screens shown are Menu"},
+        {"expect-text Menu/Level LEVEL 2 within 1", 0, ""},
+        {"expect-text Menu/Level LEVEL 3 within 0.5", 1,
+         "expected \"Menu/Level\" to show \"LEVEL 3\" within 0.5 s, but it shows \"LEVEL 2\""},
+        {"expect-text Menu/Coins 5", 1, "no such text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        World w;
+        Application::Reset();
+        auto& resolvers = w.System<ScriptResolvers>();
+        resolvers.shownScreens = [] {
+            return Time::frameCount >= 3 ? std::vector<std::string>{"Menu"}
+                                         : std::vector<std::string>{};
+        };
+        resolvers.uiText = [](std::string_view path, std::string& text, std::string& error) {
+            if (path != "Menu/Level") {
+                error = "no such text";
+                return false;
+            }
+            text = Time::frameCount >= 3 ? "LEVEL 2" : "LEVEL 1";
+            return true;
+        };
+        Script s;
+        std::string error;
+        ASSERT_TRUE(ParseScript(c.script, "run.rdscript", s, error)) << error;
+        ScriptRunner r(w, std::move(s));
+        for (int n = 0; !Application::quitRequested && n < 100; ++n) w.Step(kDt);
+        EXPECT_EQ(Application::exitCode, c.exitCode);
+        EXPECT_NE(r.failure().find(c.failure), std::string::npos) << r.failure();
+    }
+}
+
+TEST_F(ScriptRunTest, ALongRunKeepsOnlyWhatExpectationsNeedAndAFewRecentLines) {
+    Start("wait 0\nexpect-log early marker\nexpect-log never seen");
+    Log::SetConsole(false);
+    Log::Info("the early marker line");
+    const std::string huge(2'000'000, 'x');
+    for (int i = 0; i < 50'000; ++i) Log::Info(Str("line ", i));
+    Log::Info(huge);
+    Log::Info("the last line");
+    Log::SetConsole(true);
+    EXPECT_LE(runner->linesRemembered(), 8u);
+    RunToQuit();
+    ASSERT_TRUE(runner->failed());
+    const std::string& f = runner->failure();
+    EXPECT_EQ(f.rfind("run.rdscript:3: ", 0), 0u) << "the early line was still matched: " << f;
+    EXPECT_NE(f.find("none of the 50003 lines"), std::string::npos) << f.substr(0, 300);
+    EXPECT_NE(f.find("the last line"), std::string::npos);
+    EXPECT_NE(f.find("... (2000000 bytes)"), std::string::npos);
+    EXPECT_LT(f.size(), 8000u) << "the 2 MB line is not copied into the failure";
+    EXPECT_EQ(f.find("line 100\n"), std::string::npos) << "only the last lines are shown";
 }
 
 TEST_F(ScriptRunTest, AnExpectationStillWaitingWhenTheRunEndsFails) {

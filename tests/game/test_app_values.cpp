@@ -41,10 +41,9 @@ TEST_F(AppValues, CoinChangesAreRefusedBelowZeroAndStoredOtherwise) {
     ASSERT_TRUE(values);
     for (const Case& c : cases) {
         SCOPED_TRACE(Str(c.balance, " + ", c.fee));
-        values->MONEY = c.balance;
         Prefs::SetInt("MONEY", c.balance);
         EXPECT_EQ(values->GameMoneyEconomy(c.fee), c.accepted);
-        EXPECT_EQ(values->MONEY, c.after);
+        EXPECT_EQ(values->MONEY.value(), c.after);
         EXPECT_EQ(Prefs::GetInt("MONEY"), c.after);
     }
 }
@@ -54,7 +53,7 @@ TEST_F(AppValues, GoldGoesThroughItsOwnKey) {
     ASSERT_TRUE(values);
     EXPECT_FALSE(values->GameGoldEconomy(-1));
     EXPECT_TRUE(values->GameGoldEconomy(30));
-    EXPECT_EQ(values->GOLD, 30);
+    EXPECT_EQ(values->GOLD.value(), 30);
     EXPECT_EQ(Prefs::GetInt("GOLD"), 30);
     EXPECT_FALSE(Prefs::HasKey("MONEY"));
 }
@@ -63,9 +62,8 @@ TEST_F(AppValues, EnoughMoneyTestReadsTheStoreAndWritesNothing) {
     AppValueController* values = Make();
     ASSERT_TRUE(values);
     Prefs::SetInt("MONEY", 100);
-    values->MONEY = 7;
     EXPECT_TRUE(values->GameMoneyEconomyIsEnoughMoneyForBuy(-100));
-    EXPECT_EQ(values->MONEY, 100);
+    EXPECT_EQ(values->MONEY.value(), 100);
     EXPECT_FALSE(values->GameMoneyEconomyIsEnoughMoneyForBuy(-101));
     EXPECT_EQ(Prefs::GetInt("MONEY"), 100);
     Prefs::DeleteKey("GOLD");

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/animator_source.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
-#include "engine/data/engine_components.h"
+#include "engine/register_components.h"
 #include "engine/data/template.h"
 #include "engine/ik/biped_ik.h"
 #include "engine/ui/image.h"

@@ -6,6 +6,7 @@
 
 #include "engine/data/assets.h"
 #include "engine/input/input.h"
+#include "engine/services/rewarded_video.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui_gameplay.h"
 #include "match_fixture.h"
@@ -92,10 +93,10 @@ protected:
 };
 
 TEST_F(GamePlayScreen, ShowsTheLevelNumberAndTheCoins) {
-    for (auto [index, coins, level] : {std::tuple{0, 0, "Level 1"}, {2, 1250, "Level 3"}}) {
+    for (auto [index, coins, level] : {std::tuple{0, 0, "LEVEL 1"}, {2, 1250, "LEVEL 3"}}) {
         Prefs::SetInt("LevelCurrentIndex", index);
         levels().LoadLevel();
-        AppValueController::Instance->MONEY = coins;
+        Prefs::SetInt("MONEY", coins);
         UIGamePlay* screen = Open();
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->LevelText->text, level);
@@ -127,6 +128,20 @@ TEST_F(GamePlayScreen, PresentsTheOpponentThenAppliesTheOrdinaryLoadout) {
     EXPECT_TRUE(screen->DefaultWeaponSprite->sprite);
     EXPECT_TRUE(screen->WeaponADSSprite->sprite);
     EXPECT_EQ(screen->WeaponADSSprite->sprite.name, "Sprites/Ads.png");
+}
+
+TEST_F(GamePlayScreen, TheAdvertisingLoadoutButtonAppliesItsLoadoutWithoutAVideo) {
+    RewardedVideo::Get().Reset();
+    UIGamePlay* screen = Open();
+    ASSERT_TRUE(screen);
+    Present();
+    ASSERT_TRUE(screen->ADSWeaponAndShieldCombine);
+    int selections = haptics().Count("SetVibration_Selection");
+    screen->SetWeaponADSButton();
+    EXPECT_EQ(haptics().Count("SetVibration_Selection"), selections + 1) << "applied at once";
+    EXPECT_TRUE(Shown(screen->fightButton));
+    EXPECT_TRUE(RewardedVideo::Get().calls().empty()) << "no rewarded video is asked for";
+    EXPECT_FALSE(world->Find("RewardedVideoOverlay"));
 }
 
 TEST_F(GamePlayScreen, OrdinaryDrawComesFirstFromTheSharedRandomSource) {

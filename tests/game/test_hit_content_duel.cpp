@@ -14,6 +14,7 @@
 #include "engine/data/template.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/register_game.h"
@@ -76,6 +77,7 @@ protected:
                               "Managers/VibrationsController"})
             Build(m);
         Build("Scenes/Game");
+        HoldStartUp(world);  // the managers above are the ones this duel needs
     }
     // Fresh riders, the player holding the sword; false when they do not come.
     bool SetUpDuel() {

@@ -128,7 +128,7 @@ def level_controller():
 
 def app_value_controller():
     return obj("AppValueController", comps=[comp(
-        "AppValueController", CurrentLevelWinCoin=150, CurrentLevelKeyCount=1, CollectCount=1,
+        "AppValueController", CurrentLevelWinCoin=150, CurrentLevelKeyCount=3, CollectCount=1,
         StabilSpendCoin=500,
         playerData={"ID": "", "name": "Rider", "VIP": False, "DeviceID": "", "LoginActive": False,
                     "AvatarIndex": "0"})])

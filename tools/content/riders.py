@@ -313,6 +313,7 @@ def player_template():
         comp("PlayerController", CharacterObject="Character", characterHorseAnimator="Horse",
              characterAnimator="Character", windParticle="Wind"),
         ik_controller(limits_around(PLAYER_START[0], 1)),
+        comp("RiderOutfit"),  # wears the store's selected items (game/rewards)
     ], children=[horse(look), character(look, "Player"), handles(), wind()])
 
 

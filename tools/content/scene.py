@@ -7,6 +7,7 @@ behind them. The camera looks at the near lane from -z.
 """
 from .doc import BOX, CYLINDER, PLANE, SPHERE, comp, obj, part
 from .riders import ENEMY_START
+from .app_shell import start_up
 
 GRASS = (0.42, 0.66, 0.3)
 SAND = (0.86, 0.75, 0.55)
@@ -120,6 +121,7 @@ def game_scene():
             aiSpawnPosition=list(ENEMY_START), aiSpawnEulerAngles=[0, 270, 0],
             BlastEffect="Prefabs/BlastEffect",
             cameraSettings=camera_settings())]),
+        start_up(),
     ]
     return {"objects": objects}
 

@@ -20,6 +20,7 @@
 #include "engine/data/template.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "game/app/app_start_activity_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/register_game.h"
@@ -153,6 +154,7 @@ private:
         auto scene = Keep("Scenes/Game");
         if (!scene || !scene->AsTemplate()) return false;
         scene->AsTemplate()->Build(world);
+        HoldStartUp(world);  // the managers above are the ones this bench needs
         world.Step(dt);  // wake and start: the catalogue selects the level
         return GameManager::Instance && LevelController::Instance;
     }

@@ -1,0 +1,114 @@
+// Start-up figures of the executable, measured from outside like a player would see them: the
+// time from launching `riderduel --frames 1` until it has drawn its first frame and exited, and
+// the peak resident memory of that run. Windowed runs draw offscreen (EGL; llvmpipe without a
+// GPU), headless runs draw nothing. Audio goes to the null/dummy drivers.
+//
+//   build/release/bench_startup                       # the riderduel next to this program
+//   build/release/bench_startup --game other/riderduel
+//
+// "wall_ms" is the median launch-to-exit time (the first frame plus a one-frame teardown);
+// "peak_rss_mib" the median peak RSS (ru_maxrss), shared library pages included: for llvmpipe
+// most of it is libLLVM's code, which every GL program on the machine maps.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string g_game;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs the game once; false when it could not be started or failed.
+bool RunOnce(bool windowed, double& wallMs, double& rssMib) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const char* add :
+         {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"})
+        env.emplace_back(add);
+    std::vector<std::string> args = {g_game, "--frames", "1", "--store", ":memory:"};
+    if (!windowed) args.emplace_back("--headless");
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, g_game.c_str(), &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (failed) return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    rssMib = static_cast<double>(usage.ru_maxrss) / 1024;  // KiB on Linux
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const bool windowed = state.range(0) != 0;
+    std::vector<double> walls, rss;
+    for (auto _ : state) {
+        double wall = 0, mib = 0;
+        if (!RunOnce(windowed, wall, mib)) {
+            state.SkipWithError(("could not run " + g_game).c_str());
+            return;
+        }
+        state.SetIterationTime(wall / 1000);
+        walls.push_back(wall);
+        rss.push_back(mib);
+    }
+    state.counters["wall_ms"] = Median(walls);
+    state.counters["peak_rss_mib"] = Median(rss);
+}
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("windowed")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::error_code ec;
+    g_game =
+        (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "riderduel").string();
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
+            g_game = argv[++i];
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

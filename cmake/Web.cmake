@@ -1,0 +1,73 @@
+# Web build (em++): the same game and the same GL ES 3 renderer as the desktop, with the browser's
+# backends from platform/web, packed as game.js + game.wasm + game.data beside our own page.
+#   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build/web
+
+file(GLOB_RECURSE RD_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+add_library(rd_game STATIC ${RD_GAME_SOURCES})
+target_link_libraries(rd_game PUBLIC rd_engine)
+
+# Desktop sources that only need GL ES 3, OpenAL, stb and the engine: shared, not copied.
+set(RD_WEB_SHARED_NATIVE
+  ${CMAKE_SOURCE_DIR}/platform/native/gl_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/gl_renderer_ui.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/gl_shaders.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/png_file.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/debug_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/openal_audio.cpp
+  ${CMAKE_SOURCE_DIR}/platform/native/app_pause.cpp)
+file(GLOB RD_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+list(REMOVE_ITEM RD_WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
+add_library(rd_web_platform STATIC ${RD_WEB_SOURCES} ${RD_WEB_SHARED_NATIVE})
+target_link_libraries(rd_web_platform PUBLIC rd_engine)
+# Header-only stb from Debian's /usr/include, searched after the emscripten sysroot.
+target_compile_options(rd_web_platform PRIVATE -idirafter /usr/include)
+
+set(RD_WEB_LINK_OPTIONS
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js
+  -lopenal)
+
+# The assets as the page downloads them: fonts cut to the characters the game draws, music as
+# 8-bit PCM (platform/web/pack_assets.py).
+file(GLOB_RECURSE RD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(RD_WEB_PACKED ${CMAKE_BINARY_DIR}/packed/assets)
+set(RD_WEB_PACKED_STAMP ${CMAKE_BINARY_DIR}/packed/stamp)
+add_custom_command(OUTPUT ${RD_WEB_PACKED_STAMP}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/platform/web/pack_assets.py ${CMAKE_SOURCE_DIR}/assets ${RD_WEB_PACKED}
+  COMMAND ${CMAKE_COMMAND} -E touch ${RD_WEB_PACKED_STAMP}
+  DEPENDS ${RD_WEB_ASSET_FILES} ${CMAKE_SOURCE_DIR}/platform/web/pack_assets.py
+  COMMENT "packing the assets for the page")
+add_custom_target(rd_web_assets DEPENDS ${RD_WEB_PACKED_STAMP})
+
+add_executable(riderduel ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
+add_dependencies(riderduel rd_web_assets)
+set_target_properties(riderduel PROPERTIES OUTPUT_NAME game SUFFIX ".js")
+target_link_libraries(riderduel PRIVATE rd_game rd_web_platform)
+target_link_options(riderduel PRIVATE ${RD_WEB_LINK_OPTIONS}
+  "SHELL:--preload-file ${RD_WEB_PACKED}@/assets")
+set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js)
+# The package changes with any file under assets/: relink then.
+set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS ${RD_WEB_PACKED_STAMP})
+
+# The page shell next to the game.
+file(GLOB RD_WEB_SHELL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell/*)
+add_custom_target(rd_web_shell ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RD_WEB_SHELL} ${CMAKE_BINARY_DIR}
+  DEPENDS ${RD_WEB_SHELL}
+  COMMENT "page shell")
+
+# The store's own code under node against a localStorage stand-in (tests/web/test_prefs_web.cpp).
+enable_testing()
+add_executable(test_prefs_web ${CMAKE_SOURCE_DIR}/tests/web/test_prefs_web.cpp)
+target_link_libraries(test_prefs_web PRIVATE rd_web_platform)
+# node 20 has fetch(), which this emscripten would use on a file path: the wasm goes inside the JS.
+target_link_options(test_prefs_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  --pre-js ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+set_property(TARGET test_prefs_web APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+add_test(NAME web.prefs_store COMMAND node ${CMAKE_BINARY_DIR}/test_prefs_web.js)

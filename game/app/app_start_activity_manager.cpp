@@ -1,0 +1,173 @@
+#include "game/app/app_start_activity_manager.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/screen.h"
+#include "engine/data/assets.h"
+#include "engine/data/template.h"
+#include "engine/prefs/prefs.h"
+#include "game/app/app_value_controller.h"
+#include "game/app/auto_quality_detect.h"
+#include "game/app/broken_data_screen.h"
+#include "game/app/stored_values.h"
+#include "game/app/ui_loading.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_controller.h"
+#include "game/services/vibrations_controller.h"
+#include "game/ui/ui_manager.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+
+}  // namespace
+
+void AppStartActivityManager::Awake() {
+    Instance = this;
+}
+
+void AppStartActivityManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AppStartActivityManager::Start() {
+    if (CreateChain()) {
+        Log::Info("AppStartActivityManager Complete");
+    } else {
+        Log::Error("AppStartActivityManager ERROR");
+        Log::Error(Str("start-up stopped at \"", failedTemplate, "\": ", failure, " (",
+                       created.size(), " of 11 managers created)"));
+        ShowBrokenData(Str("\"", failedTemplate, "\": ", failure));
+    }
+    FirstRunApp();
+}
+
+bool AppStartActivityManager::CreateChain() {
+    const std::string* const chain[] = {
+        &AppValueControllerPrefab,   &LanguageManagerPrefab,    &UILoadingCanvasPrefab,
+        &SoundManagerPrefab,         &AutoQualityManagerPrefab, &AdsManagerPrefab,
+        &GameAnalyticsManager,       &LevelController,          &FacebookManager,
+        &VibrationsControllerPrefab, &UIManagerPrefab,
+    };
+    for (const std::string* path : chain) {
+        if (path->empty()) {
+            failedTemplate = "(empty)";
+            failure = "a template of the start-up chain is not set";
+            return false;
+        }
+        std::string error;
+        auto asset = Assets::Load(*path, &error);
+        const Template* t = asset ? asset->AsTemplate() : nullptr;
+        GameObject* made = t ? Instantiate(*t) : nullptr;
+        if (!made) {
+            failedTemplate = *path;
+            failure = error.empty() ? std::string("not a readable template (see the error above)")
+                                    : error;
+            return false;
+        }
+        // Catalogue errors then name the template they came from.
+        if (auto* levels = made->GetComponent<::riderduel::LevelController>())
+            levels->assetName = *path;
+        created.emplace_back(made);
+    }
+    return true;
+}
+
+void AppStartActivityManager::ShowBrokenData(const std::string& detail) {
+    ShowBrokenDataScreen(world(), detail);
+}
+
+void AppStartActivityManager::WriteFirstRunValues() {
+    AppValueController& values = *AppValueController::Instance;
+    Prefs::SetString(values.FirstRunApp, "active");
+    Prefs::SetInt(values.ScreenWidthText, Screen::width);
+    Prefs::SetInt(values.ScreenHeightText, Screen::height);
+    Prefs::SetInt(values.MONEYName, values.FirstRunMONEY);
+    Prefs::SetInt(values.GOLDName, values.FirstRunGOLD);
+    Prefs::SetInt(values.QualityIndexText, 1);
+    Prefs::SetString(values.SoundIndexText, "1");
+    Prefs::SetString(values.MusicIndexText, "1");
+    if (VibrationsController* haptics = VibrationsController::Instance)
+        haptics->SetVibrateSettings(VibrateStates::Active);
+}
+
+void AppStartActivityManager::ReadEveryRunValues() {
+    AppValueController& values = *AppValueController::Instance;
+    if (VibrationsController* haptics = VibrationsController::Instance) {
+        // The controller reads anything but "Deactive" as on; a damaged value is said and kept.
+        const std::string stored = Prefs::GetString(haptics->VibrateActive);
+        if (!stored.empty() && stored != "Active" && stored != "Deactive") {
+            Log::Error(Str("stored \"", haptics->VibrateActive, "\" is \"", EscapedPrefix(stored),
+                           "\", not \"Active\" or \"Deactive\"; kept aside under \"",
+                           UnreadableKey(haptics->VibrateActive), "\", haptics stay on"));
+            Prefs::SetString(UnreadableKey(haptics->VibrateActive), stored);
+        }
+        haptics->SetVibrateSettings(haptics->GetVibrateSettings());
+    }
+    // The coins have one owner, the store: checking them here is the whole read-back.
+    ReadStoredInt(values.MONEYName, 0, 0, 0, kIntMax);
+    ReadStoredInt(values.GOLDName, 0, 0, 0, kIntMax);
+    // The first run's size; one lost or damaged since becomes the current size.
+    values.ScreenWidth = ReadStoredInt(values.ScreenWidthText, 0, Screen::width, 1, kIntMax);
+    values.ScreenHeight = ReadStoredInt(values.ScreenHeightText, 0, Screen::height, 1, kIntMax);
+    // Progress is read by the level catalogue when it starts; only a text is mended here (a
+    // number outside the catalogue is the catalogue's to report).
+    ReadStoredInt(::riderduel::LevelController::kLevelCurrentIndexKey, 0, 0, kIntMin, kIntMax);
+    ReadStoredInt(::riderduel::LevelController::kLevelCounterIndexKey, 0, 0, kIntMin, kIntMax);
+}
+
+void AppStartActivityManager::FirstRunApp() {
+    if (!AppValueController::Instance) {
+        Log::Error("start-up: no AppValueController; stored values are left as they are");
+        return;
+    }
+    firstRun = Prefs::GetString(AppValueController::Instance->FirstRunApp).empty();
+    if (firstRun) WriteFirstRunValues();
+    ReadEveryRunValues();
+    Time::targetFrameRate = kTargetFrameRate;
+    // The stored quality level is in force from the first frame on.
+    if (AutoQualityDetect* quality = AutoQualityDetect::Instance) quality->QualityChange();
+    StartRoutine(LoadApp(), "AppStartActivityManager.LoadApp");
+}
+
+Routine AppStartActivityManager::LoadApp() {
+    if (UILoading* cover = UILoading::Instance) cover->TargetSliderValue = 0.5f;
+    if (!chainComplete()) {
+        // Without every manager there is no duel to build and no menu to show: the damaged-data
+        // screen stays, and the cover goes.
+        if (UILoading* cover = UILoading::Instance)
+            StartRoutine(cover->WaitLoading(), "UILoading.WaitLoading");
+        co_return;
+    }
+    if (GameManager* gm = GameManager::Instance) {
+        RoutineHandle setup = StartRoutine(gm->GameSetup(), "GameManager.GameSetup");
+        co_await setup;
+    } else {
+        Log::Error("start-up: the game scene has no GameManager; no duel is prepared");
+    }
+    UIStart();
+    // Frame-rate samples count from here: the loading frames say nothing about the duel's.
+    if (AutoQualityDetect* quality = AutoQualityDetect::Instance) quality->StartAdaptQuality();
+    co_await NextFrame();
+}
+
+void AppStartActivityManager::UIStart() {
+    if (UIManager* ui = UIManager::Instance)
+        ui->UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+    else
+        Log::Error("start-up: no screen manager; the main menu cannot be shown");
+    if (UILoading* cover = UILoading::Instance)
+        StartRoutine(cover->WaitLoading(), "UILoading.WaitLoading");
+}
+
+void HoldStartUp(World& world) {
+    for (auto* start : world.FindObjectsOfType<AppStartActivityManager>())
+        start->gameObject()->SetActive(false);
+}
+
+}  // namespace riderduel

@@ -1,0 +1,136 @@
+#include "game/app/auto_quality_detect.h"
+
+#include "engine/core/application.h"
+#include "engine/core/device.h"
+#include "engine/core/screen.h"
+#include "engine/data/assets.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/quality.h"
+#include "game/app/app_value_controller.h"
+#include "game/app/manager_wake.h"
+#include "game/app/stored_values.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+void DebugLog(const std::string& text) {
+    if (Device::isDebugBuild) Log::Info(text);
+}
+std::string QualityIndexKey() {
+    return AppValueController::Instance ? AppValueController::Instance->QualityIndexText
+                                        : std::string("QualityIndex");
+}
+}  // namespace
+
+void AutoQualityDetect::Awake() {
+    WakeManager(this);
+}
+
+void AutoQualityDetect::OnDestroy() {
+    ForgetManager(this);
+}
+
+void AutoQualityDetect::StartAdaptQuality() {
+    adapting_ = StartRoutine(AdaptQuality(), "AutoQualityDetect.AdaptQuality");
+}
+
+float AutoQualityDetect::UpdateCumulativeAverageFPS(float newFPS) {
+    ++numberOfDataPoints;
+    currentAverageFps += (newFPS - currentAverageFps) / static_cast<float>(numberOfDataPoints);
+    return currentAverageFps;
+}
+
+Routine AutoQualityDetect::AdaptQuality() {
+    for (;;) {
+        co_await Wait(TimeIntervalToAdaptQualitySettings);
+        if (currentAverageFps < LowerFPSThreshold) {
+            Quality::SetQualityLevel(Quality::GetQualityLevel() - 1);
+            --stability;
+            if (!lastMovementWasDown) ++flickering;
+            lastMovementWasDown = true;
+            DebugLog("Reducing Quality Level, now " + Quality::Name(Quality::GetQualityLevel()));
+            if (flickering >= 2) {
+                DebugLog("Flickering detected, staying at " +
+                         Quality::Name(Quality::GetQualityLevel()) + " to stabilise.");
+                Quality::SetQualityLevel(0);
+            }
+        } else if (currentAverageFps > UpperFPSThreshold) {
+            if (Quality::GetQualityLevel() <= 0)
+                Quality::SetQualityLevel(Quality::GetQualityLevel() + 1);
+            --stability;
+            if (lastMovementWasDown) ++flickering;
+            lastMovementWasDown = false;
+        } else {
+            ++stability;
+        }
+        QualityChange();
+        numberOfDataPoints = 0;
+        currentAverageFps = 0;
+        if (stability > 3) {
+            DebugLog("Framerate is stable now, removing automatic adaptation.");
+            co_return;
+        }
+    }
+}
+
+int AutoQualityDetect::StoredQualityIndex() {
+    return ReadStoredInt(QualityIndexKey(), 0, 1, 0, Quality::levelCount() - 1);
+}
+
+void AutoQualityDetect::QualityChange() {
+    Quality::SetQualityLevel(StoredQualityIndex());
+    const AppValueController* values = AppValueController::Instance;
+    int firstWidth = values ? values->ScreenWidth : Screen::width;
+    int firstHeight = values ? values->ScreenHeight : Screen::height;
+    // The first run stores its screen size before anything gets here; a size lost since is
+    // replaced by the current one rather than dividing by zero.
+    if (firstWidth <= 0 || firstHeight <= 0) {
+        firstWidth = Screen::width;
+        firstHeight = Screen::height;
+    }
+    const float ratio = static_cast<float>(firstHeight) / static_cast<float>(firstWidth);
+    const int reportedWidth = Screen::width;
+    const int memory = Device::systemMemorySize;
+    int width = 1280;
+    if (Quality::GetQualityLevel() != 0 && reportedWidth > 1920 && memory > 3000) width = 1920;
+    Screen::SetResolution(width, static_cast<int>(ratio * static_cast<float>(width)), true);
+    if (reportedWidth <= veryLowDeviceWidthMinLimit && memory <= veryLowDeviceRAMMinLimit) {
+        veryLowDeviceActive = true;
+        if (reportedWidth < 1000)
+            Screen::SetResolution(960, static_cast<int>(ratio * 960.0f), true);
+        else if (reportedWidth <= 1920)
+            Screen::SetResolution(1280, static_cast<int>(ratio * 1280.0f), true);
+    }
+    Time::targetFrameRate = 60;
+}
+
+void AutoQualityDetect::OnLowMemory() {
+    if (AppValueController::Instance) AppValueController::Instance->LowMemoryWarning = true;
+    veryLowDeviceActive = true;
+    Assets::UnloadUnused();
+    StartRoutine(SetUnloadUnusedAssets(), "AutoQualityDetect.SetUnloadUnusedAssets");
+}
+
+Routine AutoQualityDetect::SetUnloadUnusedAssets() {
+    co_await Wait(3);
+    Assets::UnloadUnused();
+}
+
+void QualityFpsSampler::Awake() {
+    lowMemorySeen_ = Application::lowMemoryReports;
+}
+
+void QualityFpsSampler::Update() {
+    AutoQualityDetect* detect = AutoQualityDetect::Instance;
+    if (!detect) return;
+    if (Application::lowMemoryReports != lowMemorySeen_) {
+        lowMemorySeen_ = Application::lowMemoryReports;
+        detect->OnLowMemory();
+    }
+    if (!detect->adapting() || Time::unscaledDeltaTime <= 0) return;
+    detect->UpdateCumulativeAverageFPS(1.0f / Time::unscaledDeltaTime);
+}
+
+}  // namespace riderduel

@@ -1,0 +1,66 @@
+#include "game/app/ui_loading.h"
+
+#include "game/app/language_manager.h"
+#include "game/app/manager_wake.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+void UILoading::Awake() {
+    WakeManager(this);
+}
+
+void UILoading::OnDestroy() {
+    ForgetManager(this);
+}
+
+void UILoading::Start() {
+    if (Instance != this) return;
+    LoadingActive();
+    UIUpdate();
+}
+
+void UILoading::Update() {
+    Slider* slider = LoadingSlider.get();
+    if (!slider) return;
+    float t = Mathf::Clamp01(sliderSmoothSpeed * Time::deltaTime);
+    slider->value = slider->value + (TargetSliderValue - slider->value) * t;
+}
+
+void UILoading::UIUpdate() {
+    SetLanguage();
+    if (Slider* slider = LoadingSlider.get()) slider->gameObject()->SetActive(false);
+}
+
+void UILoading::SetLanguage() {
+    if (Text* text = LoadingText.get()) text->text = LanguageManager::Texts().LoadingText;
+}
+
+void UILoading::LoadingActive() {
+    if (GameObject* container = UILoadingContainer.get()) container->SetActive(true);
+}
+
+void UILoading::ResetLoading() {
+    if (GameObject* container = UILoadingContainer.get()) container->SetActive(false);
+    if (Slider* slider = LoadingSlider.get()) slider->value = 0;
+    TargetSliderValue = 0;
+}
+
+Routine UILoading::WaitLoading() {
+    Ref<UILoading> self(this);
+    co_await Wait(waitLoadingScreenForAnim);
+    if (UILoading* cover = self.get()) cover->ResetLoading();
+}
+
+bool UILoading::shown() const {
+    GameObject* container = UILoadingContainer.get();
+    return container && container->activeInHierarchy();
+}
+
+float UILoading::sliderValue() const {
+    Slider* slider = LoadingSlider.get();
+    return slider ? slider->value : 0;
+}
+
+}  // namespace riderduel

@@ -1,0 +1,18 @@
+#include "game/game_flags.h"
+
+namespace riderduel {
+
+std::vector<rd::GameFlag> GameFlags() {
+    return {
+        {kDuelFlag, "", "start straight in a duel", nullptr},
+        {kMenuFlag, "", "start at the main menu through the screen manager", nullptr},
+        {kBootSceneFlag, "", "start in the bootstrap test scene", nullptr},
+        {kAdsFillFlag, "MODE", "rewarded videos filled: always (default), never or random",
+         [](const std::string& v) -> std::string {
+             if (v == "always" || v == "never" || v == "random") return "";
+             return "--ads-fill needs always, never or random, got '" + v + "'";
+         }},
+    };
+}
+
+}  // namespace riderduel

@@ -1,0 +1,141 @@
+#include "game/rewards/camera_rotate.h"
+
+#include <cmath>
+
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "game/app/app_value_controller.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+bool IsNan(float v) {
+    return std::isnan(v);
+}
+bool AnyNan(Vec3 v) {
+    return IsNan(v.x) || IsNan(v.y) || IsNan(v.z);
+}
+}  // namespace
+
+float CameraRotate::ClampAngle(float angle, float min, float max) {
+    if (angle < -360) angle += 360;
+    if (angle > 360) angle -= 360;
+    return Mathf::Clamp(angle, min, max);
+}
+
+void CameraRotate::Start() {
+    started_ = true;
+    Init();
+}
+
+void CameraRotate::OnEnable() {
+    // Before the first run Start does it, with the references of the layout resolved.
+    if (started_) Init();
+}
+
+void CameraRotate::Init() {
+    Transform* cam = transform();
+    if (!targetObject.get()) {
+        GameObject* target = world().CreateGameObject("Cam Target");
+        target->transform()->SetPosition(cam->position() + cam->forward() * averageDistance);
+        targetObject = target->transform();
+    }
+    currentDistance = desiredDistance = averageDistance;
+    position = cam->position();
+    rotation = currentRotation = desiredRotation = cam->rotation();
+    // The camera's own yaw and pitch, signed: unsigned angles between axes would turn a camera
+    // that starts past 180 degrees of yaw (or below the horizon) on its first frame.
+    Vec3 euler = cam->eulerAngles();
+    xDeg = euler.y;
+    yDeg = euler.x > 180 ? euler.x - 360 : euler.x;
+    position =
+        targetObject->position() - (rotation * Vec3::forward() * currentDistance + targetOffset);
+}
+
+bool CameraRotate::ExcludedBottom(float y) const {
+    AppValueController* avc = AppValueController::Instance;
+    if (!avc || !avc->ScreenHeightLimit) return false;
+    return y < static_cast<float>(Screen::height) / avc->ScreenHeightLimitDivideValue;
+}
+
+void CameraRotate::TurnTowardsDesired(float rate) {
+    currentRotation = transform()->rotation();
+    rotation = Quat::Lerp(currentRotation, desiredRotation, zoomDampening * rate);
+    transform()->SetRotation(rotation);
+}
+
+void CameraRotate::LateUpdate() {
+    bool left = Input::GetMouseButton(0);
+    if (Input::GetMouseButton(2) && Input::GetKey("left alt") && Input::GetKey("left ctrl")) {
+        desiredDistance += std::fabs(desiredDistance) * (Input::GetAxis("Mouse Y") * -0.02f *
+                                                         static_cast<float>(zoomSpeed) * 0.125f);
+    } else if (left && Input::isHandheld()) {
+        if (Input::touchCount() > 0 && rotateOnOff > 0) {
+            Touch touch = Input::GetTouch(0);
+            if (ExcludedBottom(touch.position.y)) return;
+            if (touch.phase == TouchPhase::Began) {
+                firstpoint = touch.position;
+                xAngTemp = xDeg;
+                yAngTemp = yDeg;
+            }
+            if (touch.phase != TouchPhase::Moved) {
+                idleTimer = idleSmooth = 0;
+            } else {
+                secondpoint = touch.position;
+                float h = static_cast<float>(Screen::height);
+                float w = static_cast<float>(Screen::width);
+                yDeg = yAngTemp + (secondpoint.y - firstpoint.y) * -120.0f / h;
+                float fling =
+                    touch.deltaTime > 0 ? touch.deltaPosition.magnitude() / touch.deltaTime : 0.0f;
+                yDeg += fling * (touch.deltaPosition.y * ySpeed * Time::deltaTime) * -0.00001f;
+                yDeg =
+                    ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
+                float d = (secondpoint.x - firstpoint.x) * 240.0f / w;
+                if (yDeg > 90 && yDeg < 270) d = -d;
+                float x = xAngTemp + d;
+                if (x <= 0)
+                    x += 360;
+                else if (x > 360)
+                    x -= 360;
+                xDeg = x;
+                if (!IsNan(xDeg) && !IsNan(yDeg)) desiredRotation = Quat::Euler(yDeg, xDeg, 0);
+                TurnTowardsDesired(0.02f);
+                idleTimer = idleSmooth = 0;
+            }
+        }
+    } else if (left) {
+        if (ExcludedBottom(Input::mousePosition().y)) return;
+        xDeg += Input::GetAxis("Mouse X") * xSpeed * 0.02f;
+        yDeg -= Input::GetAxis("Mouse Y") * ySpeed * 0.02f;
+        yDeg = ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
+        desiredRotation = Quat::Euler(yDeg, xDeg, 0);
+        TurnTowardsDesired(0.02f);
+        idleTimer = idleSmooth = 0;
+    } else {
+        idleTimer += 0.02f;
+        if (idleTimer > rotateOnOff && rotateOnOff > 0) {
+            idleSmooth = Mathf::Clamp01(idleSmooth + (idleSmooth + 0.02f) * 0.005f);
+            xDeg += idleSmooth * RotateSpeed * 0.001f;
+        }
+        if (!IsNan(yDeg))
+            yDeg = ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
+        if (!IsNan(xDeg) && !IsNan(yDeg)) desiredRotation = Quat::Euler(yDeg, xDeg, 0);
+        TurnTowardsDesired(0.04f);
+    }
+    Tail();
+}
+
+void CameraRotate::Tail() {
+    desiredDistance -= Input::GetAxis("Mouse ScrollWheel") * 0.02f * static_cast<float>(zoomSpeed) *
+                       std::fabs(desiredDistance);
+    desiredDistance = Mathf::Clamp(desiredDistance, minDistance, maxDistance);
+    currentDistance = Mathf::Lerp(currentDistance, desiredDistance, zoomDampening * 0.02f);
+    Transform* target = targetObject.get();
+    if (!target) return;
+    position = target->position() - (rotation * Vec3::forward() * currentDistance + targetOffset);
+    if (!AnyNan(position)) transform()->SetPosition(position);
+}
+
+}  // namespace riderduel

@@ -1,0 +1,129 @@
+#include "game/rewards/ui_coin_animation.h"
+
+#include <algorithm>
+
+#include "engine/data/template.h"
+#include "game/app/app_value_controller.h"
+#include "game/services/sound_hooks.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+Vec3 Approach(Vec3 p, Vec2 target, float k) {
+    return Vec3{p.x + (target.x - p.x) * k, p.y + (target.y - p.y) * k, 0};
+}
+Vec2 XY(Vec3 v) {
+    return Vec2{v.x, v.y};
+}
+}  // namespace
+
+void UICoinAnimation::SetRewardButton() {
+    AppValueController* avc = AppValueController::Instance;
+    if (avc) {
+        if (shop) {
+            WhichPlus = "+";
+            firstCount = avc->MONEY;
+            finalCount = avc->MONEY + avc->StabilSpendCoin;
+        }
+        if (succses) {
+            WhichPlus = "+";
+            firstCount = avc->CurrentLevelWinCoin;
+            finalCount = 2 * avc->CurrentLevelWinCoin;
+        }
+        if (chest) {
+            WhichPlus.clear();
+            firstCount = avc->MONEY;
+            finalCount = avc->MONEY + avc->RewardedCoin;
+        }
+    }
+    ++runsStarted_;
+    StartRoutine(SpawnCoins(), "UICoinAnimation.SpawnCoins");
+}
+
+Routine UICoinAnimation::SpawnCoins() {
+    if (SpawnCoinCount < 1) {
+        // No coin would ever arrive: complete at once instead of leaving the overlay up.
+        OnCoinAnimationComplete();
+        co_return;
+    }
+    if (GameObject* block = RayBlockImage.get()) block->SetActive(true);
+    RandomPositions.clear();
+    for (int i = 0; i < SpawnCoinCount; ++i)
+        RandomPositions.push_back(Random::insideUnitCircle() * CircleOffset);
+    for (int i = 0; i < SpawnCoinCount; ++i) {
+        GameObject* original = CoinPrefab.get();
+        Transform* parent = CoinsParent.get();
+        RectTransform* from = RewardButtonRectTransform.get();
+        if (!original || !parent) break;
+        GameObject* coin = Instantiate(original, parent);
+        coin->name = Str("Coin", i);
+        coin->SetActive(true);
+        if (from) coin->transform()->SetPosition(from->transform()->position());
+        if (i == SpawnCoinCount - 1) {
+            co_await CoinAnimation(Ref<GameObject>(coin), i);
+            OnCoinAnimationComplete();
+        } else {
+            co_await Wait(kSpawnInterval);
+            StartRoutine(CoinAnimation(Ref<GameObject>(coin), i), "UICoinAnimation.CoinAnimation");
+        }
+    }
+}
+
+Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
+    float t1 = 0;
+    for (;;) {
+        float dt = Time::deltaTime;
+        t1 += dt;
+        GameObject* coin = coinPrefab.get();
+        RectTransform* from = RewardButtonRectTransform.get();
+        if (coin && from && index < static_cast<int>(RandomPositions.size())) {
+            Vec2 target =
+                RandomPositions[static_cast<size_t>(index)] + XY(from->transform()->position());
+            float k = Mathf::Clamp01(dt * FirstLerpSpeed);
+            coin->transform()->SetPosition(Approach(coin->transform()->position(), target, k));
+        }
+        co_await NextFrame();
+        if (t1 >= TimerCount) break;
+    }
+    // The counter starts counting with the first coin's flight.
+    if (index == 0) PlaySoundEffect(SoundID::Coins);
+    float t2 = 0;
+    for (;;) {
+        float dt = Time::deltaTime;
+        t2 += dt;
+        GameObject* coin = coinPrefab.get();
+        RectTransform* to = FinalTransform.get();
+        if (coin && to) {
+            Vec2 target = XY(to->transform()->localPosition());
+            if (Transform* up = to->transform()->parent())
+                target = target + XY(up->localPosition());
+            float k = Mathf::Clamp01(dt * FinalLerpSpeed);
+            coin->transform()->SetLocalPosition(
+                Approach(coin->transform()->localPosition(), target, k));
+        }
+        int shown = firstCount + static_cast<int>(static_cast<float>(finalCount - firstCount) *
+                                                  std::min(t2 * 1.5f, 1.0f));
+        if (Text* text = CoinCountText.get()) text->text = Str(WhichPlus, shown);
+        co_await NextFrame();
+        if (t2 >= static_cast<float>(FinalTimerCount)) break;
+    }
+    if (Text* text = CoinCountText.get()) text->text = Str(finalCount);
+    if (index == 0) PlaySoundEffect(SoundID::Coins);  // once, as the first coin lands
+    co_await NextFrame();
+}
+
+void UICoinAnimation::OnCoinAnimationComplete() {
+    AppValueController* avc = AppValueController::Instance;
+    if (chest && avc) {
+        int credited = avc->RewardedCoin;
+        avc->GameMoneyEconomy(credited);
+        avc->RewardedCoin = 0;
+        Log::Info(Str("chest coins credited: ", credited, ", MONEY ", avc->MONEY));
+    }
+    if (GameObject* block = RayBlockImage.get()) block->SetActive(false);
+    ++runsCompleted_;
+}
+
+}  // namespace riderduel

@@ -1,0 +1,433 @@
+#include "game/rewards/ui_store.h"
+
+#include "engine/data/fields.h"
+#include "engine/data/template.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/ui_event.h"
+#include "game/app/app_value_controller.h"
+#include "game/rewards/rider_outfit.h"
+#include "game/rewards/store_pictures.h"
+#include "game/rewards/ui_coin_animation.h"
+#include "game/services/sound_hooks.h"
+#include "game/ui/screen_requests.h"
+#include "game/ui/ui_prefab_names.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+namespace {
+Color ColorOf(const float (&c)[4]) {
+    return Color{c[0], c[1], c[2], c[3]};
+}
+void SetActive(const Ref<GameObject>& go, bool active) {
+    if (GameObject* g = go.get()) g->SetActive(active);
+}
+void SetText(const Ref<Text>& text, const std::string& value) {
+    if (Text* t = text.get()) t->text = value;
+}
+int Price() {
+    return AppValueController::Instance ? AppValueController::Instance->StabilSpendCoin : 0;
+}
+
+// What was charged before a roulette, so a roulette cut short is completed on the next visit.
+struct PendingUnlock {
+    int category = 0;
+    int price = 0;
+    int moneyBefore = 0;  // the stored coins before the charge
+    template <class V>
+    void fields(V& v) {
+        v("category", category);
+        v("price", price);
+        v("moneyBefore", moneyBefore);
+    }
+};
+}  // namespace
+
+void ResumeItemPrice() {
+    AppValueController* avc = AppValueController::Instance;
+    if (!avc || !Prefs::HasKey(UIStore::kItemPriceKey)) return;
+    int stored = Prefs::GetInt(UIStore::kItemPriceKey);
+    if (stored > 0) avc->StabilSpendCoin = stored;
+}
+
+float UIStore::HopInterval(float a, float b, float x) {
+    float c = Mathf::Clamp01(x);
+    float s = 3 * c * c - 2 * c * c * c;
+    return 0.4f * (b * s + a * (1 - s));
+}
+
+void UIStore::Awake() {
+    ResumeItemPrice();
+    CheckAndUpdateDataset();
+    ResumePendingUnlock();
+}
+
+void UIStore::OnEnable() {
+    UIUpdate();
+}
+
+void UIStore::Start() {
+    CreateStore();
+    CreateItems(0);
+}
+
+void UIStore::Update() {
+    if (!AnimationTimerActive) return;
+    if (timeTemp <= 0)
+        AnimationTimerActive = false;
+    else
+        timeTemp -= Time::deltaTime;
+}
+
+// --- dataset ---------------------------------------------------------------------------------
+
+bool UIStore::ReadStored(Stores& out) {
+    std::string text = Prefs::GetString(UIStoreItemsName);
+    std::string error = ParseStoreDocument(text, out);
+    if (error.empty()) return true;
+    std::string aside = UIStoreItemsName + kRejectedSuffix;
+    Log::Error(Str("stored \"", UIStoreItemsName, "\" cannot be used: ", error,
+                   "; the designers' dataset is used for this run and the stored text is kept "
+                   "under \"",
+                   aside, "\""));
+    if (Prefs::GetString(aside) != text) Prefs::SetString(aside, text);
+    return false;
+}
+
+void UIStore::UseDesignersDataset() {
+    // The same round trip a stored copy takes, without storing it.
+    Stores copy;
+    if (ParseStoreDocument(WriteJson(storesSave), copy).empty()) storesCurrent = std::move(copy);
+}
+
+void UIStore::CheckAndUpdateDataset() {
+    readFailed_ = false;
+    if (Prefs::HasKey(UIStoreItemsName))
+        GetParkSystem();
+    else
+        SaveDataset(false);
+}
+
+void UIStore::GetParkSystem() {
+    // A stored document is used as it stands and not rewritten until the player changes
+    // something: rewriting it here would drop members this version does not know.
+    Stores read;
+    if (ReadStored(read)) {
+        storesCurrent = std::move(read);
+        return;
+    }
+    readFailed_ = true;
+    UseDesignersDataset();
+}
+
+void UIStore::SaveDataset(bool IsUpdate) {
+    Prefs::SetString(UIStoreItemsName, WriteJson(IsUpdate ? storesCurrent : storesSave));
+    Stores back;
+    if (ReadStored(back)) storesCurrent = std::move(back);
+}
+
+void UIStore::ResumePendingUnlock() {
+    if (!Prefs::HasKey(kPendingUnlockKey)) return;
+    PendingUnlock pending;
+    ReadResult r = ReadJsonText(Prefs::GetString(kPendingUnlockKey), pending, kPendingUnlockKey);
+    Prefs::DeleteKey(kPendingUnlockKey);
+    AppValueController* avc = AppValueController::Instance;
+    if (!r || !avc) {
+        Log::Error(Str("\"", kPendingUnlockKey, "\" cannot be completed: ",
+                       r ? std::string("no AppValueController") : r.error));
+        return;
+    }
+    if (Prefs::GetInt(avc->MONEYName) == pending.moneyBefore) {
+        Log::Info("an unlock interrupted before its charge was dropped; no coins were taken");
+        return;
+    }
+    Category* category =
+        pending.category >= 0 &&
+                pending.category < static_cast<int>(storesCurrent.categories.size())
+            ? &storesCurrent.categories[static_cast<size_t>(pending.category)]
+            : nullptr;
+    std::vector<size_t> locked;
+    if (category)
+        for (size_t i = 0; i < category->items.size(); ++i)
+            if (!category->items[i].isBuyed) locked.push_back(i);
+    if (locked.empty()) {
+        avc->GameMoneyEconomy(pending.price);
+        Log::Info(Str("an interrupted unlock found no locked item; ", pending.price,
+                      " coins were given back"));
+        return;
+    }
+    // A fresh draw: the roulette had not decided when it was cut short.
+    Items& won =
+        category
+            ->items[locked[static_cast<size_t>(Random::Range(0, static_cast<int>(locked.size())))]];
+    for (Items& item : category->items) item.isSelected = false;
+    won.isBuyed = true;
+    won.isSelected = true;
+    Prefs::SetString(kCurrentPlayerNameKey, won.ItemName);
+    Log::Info(Str("SATIN ALINDI -> ", won.ItemName));
+    SaveDataset(true);
+}
+
+// --- tabs and grid ---------------------------------------------------------------------------
+
+Category* UIStore::shownCategory() {
+    if (CurrentCategoryIndex < 0 ||
+        CurrentCategoryIndex >= static_cast<int>(storesCurrent.categories.size()))
+        return nullptr;
+    return &storesCurrent.categories[static_cast<size_t>(CurrentCategoryIndex)];
+}
+
+void UIStore::CreateStore() {
+    Transform* tabs = CategoryParent.get();
+    if (!tabs) return;
+    Ref<UIStore> self(this);
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        Button* button = tabs->GetChild(i)->gameObject()->GetComponent<Button>();
+        if (!button) continue;
+        button->onClick.AddListener([self, i] {
+            if (UIStore* store = self.get()) store->CreateItems(i);
+        });
+    }
+}
+
+void UIStore::ShowTabs() {
+    Transform* tabs = CategoryParent.get();
+    if (!tabs) return;
+    for (int i = 0; i < tabs->childCount(); ++i)
+        if (Image* image = tabs->GetChild(i)->gameObject()->GetComponent<Image>())
+            image->color = i == CurrentCategoryIndex ? TabSelectedColor : TabColor;
+}
+
+void UIStore::CreateItems(int categoryIndex) {
+    if (AnimationTimerActive) return;
+    if (Transform* grid = ItemParent.get()) {
+        for (int i = grid->childCount() - 1; i >= 0; --i) {
+            GameObject* cell = grid->GetChild(i)->gameObject();
+            cell->SetActive(false);
+            Destroy(cell);
+        }
+    }
+    CurrentCategoryIndex = categoryIndex;
+    ShowTabs();
+    Category* category = shownCategory();
+    bool empty = !category || category->items.empty();
+    if (Text* message = EmptyCategoryText.get()) {
+        message->gameObject()->SetActive(empty);
+        message->text = kEmptyCategoryMessage;
+    }
+    GameObject* cellTemplate = UIStoreItemPrefab.get();
+    if (category && cellTemplate && ItemParent.get()) {
+        Ref<UIStore> self(this);
+        for (size_t i = 0; i < category->items.size(); ++i) {
+            const Items& item = category->items[i];
+            GameObject* go = Instantiate(cellTemplate, ItemParent.get());
+            go->name = Str("Item", i);
+            go->SetActive(true);
+            auto* cell = go->GetComponent<riderduel::UIStoreItemPrefab>();
+            if (!cell) continue;
+            cell->ItemProperties = item;
+            cell->Index = static_cast<int>(i);
+            if (Image* picture = cell->ItemSprite.get())
+                picture->sprite = StorePicture(item.ItemSprite.instanceID);
+            SetText(cell->ItemNameText, item.ItemInspectorName);
+            SetActive(cell->LockBG, !item.isBuyed);
+            if (Image* outline = cell->Outline.get())
+                outline->color = ColorOf(item.isBuyed && item.isSelected ? kYellow : kGreen);
+            if (Button* button = go->GetComponent<Button>()) {
+                int index = static_cast<int>(i);
+                button->onClick.AddListener([self, index] {
+                    if (UIStore* store = self.get()) store->SetSelect(index);
+                });
+            }
+        }
+    }
+    CheckNotPurchased();
+}
+
+void UIStore::CheckNotPurchased() {
+    NotPurchasedItems.clear();
+    if (Category* category = shownCategory())
+        for (const Items& item : category->items)
+            if (!item.isBuyed) NotPurchasedItems.push_back(item);
+}
+
+// --- selecting and unlocking -----------------------------------------------------------------
+
+void UIStore::SetSelect(int index) {
+    if (AnimationTimerActive) return;
+    Category* category = shownCategory();
+    if (!category || index < 0 || index >= static_cast<int>(category->items.size())) return;
+    std::string name = category->items[static_cast<size_t>(index)].ItemName;
+    for (const Items& item : category->items)
+        if (item.ItemName == name && !item.isBuyed) return;
+    for (Items& item : category->items) item.isSelected = false;
+    for (Items& item : category->items) {
+        if (item.ItemName != name) continue;
+        item.isSelected = true;
+        Prefs::SetString(kCurrentPlayerNameKey, name);
+        Log::Info(Str("TIKLANDI -> ", name));
+    }
+    SaveDataset(true);
+    CreateItems(CurrentCategoryIndex);
+    UIUpdate();
+    ApplySelectionToRider();
+}
+
+void UIStore::SetBuy(int ItemIndex) {
+    if (AnimationTimerActive) return;
+    Category* category = shownCategory();
+    if (!category || ItemIndex < 0 || ItemIndex >= static_cast<int>(NotPurchasedItems.size()))
+        return;
+    for (Items& item : category->items) item.isSelected = false;
+    std::string name = NotPurchasedItems[static_cast<size_t>(ItemIndex)].ItemName;
+    int position = 0;
+    for (size_t i = 0; i < category->items.size(); ++i) {
+        Items& item = category->items[i];
+        if (item.ItemName != name) continue;
+        item.isBuyed = true;
+        Log::Info(Str("SATIN ALINDI -> ", name));
+        position = static_cast<int>(i);
+    }
+    SetSelect(position);
+    SaveDataset(true);
+    CreateItems(CurrentCategoryIndex);
+    UIUpdate();
+}
+
+void UIStore::SetUnlockRandomButton() {
+    if (AnimationTimerActive) return;
+    AppValueController* avc = AppValueController::Instance;
+    if (!avc) return;
+    int price = avc->StabilSpendCoin;
+    if (!avc->GameMoneyEconomyIsEnoughMoneyForBuy(-price)) {
+        Log::Info("PARAN YETMİYOR");
+        return;
+    }
+    if (Button* b = UnlockButton.get()) b->interactable = true;
+    if (!NotPurchasedItems.empty()) {
+        // Written before the charge: a run that ends before the roulette has stored its item
+        // completes the unlock on the next visit (or drops it when the charge never happened).
+        PendingUnlock pending{CurrentCategoryIndex, price, Prefs::GetInt(avc->MONEYName)};
+        Prefs::SetString(kPendingUnlockKey, WriteJson(pending));
+        if (!avc->GameMoneyEconomy(-price)) {
+            Prefs::DeleteKey(kPendingUnlockKey);
+            UIUpdate();
+            return;
+        }
+        if (UICoinAnimation* coins = SpendCoinAnimation.get()) {
+            coins->WhichPlus.clear();
+            coins->firstCount = avc->MONEY + price;
+            coins->finalCount = avc->MONEY;
+            coins->SetRewardButton();
+        }
+    }
+    avc->StabilSpendCoin += IncreaseValue;
+    Prefs::SetInt(kItemPriceKey, avc->StabilSpendCoin);
+    Log::Info(Str(Prefs::GetInt(kItemPriceKey)));
+    StartRoutine(SetRandomSelectButtonAnimation(), "UIStore.SetRandomSelectButtonAnimation");
+    UIUpdate();
+}
+
+void UIStore::ResetRandomSelectAnimation() {
+    timeTemp = 0;
+    AnimationTimerActive = false;
+}
+
+Routine UIStore::SetRandomSelectButtonAnimation() {
+    SetActive(BlockImage, true);
+    ResetRandomSelectAnimation();
+    AnimationTimerActive = true;
+    timeTemp = time;
+    lastDrawn_ = 0;
+    hops_ = 0;
+    if (NotPurchasedItems.empty()) {
+        Log::Info("ITEM BITTI");
+        co_await Wait(1);
+        SetActive(BlockImage, false);
+        UIUpdate();
+        co_return;
+    }
+    while (AnimationTimerActive) {
+        t += Time::deltaTime;
+        OUT = HopInterval(startValue, endValue, t);
+        std::vector<riderduel::UIStoreItemPrefab*> cells;
+        if (Transform* grid = ItemParent.get())
+            for (int i = 0; i < grid->childCount(); ++i)
+                if (auto* cell = grid->GetChild(i)
+                                     ->gameObject()
+                                     ->GetComponent<riderduel::UIStoreItemPrefab>())
+                    if (!cell->gameObject()->destroyRequested()) cells.push_back(cell);
+        for (auto* cell : cells)
+            if (!cell->ItemProperties.isBuyed)
+                if (Image* outline = cell->Outline.get()) outline->color = ColorOf(kGreen);
+        int count = static_cast<int>(NotPurchasedItems.size());
+        int r = Random::Range(0, count);
+        if (r == lastDrawn_) r = Random::Range(0, count);
+        Items& drawn = NotPurchasedItems[static_cast<size_t>(r)];
+        for (auto* cell : cells) {
+            if (cell->ItemProperties.ItemName != drawn.ItemName) continue;
+            if (Image* outline = cell->Outline.get()) {
+                outline->gameObject()->SetActive(true);
+                outline->color = ColorOf(kRed);
+            }
+        }
+        drawn.isSelected = true;
+        PlaySoundEffect(SoundID::RouletteTick);
+        lastDrawn_ = r;
+        ++hops_;
+        PlaySoundEffect(SoundID::RouletteTick);
+        co_await Wait(OUT);
+    }
+    OUT = 0;
+    t = 0;
+    SetBuy(lastDrawn_);
+    Prefs::DeleteKey(kPendingUnlockKey);
+    co_await NextFrame();
+    co_await Wait(1);
+    SetActive(BlockImage, false);
+    // The paid coins have reached the button by now; they leave with the roulette.
+    if (UICoinAnimation* coins = SpendCoinAnimation.get())
+        if (Transform* layer = coins->CoinsParent.get())
+            for (int i = layer->childCount() - 1; i >= 0; --i)
+                Destroy(layer->GetChild(i)->gameObject());
+    UIUpdate();
+}
+
+// --- display ---------------------------------------------------------------------------------
+
+void UIStore::UIUpdate() {
+    AppValueController* avc = AppValueController::Instance;
+    bool enough = avc && avc->GameMoneyEconomyIsEnoughMoneyForBuy(-avc->StabilSpendCoin);
+    if (!enough) Log::Info("PARAN YETMİYOR");
+    if (Button* b = UnlockButton.get()) b->interactable = enough;
+    SetText(CoinCountText, Str(avc ? avc->MONEY : 0));
+    SetText(RewardCoinText, Str("+", Price()));
+    SetText(UnlockRandomCoinText, Str("+", Price()));
+    SetText(UnlockButtonText, kUnlockCaption);
+}
+
+void UIStore::ApplySelectionToRider() {
+    ApplyStoreOutfitToPlayer(storesCurrent);
+}
+
+void UIStore::SetBackButton() {
+    ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+}
+
+void UIStore::RegisterButtonHandlers() {
+    auto on = [](void (UIStore::*method)()) {
+        return [method](GameObject& target, const std::string&) {
+            UIStore* screen = target.GetComponentInParent<UIStore>();
+            if (!screen) return false;
+            (screen->*method)();
+            return true;
+        };
+    };
+    UiEvent::RegisterHandler("UIStore.SetBackButton", on(&UIStore::SetBackButton));
+    UiEvent::RegisterHandler("UIStore.SetUnlockRandomButton", on(&UIStore::SetUnlockRandomButton));
+    UiEvent::RegisterHandler("UIStore.SetADSRewardCoinButton",
+                             on(&UIStore::SetADSRewardCoinButton));
+}
+
+}  // namespace riderduel

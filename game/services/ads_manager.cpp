@@ -1,0 +1,95 @@
+#include "game/services/ads_manager.h"
+
+#include "game/app/app_value_controller.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_controller.h"
+#include "game/services/game_analytics_manager.h"
+#include "game/services/sound_hooks.h"
+#include "game/ui/screen_requests.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+void AdsManager::Awake() {
+    if (Instance && Instance != this) {
+        rd::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::Start() {
+    if (Instance != this) return;
+    gameID = gameIDAndroid;
+    RewardedVideo& service = RewardedVideo::Get();
+    RewardedVideoDesc desc = service.desc();
+    desc.placements = {Rewarded_Android};
+    desc.pictures = VideoPictures;
+    desc.videoSeconds = VideoSeconds;
+    service.Configure(desc);
+    service.AddListener(this);
+    service.Initialize(gameID, testMode);
+}
+
+void AdsManager::OnDestroy() {
+    RewardedVideo::Get().RemoveListener(this);
+    if (Instance == this) Instance = nullptr;
+}
+
+void AdsManager::ReportFailedShow(const char* reason) {
+    if (GameAnalyticsManager* a = GameAnalyticsManager::Instance)
+        a->AnalyticADSTracker(true, GAAdAction::FailedShow, GAAdType::RewardedVideo,
+                              whichRewardSelect, 0, reason);
+}
+
+void AdsManager::ShowAdReward(const std::string& rewardedName) {
+    whichRewardSelect = rewardedName;
+    RewardedVideo& service = RewardedVideo::Get();
+    if (!service.IsReady(Rewarded_Android)) {
+        ReportFailedShow("not-ready");
+        return;
+    }
+    service.Show(Rewarded_Android);
+    if (GameAnalyticsManager* a = GameAnalyticsManager::Instance) a->GameAnalyticStartTimer();
+}
+
+void AdsManager::ContinueToMenu() {
+    // Through the match flow's own continuation: if the failed screen's countdown continues
+    // too, the later set-up replaces the earlier one and one pair of riders stands.
+    if (GameManager* gm = GameManager::Instance) gm->SetupNextDuel();
+    ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+}
+
+void AdsManager::OnAdsDidFinish(const std::string&, rd::ShowResult showResult) {
+    if (whichRewardSelect.empty()) return;
+    if (showResult != rd::ShowResult::Finished) {
+        ReportFailedShow(showResult == rd::ShowResult::Skipped ? "skipped" : "failed");
+    } else {
+        if (whichRewardSelect.find(reward2X) != std::string::npos) {
+            if (AppValueController* values = AppValueController::Instance) {
+                values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+                Log::Info(Str("AdsManager: ", whichRewardSelect, " granted, ", values->MONEYName,
+                              " ", values->MONEY));
+            }
+            PlaySoundEffect(SoundID::Coins);
+            ContinueToMenu();
+        } else if (whichRewardSelect.find(rewardNextLevel) != std::string::npos) {
+            if (LevelController* levels = LevelController::Instance) {
+                levels->NextLevel();
+                Log::Info(Str("AdsManager: ", whichRewardSelect, " granted, level counter ",
+                              levels->LevelCounterIndex));
+            }
+            ContinueToMenu();
+        }
+        GameAnalyticsManager* a = GameAnalyticsManager::Instance;
+        long long elapsed = a ? a->GameAnalyticStopTimer() : 0;
+        if (a)
+            a->AnalyticADSTracker(true, GAAdAction::Show, GAAdType::RewardedVideo,
+                                  whichRewardSelect, elapsed);
+    }
+    whichRewardSelect.clear();
+}
+
+}  // namespace riderduel

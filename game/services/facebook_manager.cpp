@@ -1,0 +1,52 @@
+#include "game/services/facebook_manager.h"
+
+#include "engine/services/social_sdk.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+void FacebookManager::Awake() {
+    if (Instance && Instance != this) {
+        rd::Destroy(gameObject());
+    } else {
+        Instance = this;
+        DontDestroyOnLoad(gameObject());
+    }
+    // A second manager still reports the activation once before it goes.
+    FacebookActiveted();
+}
+
+void FacebookManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void FacebookManager::FacebookActiveted() {
+    SocialSdk& sdk = SocialSdk::Get();
+    if (sdk.IsInitialized()) {
+        sdk.ActivateApp();
+        return;
+    }
+    // The callbacks outlive a manager that removes itself: they go through a handle.
+    Ref<FacebookManager> self(this);
+    sdk.Init(
+        [self] {
+            if (FacebookManager* m = self.get()) m->InitCallback();
+        },
+        [self](bool isGameShown) {
+            if (FacebookManager* m = self.get()) m->OnHideGame(isGameShown);
+        });
+}
+
+void FacebookManager::InitCallback() {
+    if (SocialSdk::Get().IsInitialized())
+        SocialSdk::Get().ActivateApp();
+    else
+        Log::Error("FACEBOOK DOES'T FacebookActiveted");
+}
+
+void FacebookManager::OnHideGame(bool isGameShown) {
+    Time::timeScale = isGameShown ? 1.0f : 0.0f;
+}
+
+}  // namespace riderduel

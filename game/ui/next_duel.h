@@ -1,0 +1,9 @@
+#pragma once
+namespace riderduel {
+
+// The continuation of a result screen: the next duel's set-up, run by the match flow so that it
+// outlives the screen that started it (a second call while one runs replaces it: one pair of
+// riders). Logged when the scene has no match flow.
+void StartNextDuelSetup();
+
+}  // namespace riderduel

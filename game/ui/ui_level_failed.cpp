@@ -1,0 +1,99 @@
+#include "game/ui/ui_level_failed.h"
+
+#include <cmath>
+
+#include "engine/tween/tween.h"
+#include "game/app/app_value_controller.h"
+#include "game/services/ads_manager.h"
+#include "game/ui/captions.h"
+#include "game/ui/next_duel.h"
+#include "game/ui/screen_requests.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_text.h"
+
+namespace riderduel {
+
+using namespace rd;
+
+void UILevelFailed::OnEnable() {
+    UIUpdate();
+}
+
+void UILevelFailed::UIUpdate() {
+    if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(false);
+    SetLanguage();
+}
+
+void UILevelFailed::SetLanguage() {
+    SetText(LevelFailedText, Caption("LevelFailedText"));
+    SetText(ClaimRewardsText, Caption("NextLevel"));
+    SetText(NoThanksText, Caption("NoThanksText"));
+}
+
+void UILevelFailed::Start() {
+    if (UIManager* ui = UIManager::Instance) ui->UIPopupDestroyPrefabTransform();
+    StartRoutine(WaitForNoThanks(), "UILevelFailed.WaitForNoThanks");
+    HeardEnum = StartRoutine(HeartTimer(), "UILevelFailed.HeartTimer");
+    if (AppValueController* values = AppValueController::Instance)
+        values->GameMoneyEconomy(values->CurrentLevelWinCoin / 2);
+}
+
+Routine UILevelFailed::WaitForNoThanks() {
+    co_await Wait(kNoThanksDelay);
+    if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(true);
+}
+
+Routine UILevelFailed::HeartTimer() {
+    remaining_ = kCountdown;
+    if (Image* heart = HeartFull.get()) {
+        Ref<Image> h(heart);
+        heartTween_ = world()
+                          .System<Tween>()
+                          .Float([h] { return h ? h->fillAmount : 0.0f; },
+                                 [h](float v) {
+                                     if (Image* img = h.get()) img->fillAmount = v;
+                                 },
+                                 0, kCountdown)
+                          .SetEase(Ease::Linear)
+                          .SetTarget(heart);
+    }
+    while (remaining_ > 0) {
+        remaining_ -= Time::deltaTime;
+        // Whole seconds, never below 0 ("-0" would show for the last fraction of a frame).
+        SetText(HeartCounterText, Str(std::lround(std::fmax(remaining_, 0.0f))));
+        co_await NextFrame();
+    }
+    remaining_ = 0;
+    SetText(HeartCounterText, "0");
+    if (Button* b = RewardedButton.get()) b->gameObject()->SetActive(false);
+    // This routine is ending: the continuation must not try to stop it.
+    HeardEnum = {};
+    SetNoThanksButton();
+}
+
+void UILevelFailed::StopCountdown() {
+    if (HeardEnum.running()) StopRoutine(HeardEnum);
+    heartTween_.Kill();
+}
+
+void UILevelFailed::UIChange(int index) {
+    ScreenRequests::Current().UICreatePrefabs(index);
+}
+
+void UILevelFailed::SetRewardButton() {
+    // A finished video continues the game from the advertising side; should the countdown also
+    // run out before this screen is gone, the match flow's set-up replaces the first one and
+    // the screen request is dropped, so one pair of riders is built and one menu opens.
+    if (AdsManager* ads = AdsManager::Instance)
+        ads->ShowAdReward(ads->rewardNextLevel);
+    else
+        Log::Warning("no AdsManager: skipping the level cannot be offered");
+}
+
+void UILevelFailed::SetNoThanksButton() {
+    StopCountdown();
+    StartNextDuelSetup();
+    UIChange(static_cast<int>(UIPrefabNames::MainMenu));
+}
+
+}  // namespace riderduel

@@ -1,0 +1,47 @@
+#pragma once
+// The settings popup: sound (effects and music together) and haptics switches, each button
+// coloured by its stored state, the three legal links, and okay, which closes the popup and
+// gives back the screen underneath (the menu's block image goes, the gameplay screen's settings
+// button works again).
+//
+// Stored: "SoundIndex" and "MusicIndex" as "1" / "0" (sound is on when the text contains "1");
+// haptics through VibrationsController ("VibrateActive": "Active" / "Deactive").
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+
+namespace riderduel {
+
+class UIPopupSettings : public rd::Component {
+public:
+    rd::Ref<rd::Image> SoundButtonImage;
+    rd::Ref<rd::Image> VibrateButtonImage;
+    rd::Color ActiveColor{0.3f, 0.78f, 0.35f, 1};
+    rd::Color DeActiveColor{0.55f, 0.57f, 0.62f, 1};
+
+    template <class V>
+    void fields(V& v) {
+        v("SoundButtonImage", SoundButtonImage);
+        v("VibrateButtonImage", VibrateButtonImage);
+        v("ActiveColor", ActiveColor);
+        v("DeActiveColor", DeActiveColor);
+    }
+
+    void OnEnable() override;
+
+    void UIUpdate();
+    void CheckSprites();
+    void SetSoundButton();
+    void SetVibrateButton();
+    void SetOkayButton();
+    void PrivacyButton();
+    void UserAgreementButton();
+    void LicenseAgreementButton();
+
+    // Whether sound is on by the stored "SoundIndex" text (a missing key reads as off).
+    static bool SoundOn();
+
+private:
+    void Paint(const rd::Ref<rd::Image>& image, bool on);
+};
+
+}  // namespace riderduel

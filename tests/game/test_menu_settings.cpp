@@ -1,0 +1,185 @@
+// The main menu and the settings popup in the game scene: the level and coin lines, the switches
+// stored as "1"/"0" and "Active"/"Deactive" and still there after a restart on the same store
+// file, okay giving back the screen underneath, and links opened only when they are http(s).
+#include "engine/core/device.h"
+#include "engine/prefs/prefs.h"
+#include "game/app/app_value_controller.h"
+#include "game/match/level_controller.h"
+#include "game/services/vibrations_controller.h"
+#include "screens_fixture.h"
+
+namespace riderduel {
+namespace {
+
+using namespace rd;
+
+class MenuAndSettings : public testing::ScreensScene {
+protected:
+    void TearDown() override {
+        Device::SetUrlOpener(nullptr);
+        ScreensScene::TearDown();
+    }
+    UIPopupSettings* Settings() {
+        UIMainMenu* menu = Shown<UIMainMenu>();
+        EXPECT_TRUE(menu);
+        if (!menu) return nullptr;
+        Tap(Child(menu, "TopBar/SettingButton"));
+        EXPECT_TRUE(Until([] { return Shown<UIPopupSettings>() != nullptr; }));
+        Run(0.35f);
+        return Shown<UIPopupSettings>();
+    }
+    GameObject* SoundButton(UIPopupSettings* p) { return p->SoundButtonImage->gameObject(); }
+    GameObject* VibrateButton(UIPopupSettings* p) { return p->VibrateButtonImage->gameObject(); }
+    bool On(UIPopupSettings* p, const Ref<Image>& image) { return image->color == p->ActiveColor; }
+};
+
+TEST_F(MenuAndSettings, MenuShowsTheLevelOneBasedAndTheStoredCoins) {
+    struct Case {
+        int index;
+        int coins;
+        const char* level;
+        const char* shown;
+    };
+    UseStoreFile();
+    for (Case c : {Case{0, 0, "LEVEL 1", "0"}, Case{4, 20000, "LEVEL 5", "20000"}}) {
+        Prefs::SetInt("LevelCurrentIndex", c.index);
+        Prefs::SetInt("MONEY", c.coins);
+        Restart();
+        UIMainMenu* menu = Shown<UIMainMenu>();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->LevelText->text, c.level);
+        EXPECT_EQ(menu->CoinText->text, c.shown);
+    }
+}
+
+TEST_F(MenuAndSettings, SwitchesAreStoredAndSurviveARestart) {
+    UseStoreFile();
+    Boot();
+    UIPopupSettings* p = Settings();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(On(p, p->SoundButtonImage));
+    EXPECT_TRUE(On(p, p->VibrateButtonImage));
+    Tap(SoundButton(p));
+    Tap(VibrateButton(p));
+    EXPECT_EQ(Prefs::GetString("SoundIndex"), "0");
+    EXPECT_EQ(Prefs::GetString("MusicIndex"), "0");
+    EXPECT_EQ(Prefs::GetString("VibrateActive"), "Deactive");
+    EXPECT_FALSE(On(p, p->SoundButtonImage));
+    EXPECT_FALSE(On(p, p->VibrateButtonImage));
+
+    Restart();
+    EXPECT_EQ(Prefs::GetString("SoundIndex"), "0");
+    EXPECT_EQ(Prefs::GetString("VibrateActive"), "Deactive");
+    p = Settings();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(On(p, p->SoundButtonImage)) << "the popup shows the stored state";
+    EXPECT_FALSE(On(p, p->VibrateButtonImage));
+    Tap(VibrateButton(p));
+    EXPECT_EQ(Prefs::GetString("VibrateActive"), "Active");
+    EXPECT_TRUE(On(p, p->VibrateButtonImage));
+}
+
+TEST_F(MenuAndSettings, SoundButtonTogglesBothKeysAndAMissingKeyReadsAsOff) {
+    Boot();
+    UIPopupSettings* p = Settings();
+    ASSERT_TRUE(p);
+    Tap(SoundButton(p));
+    Tap(SoundButton(p));
+    EXPECT_EQ(Prefs::GetString("SoundIndex"), "1");
+    EXPECT_EQ(Prefs::GetString("MusicIndex"), "1");
+    EXPECT_TRUE(On(p, p->SoundButtonImage));
+
+    Prefs::DeleteKey("SoundIndex");
+    p->CheckSprites();
+    EXPECT_FALSE(On(p, p->SoundButtonImage));
+    Tap(SoundButton(p));
+    EXPECT_EQ(Prefs::GetString("SoundIndex"), "1");
+    EXPECT_EQ(Prefs::GetString("MusicIndex"), "1");
+}
+
+TEST_F(MenuAndSettings, OkayGivesBackTheMenuUnderneath) {
+    Boot();
+    UIMainMenu* menu = Shown<UIMainMenu>();
+    ASSERT_TRUE(menu);
+    UIPopupSettings* p = Settings();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(menu->BlockImage->gameObject()->activeSelf());
+    Tap(Child(p, "Panel/OkayButton"));
+    Frames(1);
+    EXPECT_FALSE(world->FindObjectOfType<UIPopupSettings>());
+    EXPECT_FALSE(menu->BlockImage->gameObject()->activeSelf());
+    // The menu answers again.
+    Tap(Child(menu, "StoreButton"));
+    EXPECT_TRUE(
+        Until([this] { return ui().CurrentScreen() && ui().CurrentScreen()->name == "UIStore"; }));
+}
+
+TEST_F(MenuAndSettings, GameplaySettingsButtonComesBackWithOkayOrWhenThePopupNeverCame) {
+    Boot();
+    UIGamePlay* play = Open<UIGamePlay>(UIPrefabNames::UIGameplay);
+    ASSERT_TRUE(play);
+    Button* setting = play->SettingButton.get();
+    // Okay over the gameplay screen re-enables it.
+    Tap(setting->gameObject());
+    EXPECT_FALSE(setting->interactable);
+    ASSERT_TRUE(Until([] { return Shown<UIPopupSettings>() != nullptr; }));
+    Run(0.35f);
+    EXPECT_FALSE(setting->interactable) << "disabled while the popup is open";
+    Tap(Child(Shown<UIPopupSettings>(), "Panel/OkayButton"));
+    EXPECT_TRUE(setting->interactable);
+    // A request dropped because a popup transition runs leaves no popup and no okay button.
+    ui().UIPopupAnimationActive = true;
+    Tap(setting->gameObject());
+    ui().UIPopupAnimationActive = false;
+    Frames(2);
+    EXPECT_FALSE(Shown<UIPopupSettings>());
+    EXPECT_TRUE(setting->interactable);
+}
+
+TEST_F(MenuAndSettings, LinksOpenOnlyWhenTheyAreHttpOrHttps) {
+    Boot();
+    std::vector<std::string> opened;
+    Device::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* link;
+        bool opens;
+    };
+    UIPopupSettings* p = Settings();
+    ASSERT_TRUE(p);
+    for (Case c :
+         {Case{"https://example.org/privacy", true}, Case{"http://example.org/a?b=c", true},
+          Case{"javascript:alert(1)", false}, Case{"file:///etc/passwd", false},
+          Case{"https://exa mple.org", false}, Case{"", false}}) {
+        opened.clear();
+        log.Clear();
+        AppValueController::Instance->PrivacyLink = c.link;
+        Tap(Child(p, "Panel/PrivacyButton"));
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.link;
+        if (!c.opens) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "PrivacyLink") ||
+                        log.Contains(LogLevel::Warning, "refused"))
+                << c.link;
+        }
+    }
+    AppValueController::Instance->TwitterLink = "https://example.org/news";
+    opened.clear();
+    ASSERT_TRUE(Until([] { return Shown<UIPopupSettings>() != nullptr; }));
+    Tap(Child(p, "Panel/OkayButton"));
+    Tap(Child(Shown<UIMainMenu>(), "TwitterButton"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/news"});
+}
+
+TEST_F(MenuAndSettings, PlayOpensTheGameplayScreenOverTheReadyRiders) {
+    Boot();
+    Tap(Child(Shown<UIMainMenu>(), "PlayButton"));
+    ASSERT_TRUE(Until([] { return Shown<UIGamePlay>() != nullptr; }));
+    EXPECT_EQ(Riders(), 2);
+    UIGamePlay* play = Shown<UIGamePlay>();
+    EXPECT_TRUE(Until([play] { return play->fightButton->activeSelf(); }));
+}
+
+}  // namespace
+}  // namespace riderduel

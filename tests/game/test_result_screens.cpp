@@ -1,0 +1,227 @@
+// The level-completed and level-failed screens in the game scene: payouts through the economy,
+// the 3 s no-thanks and 10 s countdown in game time, the rewarded videos, the chest screen at
+// three keys, and the continuation that must leave exactly one pair of riders for the next duel.
+#include "engine/prefs/prefs.h"
+#include "game/app/app_value_controller.h"
+#include "game/match/game_manager.h"
+#include "game/match/level_controller.h"
+#include "screens_fixture.h"
+
+namespace riderduel {
+namespace {
+
+using namespace rd;
+
+class ResultScreens : public testing::ScreensScene {
+protected:
+    void SetUp() override {
+        ScreensScene::SetUp();
+        Boot();
+        values = AppValueController::Instance;
+        ASSERT_TRUE(values);
+        start = values->MONEY;
+    }
+    UILevelSuccess* Success(int winCoin, int keys = 0) {
+        values->CurrentLevelWinCoin = winCoin;
+        values->CurrentLevelKeyCount = keys;
+        UILevelSuccess* s = Open<UILevelSuccess>(UIPrefabNames::UILevelSuccess);
+        Frames(1);  // the screen's first run
+        return s;
+    }
+    UILevelFailed* Failed(int winCoin) {
+        values->CurrentLevelWinCoin = winCoin;
+        UILevelFailed* s = Open<UILevelFailed>(UIPrefabNames::UILevelFail);
+        Frames(1);
+        return s;
+    }
+    std::string TextOf(const Ref<Text>& t) { return t ? t->text : "<none>"; }
+    int Stored() { return Prefs::GetInt(values->MONEYName); }
+    bool Visible(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+
+    AppValueController* values = nullptr;
+    int start = 0;
+};
+
+TEST_F(ResultScreens, PayoutsGoThroughTheEconomyAndAreStored) {
+    struct Case {
+        bool win;
+        int winCoin;
+        int paid;
+    };
+    for (Case c : {Case{true, 25, 25}, Case{false, 25, 12}, Case{true, 0, 0}, Case{false, 7, 3}}) {
+        const int before = values->MONEY;
+        if (c.win) {
+            UILevelSuccess* s = Success(c.winCoin);
+            ASSERT_TRUE(s);
+            EXPECT_EQ(TextOf(s->CoinCountText), Str("+", c.winCoin));
+            EXPECT_EQ(TextOf(s->RewardedCoinText), Str("+", c.winCoin));
+        } else {
+            ASSERT_TRUE(Failed(c.winCoin));
+        }
+        EXPECT_EQ(values->MONEY, before + c.paid)
+            << (c.win ? "win" : "loss") << " of " << c.winCoin;
+        EXPECT_EQ(Stored(), values->MONEY);
+        Run(0.5f);
+    }
+}
+
+TEST_F(ResultScreens, DoubledRewardPaysTheWinCoinOnceMoreAndOpensTheMenu) {
+    UILevelSuccess* s = Success(25);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(values->MONEY, start + 25);
+    Tap(s->Get2XButton->gameObject());
+    EXPECT_EQ(AdsManager::Instance->whichRewardSelect, "Get2x");
+    EXPECT_EQ(values->MONEY, start + 25) << "paid before the video was watched";
+    ASSERT_TRUE(RewardedVideo::Get().isShowing());
+    RewardedVideo::Get().WatchToEnd();
+    Frames(1);
+    EXPECT_EQ(values->MONEY, start + 50);
+    EXPECT_EQ(Stored(), start + 50);
+    ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
+    Run(0.5f);
+    EXPECT_EQ(TextOf(Shown<UIMainMenu>()->CoinText), Str(start + 50));
+}
+
+TEST_F(ResultScreens, ClosedOrMissingVideoGrantsNothingAndKeepsTheScreen) {
+    UILevelSuccess* s = Success(25);
+    ASSERT_TRUE(s);
+    const int before = values->MONEY;
+    auto unchanged = [&](const char* what) {
+        Run(0.5f);
+        EXPECT_EQ(values->MONEY, before) << what;
+        EXPECT_FALSE(ui().UIAnimationActive) << what;
+        EXPECT_TRUE(Shown<UILevelSuccess>()) << what;
+    };
+    Tap(s->Get2XButton->gameObject());
+    ASSERT_TRUE(RewardedVideo::Get().isShowing());
+    RewardedVideo::Get().SetFill(AdFill::Never);  // the reload after this view finds none
+    RewardedVideo::Get().Close();
+    unchanged("a video closed early");
+    Tap(s->Get2XButton->gameObject());
+    EXPECT_FALSE(RewardedVideo::Get().isShowing());
+    unchanged("no video to show");
+}
+
+TEST_F(ResultScreens, NoThanksShowsAfterThreeSecondsOfGameTime) {
+    UILevelSuccess* s = Success(25);
+    ASSERT_TRUE(s);
+    Run(2.9f);
+    EXPECT_FALSE(Visible(s->NoThanksButtonGameobject));
+    Run(0.15f);
+    EXPECT_TRUE(Visible(s->NoThanksButtonGameobject));
+
+    UILevelFailed* f = Failed(25);
+    ASSERT_TRUE(f);
+    Time::timeScale = 0.5f;  // waits stretch: 3 s of game time are 6 s here
+    Run(5.9f);
+    EXPECT_FALSE(Visible(f->NoThanksButtonGameobject));
+    Run(0.2f);
+    EXPECT_TRUE(Visible(f->NoThanksButtonGameobject));
+    Time::timeScale = 1;
+}
+
+TEST_F(ResultScreens, CountdownShowsWholeSecondsAndContinuesAtZero) {
+    UILevelFailed* f = Failed(25);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(TextOf(f->HeartCounterText), "10");
+    Run(3.0f);
+    EXPECT_EQ(TextOf(f->HeartCounterText), "7");
+    EXPECT_NEAR(f->HeartFull->fillAmount, 0.7f, 0.02f);
+    Run(6.8f);
+    EXPECT_TRUE(f->RewardedButton->gameObject()->activeSelf());
+    EXPECT_FALSE(ui().UIAnimationActive) << "continued before the countdown ran out";
+    Run(0.3f);
+    ASSERT_TRUE(Shown<UILevelFailed>() == nullptr ||
+                !f->RewardedButton->gameObject()->activeSelf());
+    EXPECT_TRUE(ui().UIAnimationActive || Shown<UIMainMenu>());
+    ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
+}
+
+TEST_F(ResultScreens, DoubleContinuationLeavesOnePairOfRiders) {
+    struct Case {
+        const char* name;
+        bool viaVideo;
+    };
+    for (Case c : {Case{"no thanks, then the countdown's end", false},
+                   Case{"a finished skip-level video, then the countdown's end", true}}) {
+        UILevelFailed* f = Failed(25);
+        ASSERT_TRUE(f) << c.name;
+        Run(9.9f);
+        if (c.viaVideo)
+            WatchVideo(f->RewardedButton->gameObject());
+        else
+            Tap(f->NoThanksButtonGameobject.get());
+        ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; })) << c.name;
+        Run(1.0f);
+        EXPECT_EQ(Riders(), 2) << c.name;
+        ASSERT_TRUE(GameManager::Instance);
+        EXPECT_TRUE(GameManager::Instance->myCharacter) << c.name;
+        EXPECT_TRUE(GameManager::Instance->AICharacter) << c.name;
+    }
+}
+
+TEST_F(ResultScreens, SkipLevelVideoAdvancesOneLevel) {
+    const int level = LevelController::Instance->LevelCurrentIndex;
+    UILevelFailed* f = Failed(25);
+    ASSERT_TRUE(f);
+    WatchVideo(f->RewardedButton->gameObject());
+    EXPECT_EQ(LevelController::Instance->LevelCurrentIndex, level + 1);
+    ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
+}
+
+TEST_F(ResultScreens, NoThanksAfterAWinOpensTheChestScreenFromThreeKeys) {
+    struct Case {
+        int keys;
+        const char* screen;
+    };
+    for (Case c : {Case{2, "UIMainMenu"}, Case{3, "UIChestReward"}, Case{5, "UIChestReward"}}) {
+        UILevelSuccess* s = Success(25, c.keys);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(TextOf(s->ChestKeyCountText), Str("+", c.keys));
+        Run(3.1f);
+        Tap(s->NoThanksButtonGameobject.get());
+        ASSERT_TRUE(Until([] { return Shown<UILevelSuccess>() == nullptr; })) << c.keys;
+        Run(0.5f);
+        GameObject* now = ui().CurrentScreen();
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->name, c.screen) << c.keys << " keys";
+    }
+}
+
+TEST_F(ResultScreens, ContinuationBuildsTheNextDuelsRidersAfterTheScreenIsGone) {
+    UILevelSuccess* s = Success(25);
+    ASSERT_TRUE(s);
+    Ref<GameObject> oldRider = GameManager::Instance->myCharacter;
+    Run(3.1f);
+    Tap(s->NoThanksButtonGameobject.get());
+    ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
+    Run(0.5f);
+    EXPECT_FALSE(oldRider);
+    EXPECT_TRUE(GameManager::Instance->myCharacter);
+    EXPECT_TRUE(GameManager::Instance->AICharacter);
+    EXPECT_EQ(Riders(), 2);
+}
+
+TEST_F(ResultScreens, OpenPopupIsRemovedAtOnceWhenAResultScreenStarts) {
+    ASSERT_TRUE(OpenSettings());
+    const int clicks = ui().clickSounds;
+    ASSERT_TRUE(Success(25));
+    Frames(1);
+    EXPECT_FALSE(world->FindObjectOfType<UIPopupSettings>());
+    EXPECT_GE(ui().clickSounds, clicks + 2) << "the screen change and the popup removal click";
+}
+
+TEST_F(ResultScreens, CaptionsComeFromTheInterfaceTexts) {
+    UILevelSuccess* s = Success(25);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(TextOf(s->LevelCompletedText), "LEVEL COMPLETED");
+    EXPECT_EQ(TextOf(s->ClaimRewardsText), "CLAIM X2");
+    EXPECT_EQ(TextOf(s->NoThanksText), "NO THANKS");
+    UILevelFailed* f = Failed(25);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(TextOf(f->LevelFailedText), "LEVEL FAILED");
+    EXPECT_EQ(TextOf(f->ClaimRewardsText), "SKIP LEVEL");
+}
+
+}  // namespace
+}  // namespace riderduel

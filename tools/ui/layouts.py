@@ -1,0 +1,292 @@
+"""The screen layouts and the screen manager's template. Every screen shares the palette, the
+button and panel pictures and the sizes of widgets.py."""
+from .widgets import (BIG_LABEL, FILL, LABEL, P, PALETTE, SMALL, TITLE_SIZE, alpha, button,
+                      icon, label, node, panel, rect, screen, shade, text, image, PANEL_SPRITE,
+                      PANEL_BORDER)
+
+TOP = (0.5, 1)
+BOTTOM = (0.5, 0)
+CENTRE = (0.5, 0.5)
+PILL = alpha(P["DarkBlue"], 0.72)
+
+
+def pill(name, r, children=(), color=PILL):
+    return node(name, r, [image(color, PANEL_SPRITE, PANEL_BORDER)], children)
+
+
+def coin_pill(text_name="CoinText", amin=(1, 1), pos=(-140, -78)):
+    return pill("Coin", rect(amin=amin, pos=pos, size=(230, 84)), [
+        icon("Icon", "Coin", 64, pos=(-76, 0)),
+        node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(30, 0), size=(-80, 0)),
+             [text("0", LABEL, align=4)]),
+    ])
+
+
+def gear_button(name, method, amin=(0, 1), pos=(78, -78)):
+    return button(name, rect(amin=amin, pos=pos, size=(100, 100)), P["GreyBlue"], method,
+                  children=[icon("Icon", "Gear", 60, pos=(0, 3))])
+
+
+def big_button(name, r, color, method, caption, picture=None, argument="", caption_name="Label",
+               active=True, badge=None):
+    kids = []
+    if picture:
+        kids.append(icon("Icon", picture, 64, amin=(0, 0.5), pos=(62, 4)))
+        kids.append(node(caption_name, rect(amin=(0, 0), amax=(1, 1), pos=(36, 4), size=(-100, 0)),
+                         [text(caption, BIG_LABEL, fit=True)]))
+    else:
+        kids.append(label(caption_name, caption, BIG_LABEL, r=rect(amin=(0, 0), amax=(1, 1),
+                                                                   pos=(0, 4), size=(-24, 0)),
+                          fit=True))
+    if badge:
+        kids.append(node("AdBadge", rect(amin=(1, 1), pos=(-20, -8), size=(84, 48)),
+                         [image(P["Red"], PANEL_SPRITE, 20)],
+                         [label("Label", badge, SMALL)]))
+    return button(name, r, color, method, argument, kids, active)
+
+
+def text_button(name, r, method, caption, argument="", active=True, size=LABEL):
+    """A quiet button: a caption on a faint pill."""
+    return button(name, r, alpha(P["DarkBlue"], 0.35), method, argument,
+                  [label("Label", caption, size, alpha(P["GreyLightEkstra"], 0.9))], active,
+                  sprite=PANEL_SPRITE)
+
+
+def dim(name="Dim", a=0.55, active=True, raycast=True):
+    """A full-screen shade. Screens lie inside the device's safe area; the shade reaches well past
+    it, so a notch or a rounded corner is shaded too."""
+    return node(name, rect(amin=(0, 0), amax=(1, 1), size=(1200, 1200)),
+                [image(alpha(P["DarkBlue"], a), raycast=raycast)], active=active)
+
+
+def main_menu():
+    fields = {"LevelText": "LevelPill/LevelText", "CoinText": "TopBar/Coin/CoinText",
+              "BlockImage": "BlockImage"}
+    return screen("UIMainMenu", "UIMainMenu", fields, [
+        node("TopBar", rect(amin=(0, 1), amax=(1, 1), pos=(0, -90), size=(0, 180)), [], [
+            gear_button("SettingButton", "SettingButton", pos=(78, 0), amin=(0, 0.5)),
+            coin_pill(amin=(1, 0.5), pos=(-140, 0)),
+        ]),
+        label("Title", "RIDER DUEL", 96, P["Yellow"],
+              r=rect(amin=TOP, pos=(0, -290), size=(680, 130))),
+        pill("LevelPill", rect(amin=TOP, pos=(0, -400), size=(300, 84)), [
+            node("LevelText", rect(**FILL), [text("LEVEL 1", LABEL)])]),
+        big_button("PlayButton", rect(amin=BOTTOM, pos=(0, 330), size=(440, 150)), P["Green"],
+                   "SetPlayButton", "PLAY", "Play"),
+        big_button("StoreButton", rect(amin=BOTTOM, pos=(0, 170), size=(340, 110)), P["Orange"],
+                   "StoreButton", "STORE", "Store"),
+        text_button("InstagramButton", rect(amin=(0, 0), pos=(130, 64), size=(200, 64)),
+                    "SetInstagramButton", "PHOTOS", size=SMALL),
+        text_button("TwitterButton", rect(amin=(1, 0), pos=(-130, 64), size=(200, 64)),
+                    "SetTwitterButton", "NEWS", size=SMALL),
+        dim("BlockImage", 0.5, active=False),
+    ])
+
+
+def switch(name, picture, caption, pos, extra=None):
+    kids = [icon("Icon", picture, 92, pos=(0, 8))]
+    if extra:
+        kids.append(icon("Icon2", extra, 48, pos=(46, 46)))
+    return node(name + "Group", rect(amin=CENTRE, pos=pos, size=(200, 250)), [], [
+        button(name, rect(amin=TOP, pos=(0, -90), size=(180, 180)), P["Green"],
+               "Set" + name, children=kids),
+        label("Caption", caption, SMALL, P["DarkBlue"], shadow=False,
+              r=rect(amin=BOTTOM, pos=(0, 20), size=(220, 40))),
+    ])
+
+
+def popup_settings():
+    fields = {"SoundButtonImage": "Panel/SoundButtonGroup/SoundButton",
+              "VibrateButtonImage": "Panel/VibrateButtonGroup/VibrateButton",
+              "ActiveColor": list(P["Green"]), "DeActiveColor": list(P["Grey"])}
+    links = [("PrivacyButton", "PRIVACY POLICY"), ("UserAgreementButton", "USER AGREEMENT"),
+             ("LicenseAgreementButton", "LICENSE AGREEMENT")]
+    link_nodes = [button(m, rect(amin=CENTRE, pos=(0, -70 - 76 * i), size=(460, 64)),
+                         P["GreyLight"], m, sprite=PANEL_SPRITE, slice_ppu=1.6,
+                         children=[label("Label", c, SMALL, P["GreyBlue"], shadow=False)])
+                  for i, (m, c) in enumerate(links)]
+    return screen("UIPopupSettings", "UIPopupSettings", fields, [
+        dim(),
+        panel("Panel", rect(amin=CENTRE, pos=(0, 0), size=(620, 880)), P["GreyLightEkstra"], [
+            node("Header", rect(amin=(0, 1), amax=(1, 1), pos=(0, -60), size=(0, 120)),
+                 [image(P["Blue"], PANEL_SPRITE, PANEL_BORDER)],
+                 [label("Title", "SETTINGS", TITLE_SIZE)]),
+            switch("SoundButton", "Sound", "SOUND", (-130, 170), extra="Music"),
+            switch("VibrateButton", "Vibration", "VIBRATION", (130, 170)),
+        ] + link_nodes + [
+            big_button("OkayButton", rect(amin=BOTTOM, pos=(0, 90), size=(360, 116)),
+                       P["Green"], "SetOkayButton", "OKAY"),
+        ]),
+    ], popup=True)
+
+
+def reward_row(name, picture, text_name, y):
+    return pill(name, rect(amin=CENTRE, pos=(0, y), size=(420, 100)), [
+        icon("Icon", picture, 76, amin=(0, 0.5), pos=(62, 0)),
+        node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(40, 0), size=(-120, 0)),
+             [text("+0", BIG_LABEL, align=4)]),
+    ], color=alpha(P["DarkBlue"], 0.7))
+
+
+def level_success():
+    fields = {
+        "LevelCompletedText": "Title", "ClaimRewardsText": "Get2XButton/Label",
+        "NoThanksText": "NoThanksButton/Label", "ChestKeyCountText": "Card/Keys/ChestKeyCountText",
+        "CoinCountText": "Card/Coins/CoinCountText", "CollectCoinText": "Card/Collect/CollectCoinText",
+        "RewardedCoinText": "Get2XButton/Reward/RewardedCoinText", "Get2XButton": "Get2XButton",
+        "NoThanksButtonGameobject": "NoThanksButton"}
+    return screen("UILevelSuccess", "UILevelSuccess", fields, [
+        dim(a=0.6),
+        label("Title", "LEVEL COMPLETED", 76, P["Yellow"], fit=True,
+              r=rect(amin=TOP, pos=(0, -230), size=(680, 120))),
+        icon("Star", "Star", 150, amin=TOP, pos=(0, -380)),
+        node("Card", rect(amin=CENTRE, pos=(0, 40), size=(460, 380)), [], [
+            reward_row("Coins", "Coin", "CoinCountText", 120),
+            reward_row("Keys", "Key", "ChestKeyCountText", 0),
+            reward_row("Collect", "Star", "CollectCoinText", -120),
+        ]),
+        _get2x(),
+        text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
+                    "SetNoThanksButton", "NO THANKS"),
+    ])
+
+
+def _get2x():
+    b = big_button("Get2XButton", rect(amin=BOTTOM, pos=(0, 330), size=(480, 150)), P["Orange"],
+                   "SetRewardButton", "CLAIM X2", badge="AD")
+    # The caption on the upper half, the extra coins below it.
+    b["children"][0]["components"][0] = rect(amin=(0, 0.5), amax=(1, 1), pos=(0, -6),
+                                             size=(-40, 0))
+    b["children"].insert(1, node("Reward", rect(amin=(0, 0), amax=(1, 0.5), pos=(0, 14),
+                                                size=(0, 0)), [], [
+        icon("Icon", "Coin", 48, pos=(-46, 0)),
+        node("RewardedCoinText", rect(amin=CENTRE, pos=(64, 0), size=(160, 56)),
+             [text("+0", LABEL, align=3)]),
+    ]))
+    return b
+
+
+def level_fail():
+    fields = {
+        "LevelFailedText": "Title", "ClaimRewardsText": "RewardedButton/Label",
+        "NoThanksText": "NoThanksButton/Label", "HeartCounterText": "Heart/HeartCounterText",
+        "RewardedButton": "RewardedButton", "HeartFull": "Heart/HeartFull",
+        "NoThanksButtonGameobject": "NoThanksButton"}
+    return screen("UILevelFail", "UILevelFailed", fields, [
+        dim(a=0.65),
+        label("Title", "LEVEL FAILED", 80, P["Red"], fit=True,
+              r=rect(amin=TOP, pos=(0, -230), size=(680, 120))),
+        node("Heart", rect(amin=CENTRE, pos=(0, 110), size=(320, 320)), [], [
+            node("HeartEmpty", rect(**FILL), [image(alpha(P["GreyBlue"], 0.9),
+                                                    "Sprites/UI/Icons/Heart", preserveAspect=True)]),
+            node("HeartFull", rect(**FILL), [image(P["Red"], "Sprites/UI/Icons/Heart",
+                                                   preserveAspect=True, fillMethod=2,
+                                                   fillOrigin=0, fillAmount=1)]),
+            node("HeartCounterText", rect(amin=CENTRE, pos=(0, 16), size=(200, 140)),
+                 [text("10", 110)]),
+        ]),
+        big_button("RewardedButton", rect(amin=BOTTOM, pos=(0, 330), size=(480, 150)),
+                   P["Blue"], "SetRewardButton", "SKIP LEVEL", "Play", badge="AD"),
+        text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
+                    "SetNoThanksButton", "NO THANKS"),
+    ])
+
+
+def marker(i):
+    dot = (1, 0.85, 0.2, 0.95) if i < 6 else (0.3, 0.8, 1, 0.95)
+    return node("Marker%d" % i, rect(size=(72, 72)),
+                [image((1, 1, 1, 0.9), "Sprites/UI/Disc")],
+                [node("Dot", rect(size=(40, 40)), [image(dot, "Sprites/UI/Disc")])],
+                active=False)
+
+
+def gameplay():
+    fields = {
+        "SettingButton": "TopBar/SettingButton", "LevelText": "TopBar/LevelPill/LevelText",
+        "CoinText": "TopBar/Coin/CoinText", "CoinTransform": "TopBar/Coin",
+        "spritesForBones": ["Markers/Marker%d" % i for i in range(8)],
+        "DefaultWeaponButton": "Loadouts/DefaultWeaponButton",
+        "WeaponADSButton": "Loadouts/WeaponADSButton", "fightButton": "FightButton",
+        "DefaultWeaponSprite": "Loadouts/DefaultWeaponButton/Picture",
+        "WeaponADSSprite": "Loadouts/WeaponADSButton/Picture"}
+    def loadout(name, color, method, x, badge=False):
+        kids = [node("Picture", rect(**dict(FILL, size=(-36, -40)), pos=(0, 4)),
+                     [image((1, 1, 1, 1), preserveAspect=True)])]
+        if badge:
+            kids.append(node("AdBadge", rect(amin=(1, 1), pos=(-28, -18), size=(84, 48)),
+                             [image(P["Red"], PANEL_SPRITE, 20)], [label("Label", "AD", SMALL)]))
+        return button(name, rect(amin=CENTRE, pos=(x, 0), size=(200, 200)), color, method,
+                      children=kids, active=False)
+
+    return screen("UIGamePlay", "UIGamePlay", fields, [
+        node("Markers", rect(**FILL), [], [marker(i) for i in range(8)]),
+        shade("TopShade", (0, 1), (1, 1), (0, 220), alpha(P["DarkBlue"], 0.3)),
+        node("TopBar", rect(amin=(0, 1), amax=(1, 1), pos=(0, -90), size=(0, 180)), [], [
+            gear_button("SettingButton", "OpenUIPopUpSettings", pos=(78, 0), amin=(0, 0.5)),
+            pill("LevelPill", rect(amin=CENTRE, pos=(-10, 0), size=(210, 84)), [
+                node("LevelText", rect(**FILL), [text("LEVEL 1", LABEL)])]),
+            coin_pill(amin=(1, 0.5), pos=(-140, 0)),
+        ]),
+        node("Loadouts", rect(amin=(0, 0), amax=(1, 0), pos=(0, 170), size=(0, 220)), [], [
+            loadout("DefaultWeaponButton", P["Blue"], "SetDefaultWeaponButton", 140),
+            loadout("WeaponADSButton", P["Orange"], "SetWeaponADSButton", -140, badge=True),
+        ]),
+        big_button("FightButton", rect(amin=BOTTOM, pos=(0, 170), size=(360, 140)), P["Red"],
+                   "SetFightButton", "FIGHT", active=False),
+    ], canvas=True)
+
+
+ROWS = [
+    ("Main menu", 1, "UIMainMenu"),
+    ("Store", 2, "UIStore"),
+    ("Chest reward", 3, "UIChestReward"),
+    ("Level completed", 4, "UILevelSuccess"),
+    ("Level failed", 5, "UILevelFail"),
+    ("Settings popup", 6, "UIPopupSettings"),
+    ("Gameplay", 7, "UIGamePlay"),
+]
+
+
+def ui_manager():
+    holder = lambda name, active=True: node(name, rect(**FILL), [], active=active)
+    return {
+        "name": "UIManager", "layer": "UI",
+        "components": [
+            rect(**FILL),
+            {"type": "Canvas", "fields": {"sortingOrder": 10}},
+            {"type": "CanvasScaler", "fields": {"uiScaleMode": 1,
+                                                "referenceResolution": [720, 1280],
+                                                "matchWidthOrHeight": 0}},
+            {"type": "UIManager", "fields": {
+                "UIPrefab": [{"name": n, "UIPrefabNames": i, "prefab": "", "UIResourcesName": f}
+                             for n, i, f in ROWS],
+                "UIPrefabCreateTransform": "SafeArea/UIPrefabCreateTransform",
+                "UIPopupPrefabCreateTransform": "SafeArea/UIPopupPrefabCreateTransform",
+                "UITempTransform": "SafeArea/UITempTransform",
+                "canvasScaler": ".",
+                "gUIController": {"uIColorLists": [
+                    {"Name": n, "SetColorPalette": i, "color": list(c)}
+                    for i, (n, c) in enumerate(PALETTE)]},
+                "UIResourcesFolderName": "UIPrefabs"}},
+            # Every screen and popup lies inside the device's safe area: the adapter fits the
+            # "SafeArea" child, which holds the three holders.
+            {"type": "CanvasHelper"},
+        ],
+        # The temporary holder is inactive: a new screen wakes only when it is shown.
+        "children": [node("SafeArea", rect(**FILL), [], [
+            holder("UIPrefabCreateTransform"), holder("UIPopupPrefabCreateTransform"),
+            holder("UITempTransform", active=False)])],
+    }
+
+
+def documents():
+    """Asset path (without .json) -> document."""
+    return {
+        "UIPrefabs/UIMainMenu": main_menu(),
+        "UIPrefabs/UIPopupSettings": popup_settings(),
+        "UIPrefabs/UILevelSuccess": level_success(),
+        "UIPrefabs/UILevelFail": level_fail(),
+        # UIStore and UIChestReward are written with the store's content (tools/content/store.py).
+        "UIPrefabs/UIGamePlay": gameplay(),
+        "Managers/UIManager": ui_manager(),
+    }
