@@ -89,7 +89,7 @@ void UIGamePlay::PlaceMarkers() {
     if (rig->draggedHandle() >= 0) SetActive(poseHint_, false);
 }
 
-GameObject* UIGamePlay::Caption(const char* name, const std::string& text, float y, int fontSize) {
+GameObject* UIGamePlay::Banner(const char* name, const std::string& text, float y, int fontSize) {
     // A line of text on a dark band across the screen, `y` canvas units above the centre.
     GameObject* band = world().CreateGameObject(name, transform());
     auto* bandRect = band->AddComponent<RectTransform>();
@@ -116,14 +116,14 @@ GameObject* UIGamePlay::Caption(const char* name, const std::string& text, float
 void UIGamePlay::ShowPoseHintOnce() {
     if (poseHint_ || Prefs::GetInt(kPoseHintKey) != 0) return;
     Prefs::SetInt(kPoseHintKey, 1);
-    poseHint_ = Caption("PoseHint", kPoseHint, 400, 38);
+    poseHint_ = Banner("PoseHint", kPoseHint, 400, 38);
 }
 
 void UIGamePlay::ShowLoadoutName(const std::string& name) {
     if (name.empty()) return;
     if (GameObject* old = loadoutName_.get()) rd::Destroy(old);
     // Just above the fight button, so the eye passes it on the way to FIGHT.
-    loadoutName_ = Caption("LoadoutName", name, -390, 34);
+    loadoutName_ = Banner("LoadoutName", name, -390, 34);
     loadoutNameLeft_ = kLoadoutNameSeconds;
 }
 

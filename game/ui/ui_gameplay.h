@@ -85,7 +85,7 @@ private:
     void Apply(const WeaponAndShieldCombine* combine);
     void ShowPoseHintOnce();
     void ShowLoadoutName(const std::string& name);
-    rd::GameObject* Caption(const char* name, const std::string& text, float y, int fontSize);
+    rd::GameObject* Banner(const char* name, const std::string& text, float y, int fontSize);
     HandleMarkers markers_;
     rd::Ref<rd::GameObject> poseHint_;
     rd::Ref<rd::GameObject> loadoutName_;

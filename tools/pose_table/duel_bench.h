@@ -156,7 +156,7 @@ private:
         if (!scene || !scene->AsTemplate()) return false;
         scene->AsTemplate()->Build(world);
         HoldStartUp(world);  // the managers above are the ones this bench needs
-        world.Step(dt);  // wake and start: the catalogue selects the level
+        world.Step(dt);      // wake and start: the catalogue selects the level
         return GameManager::Instance && LevelController::Instance;
     }
 
