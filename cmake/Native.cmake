@@ -88,6 +88,10 @@ add_test(NAME e2e.get2x_analytics_report
 # Release). Minutes under the sanitizers: scripts/test leaves it out of the sanitizer pass.
 add_test(NAME e2e.pose_decides_every_level
   COMMAND pose_table --assets ${CMAKE_SOURCE_DIR}/assets --poses 40)
+# A fixed-step run repeats itself frame for frame: a scripted duel, logged twice.
+add_test(NAME e2e.fixed_step_runs_repeat
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/same_twice.sh $<TARGET_FILE:riderduel> --headless --duel
+    --dt 0.0166667 --seed 3 --store :memory: --script ${CMAKE_SOURCE_DIR}/tests/e2e/duel_win.rdscript)
 # The soak tool keeps building and running (figures come from longer runs by hand).
 add_test(NAME e2e.soak_smoke COMMAND soak --duels 2 --every 1 --report-only)
 add_test(NAME e2e.store_kill_smoke COMMAND store_kill --trials 5)

@@ -2,8 +2,9 @@
 # Regenerates the README pictures from one scripted duel drawn offscreen:
 #   docs/opponent.png   the opponent's presentation
 #   docs/posing.png     the posing, with the handle markers
-#   docs/clash.png      the clash in slow motion
-#   docs/burst.png      the struck rider bursting into shards
+#   docs/clash.png      the clash in slow motion, seen from high behind the near lane
+#   docs/burst.png      the strike: sparks at the contact, the camera moving onto it
+#   docs/result.png     the result line naming how the duel ended
 # and, from the plain start:
 #   docs/loading.png    the loading cover
 #
@@ -31,16 +32,18 @@ wait 0.6
 screenshot $here/docs/posing.png
 tap UIGamePlay/FightButton
 # Half a second of preparation, the gallop into the slow-motion zone, then the meeting.
-wait 4.4
+wait 4.6
 screenshot $here/docs/clash.png
-wait 0.9
+wait 0.45
 screenshot $here/docs/burst.png
+wait 4.2
+screenshot $here/docs/result.png
 quit
 EOF
 
 SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
   "$game" --duel --dt 0.0166667 --seed 3 --store :memory: --script "$script"
-echo "wrote docs/opponent.png docs/posing.png docs/clash.png docs/burst.png"
+echo "wrote docs/opponent.png docs/posing.png docs/clash.png docs/burst.png docs/result.png"
 
 # The plain start: the loading cover while the first duel is set up behind it.
 cat > "$script" <<EOF

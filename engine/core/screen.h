@@ -38,9 +38,10 @@ struct Screen {
         Set(width, height);
     }
 
-    // The resolution the game asked for (0: none). It never resizes the window: the 3D scene is
-    // drawn at `renderScale()` of the drawable and stretched to it, the UI stays sharp, and
+    // The resolution the game asked for (0: none). It never resizes the window: the whole frame
+    // (3D scene and UI) is drawn at `renderScale()` of the drawable and stretched to it, and
     // `width`/`height` keep reporting the drawable. The request takes effect from the next frame.
+    // RenderQuality (engine/render/render_quality.h) scales the frame the same way.
     static inline int requestedWidth = 0;
     static inline int requestedHeight = 0;
     static inline bool fullScreen = false;

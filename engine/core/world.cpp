@@ -5,18 +5,26 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 
 namespace rd {
 
 namespace {
 World* g_current = nullptr;
+
+std::vector<std::function<void(World&)>>& Installers() {
+    static std::vector<std::function<void(World&)>> installers;
+    return installers;
+}
+}  // namespace
+
+void World::InstallInEveryWorld(std::function<void(World&)> installer) {
+    Installers().push_back(std::move(installer));
 }
 
 World::World() : previous_(g_current) {
     g_current = this;
     Time::Reset();
-    Input::Reset();
+    for (const auto& install : Installers()) install(*this);
 }
 
 World::~World() {
@@ -185,7 +193,6 @@ void World::Step(float realDt) {
     Time::unscaledTime += realDt;
     ++Time::frameCount;
 
-    Input::NewFrame(realDt);
     RunHooks(Phase::Input);
     RunHooks(Phase::Physics);
     UpdatePhase();

@@ -37,6 +37,9 @@ public:
 
     // The world the game code talks to (the most recently created one still alive).
     static World& Current();
+    // A module every world needs at work (input starting its frame, ...) adds itself once; each
+    // world made afterwards runs every installer in its constructor, in the order they came.
+    static void InstallInEveryWorld(std::function<void(World&)> installer);
     static World* CurrentOrNull();
 
     GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);

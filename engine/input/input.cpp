@@ -1,10 +1,13 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 
 namespace rd {
 namespace {
@@ -200,4 +203,22 @@ void TouchUp(int id, Vec2 p, bool canceled) {
 void SetHandheld(bool handheld) { S().handheld = handheld; }
 
 }  // namespace InputFeed
+namespace {
+
+// Every world starts each frame's Input phase with Input::NewFrame, before any other input hook
+// (platform events, scripts, the UI), and a new world starts with no input held.
+constexpr int kNewFrameOrder = std::numeric_limits<int>::min();
+
+const bool kInstalled = [] {
+    World::InstallInEveryWorld([](World& world) {
+        Input::Reset();
+        world.AddHook(
+            Phase::Input, "Input.NewFrame", [] { Input::NewFrame(Time::unscaledDeltaTime); },
+            kNewFrameOrder);
+    });
+    return true;
+}();
+
+}  // namespace
+
 }  // namespace rd

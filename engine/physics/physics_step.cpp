@@ -383,7 +383,7 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
     const float invMassA = 1.0f / std::max(A.body->mass, 1e-6f);
     const float invMassB = bb ? 1.0f / std::max(bb->mass, 1e-6f) : 0.0f;
     for (int i = 0; i < n; ++i) {
-        Contact c;
+        Contact& c = contacts_.emplace_back();  // built in place: a contact is ~300 bytes
         c.a = slotA;
         c.b = slotB;
         c.invMassA = invMassA;
@@ -394,7 +394,6 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
         c.surfaceVelocity = surface;
         c.friction = std::max(0.0f, (ca->friction + friction) * 0.5f);
         c.bounce = std::clamp((ca->bounciness + bounce) * 0.5f, 0.0f, 1.0f);
-        contacts_.push_back(c);
     }
 }
 

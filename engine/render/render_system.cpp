@@ -15,7 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_quality.h"
-#include "engine/ui/ui_system.h"
+#include "engine/render/ui_draw_source.h"
 
 namespace rd {
 namespace {
@@ -96,11 +96,11 @@ bool RenderSystem::MainCameraView(RenderView& view) const {
     return true;
 }
 
-// Without a source, the world's UI toolkit (when it runs) supplies the list.
+// Without a source of its own, whatever installed itself as the world's UI supplies the list.
 const UiDrawList* RenderSystem::CurrentUi() const {
     if (uiSource_) return uiSource_();
-    const UiSystem* ui = world_.FindSystem<UiSystem>();
-    return ui ? &ui->drawList() : nullptr;
+    const UiDrawSource* ui = world_.FindSystem<UiDrawSource>();
+    return ui && ui->current ? ui->current() : nullptr;
 }
 
 void RenderSystem::AttachUi() {

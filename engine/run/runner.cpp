@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/data/assets.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 
@@ -53,6 +54,7 @@ Runner::Runner(const RunOptions& options, GameEntry entry)
     if (options_.seed) Random::InitState(*options_.seed);
     world_ = std::make_unique<World>();
     if (options_.dt > 0) Time::fixedStep = static_cast<float>(options_.dt);
+    ReadAssetsForTheClock();
     Screen::simulatedSafeArea = {};
     Screen::Set(options_.width, options_.height);  // the desktop's safe area is the whole window
     Rect safeArea;
@@ -91,12 +93,20 @@ bool Runner::finished() const {
 
 int Runner::RunHeadless() {
     if (options_.dt <= 0) options_.dt = 1.0 / 60.0;  // no clock to follow: a fixed 60 Hz step
+    ReadAssetsForTheClock();
     auto start = std::chrono::steady_clock::now();
     while (!finished()) Frame(options_.dt);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames run: %lld, wall time: %.3f s\n", framesRun_, wall);
     std::fflush(stdout);
     return Finish();
+}
+
+// A fixed step makes a run repeat frame for frame, so loads must not finish whenever a thread
+// happens to: they are read on the frame after they are asked for. Real time keeps the worker.
+void Runner::ReadAssetsForTheClock() {
+    Assets::SetAsyncReads(options_.dt > 0 ? Assets::AsyncReads::OnNextFrame
+                                          : Assets::AsyncReads::Worker);
 }
 
 int Runner::Finish() {

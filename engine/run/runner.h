@@ -46,6 +46,8 @@ public:
     int RunHeadless();
 
 private:
+    void ReadAssetsForTheClock();
+
     RunOptions options_;
     GameEntry entry_;
     std::unique_ptr<World> world_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/render/ui_draw_source.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -60,9 +61,12 @@ UiSystem::UiSystem(World& world) : world_(world) {
         Phase::Input, "ui.pointer", [this] { HandlePointer(); }, kInputOrder);
     renderHook_ = world_.AddHook(
         Phase::Render, "ui.draw", [this] { BuildDrawList(); }, kRenderOrder);
+    world_.System<UiDrawSource>().current = [this] { return &list_; };
 }
 
 UiSystem::~UiSystem() {
+    // The source was made with this system, so it is still there (systems go in reverse order).
+    if (UiDrawSource* source = world_.FindSystem<UiDrawSource>()) source->current = nullptr;
     world_.RemoveHook(inputHook_);
     world_.RemoveHook(renderHook_);
 }

@@ -102,10 +102,10 @@ void AppStartActivityManager::ReadEveryRunValues() {
         // The controller reads anything but "Deactive" as on; a damaged value is said and kept.
         const std::string stored = Prefs::GetString(haptics->VibrateActive);
         if (!stored.empty() && stored != "Active" && stored != "Deactive") {
+            const std::string aside = KeepAside(haptics->VibrateActive, stored);
             Log::Error(Str("stored \"", haptics->VibrateActive, "\" is \"", EscapedPrefix(stored),
-                           "\", not \"Active\" or \"Deactive\"; kept aside under \"",
-                           UnreadableKey(haptics->VibrateActive), "\", haptics stay on"));
-            Prefs::SetString(UnreadableKey(haptics->VibrateActive), stored);
+                           "\", not \"Active\" or \"Deactive\"; kept aside under \"", aside,
+                           "\", haptics stay on"));
         }
         haptics->SetVibrateSettings(haptics->GetVibrateSettings());
     }

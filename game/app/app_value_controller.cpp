@@ -36,8 +36,7 @@ void AppValueController::PlayerDataGet() {
         ReadResult r = ReadJsonText(stored, read, PlayerDataText);
         if (!r) {
             // Kept aside before PlayerDataSave writes the profile in memory over it.
-            const std::string aside = UnreadableKey(PlayerDataText);
-            Prefs::SetString(aside, stored);
+            const std::string aside = KeepAside(PlayerDataText, stored);
             Log::Error(Str("stored \"", PlayerDataText, "\" is not a player profile (", r.error,
                            "); ", stored.size(), " bytes starting \"", EscapedPrefix(stored),
                            "\", kept aside under \"", aside, "\"; keeping the profile in memory"));

@@ -14,6 +14,16 @@ std::string UnreadableKey(std::string_view key) {
     return std::string(key) + ".unreadable";
 }
 
+std::string KeepAside(std::string_view key, const std::string& text) {
+    const std::string base = UnreadableKey(key);
+    for (int n = 1;; ++n) {
+        std::string aside = n == 1 ? base : Str(base, ".", n);
+        if (Prefs::HasKey(aside) && Prefs::GetString(aside) != text) continue;
+        Prefs::SetString(aside, text);
+        return aside;
+    }
+}
+
 bool StoredAsText(std::string_view key) {
     // An integer reads back as itself whatever the default; text reads as either default.
     return Prefs::HasKey(key) && Prefs::GetInt(key, 1) == 1 && Prefs::GetInt(key, 2) == 2;
@@ -52,11 +62,10 @@ int32_t ReadStoredInt(std::string_view key, int32_t missing, int32_t fallback, i
         Prefs::SetInt(key, static_cast<int32_t>(number));
         return static_cast<int32_t>(number);
     }
-    const std::string aside = UnreadableKey(key);
+    const std::string aside = KeepAside(key, text);
     Log::Error(Str("stored \"", key, "\" holds the text \"", EscapedPrefix(text), "\" (",
                    text.size(), " bytes) where an integer in ", min, "..", max,
                    " belongs; kept aside under \"", aside, "\", using ", fallback));
-    Prefs::SetString(aside, text);
     Prefs::SetInt(key, fallback);
     return fallback;
 }

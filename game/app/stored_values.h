@@ -12,6 +12,9 @@ namespace riderduel {
 
 // The key a damaged text is moved to before its own key is rewritten: KEY + ".unreadable".
 std::string UnreadableKey(std::string_view key);
+// Stores `text` aside under UnreadableKey(key), or under KEY.unreadable.2, .3, ... when an
+// earlier damaged text already sits there (the same text is not stored twice). Returns the key.
+std::string KeepAside(std::string_view key, const std::string& text);
 
 // The whole number stored under `key`, when it lies in [min, max]. Otherwise:
 //   missing           -> `missing` (nothing logged, nothing written);

@@ -6,7 +6,6 @@
 #include "engine/tween/tween.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
-#include "game/match/level_controller.h"
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
@@ -101,15 +100,8 @@ void GameManager::SetSlowTime(float slowTime) {
             .System<Tween>()
             .MoveAxis(pc->transform(), Axis::Z, 0.25f, 0.1f)
             .SetEase(Ease::OutQuad);
-        if (CharacterIKController* ik = pc->characterIKController.get()) {
-            // The pose saved when the fight button was pressed.
-            LevelController* lc = LevelController::Instance;
-            if (lc && lc->CurrentLevel)
-                ik->SetCharacterRigs(lc->CurrentLevel->MyCharacterSettings.rigSettings,
-                                     ik->targetTransform, true);
-            ik->fightPart = true;
-            ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), RigLerpTime());
-        }
+        // The pose saved when the fight button was pressed, owned by the rider.
+        pc->TakeFightPose(RigLerpTime());
     }
     AICharacterController* ai = opponent();
     if (ai && ai->characterIKController)

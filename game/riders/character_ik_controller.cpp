@@ -4,10 +4,12 @@
 #include "engine/camera/camera.h"
 #include "engine/ik/biped_ik.h"
 #include "engine/ik/head_effector.h"
+#include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/riders/marker_layout.h"
 #include "game/riders/weapon.h"
 
 namespace riderduel {
@@ -43,7 +45,7 @@ void CharacterIKController::Start() {
     rigPart = true;
 }
 
-void CharacterIKController::SetTargetObjectPositions(int differ) {
+void CharacterIKController::SnapHandlesToBones(int differ) {
     const int count = static_cast<int>(targetObjects.size()) - differ;
     for (int i = 0; i < count; ++i) {
         Transform* handle = targetObjects[static_cast<size_t>(i)].get();
@@ -51,14 +53,14 @@ void CharacterIKController::SetTargetObjectPositions(int differ) {
     }
 }
 
-void CharacterIKController::SetTargetObjectPosition(Transform* targetObject) {
-    if (Transform* bone = BoneOf(targetObject)) targetObject->SetPosition(bone->position());
+void CharacterIKController::SnapHandleToBone(Transform* handle) {
+    if (Transform* bone = BoneOf(handle)) handle->SetPosition(bone->position());
 }
 
-void CharacterIKController::SetTargetObjectPositions(Transform* target) {
-    Transform* bone = BoneOf(target);
+void CharacterIKController::GlideHandleToBone(Transform* handle) {
+    Transform* bone = BoneOf(handle);
     if (!bone) return;
-    rd::Tweens().Move(target, bone->position(), kReleaseGlideSeconds);
+    rd::Tweens().Move(handle, bone->position(), kReleaseGlideSeconds);
 }
 
 void CharacterIKController::SetWeaponTransforms() {
@@ -105,16 +107,33 @@ void CharacterIKController::PlaceWeapon(const Ref<GameObject>& itemRef,
 
 void CharacterIKController::SetSpritePositions(const std::vector<Ref<GameObject>>& sprites) {
     rd::Camera* camera = rd::Camera::main();
+    markerViews_.assign(sprites.size(), MarkerView{});
+    std::vector<rd::Vec2> points(sprites.size());
+    std::vector<bool> shown(sprites.size(), false);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        Transform* handle = i < targetObjects.size() ? targetObjects[i].get() : nullptr;
+        shown[i] = sprites[i] && handle && handle->gameObject()->activeSelf() && rigsCanMove;
+        if (!shown[i] || !camera) continue;
+        const Vec3 screen = camera->WorldToScreenPoint(handle->position());
+        points[i] = markerViews_[i].handle = {screen.x, screen.y};
+    }
+    const float scale = MarkerScale(rd::Screen::width, rd::Screen::height);
+    const float margin = 0.5f * kMarkerGap * scale;
+    const rd::Rect bounds{margin, margin, static_cast<float>(rd::Screen::width) - 2 * margin,
+                          static_cast<float>(rd::Screen::height) - 2 * margin};
+    SpreadMarkers(points, shown, kMarkerGap * scale, bounds);
+    const int held = draggedHandle();
+    if (held >= 0 && static_cast<size_t>(held) < points.size())
+        points[static_cast<size_t>(held)] = rd::Input::mousePosition();
     for (size_t i = 0; i < sprites.size(); ++i) {
         GameObject* marker = sprites[i].get();
         if (!marker) continue;
-        Transform* handle = i < targetObjects.size() ? targetObjects[i].get() : nullptr;
-        const bool shown = handle && handle->gameObject()->activeSelf() && rigsCanMove;
-        marker->SetActive(shown);
-        if (!shown || !camera) continue;
-        const Vec3 screen = camera->WorldToScreenPoint(handle->position());
+        marker->SetActive(shown[i]);
+        markerViews_[i].shown = shown[i] && camera;
+        markerViews_[i].marker = points[i];
+        if (!shown[i] || !camera) continue;
         if (auto* rect = marker->GetComponent<rd::RectTransform>())
-            rd::UI::PlaceAtScreenPoint(*rect, {screen.x, screen.y});
+            rd::UI::PlaceAtScreenPoint(*rect, points[i]);
     }
 }
 

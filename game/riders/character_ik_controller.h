@@ -37,6 +37,10 @@ public:
     float bodyMinYValue = 0, bodyMaxYValue = 0;
     float allMinYValue = 0, allMaxYValue = 0;
     float footMinYValue = 0, footMaxYValue = 0;
+    // How far the body handle may go along x (world metres). Narrower than the limbs' range: a
+    // deep lean would lay the torso on the horse's neck, into the held items. Both 0: the
+    // general x range applies.
+    float bodyMinXValue = 0, bodyMaxXValue = 0;
     rd::Ref<rd::GameObject> weaponLeft;
     rd::Ref<rd::GameObject> weaponRight;
 
@@ -63,6 +67,8 @@ public:
         v("allMaxYValue", allMaxYValue);
         v("footMinYValue", footMinYValue);
         v("footMaxYValue", footMaxYValue);
+        v("bodyMinXValue", bodyMinXValue);
+        v("bodyMaxXValue", bodyMaxXValue);
         v("weaponLeft", weaponLeft);
         v("weaponRight", weaponRight);
     }
@@ -73,14 +79,33 @@ public:
     void MoveRigs();
     // Puts the held items on the hands and aims them (every frame of the player's rider).
     void SetWeaponTransforms();
-    // Marker i sits over handle i while that handle is active and posing is allowed.
+    // Marker i is shown for handle i while that handle is active and posing is allowed: over
+    // the handle, or pushed aside until it is kMarkerGap (scaled) from every other marker; the
+    // marker of a held handle stays under the finger.
     void SetSpritePositions(const std::vector<rd::Ref<rd::GameObject>>& sprites);
+
+    // The markers of the last SetSpritePositions, index-aligned with `targetObjects`: screen
+    // pixels (y up) of the marker and of its handle, and whether it is shown.
+    struct MarkerView {
+        rd::Vec2 marker, handle;
+        bool shown = false;
+    };
+    const std::vector<MarkerView>& markerViews() const { return markerViews_; }
+    // The handle being dragged (an index into `targetObjects`), or -1.
+    int draggedHandle() const;
+    // The held handle has reached a limit: it stops while the finger goes on.
+    bool dragStopped() const { return dragStopped_; }
     // Snaps handles 0 .. size - differ - 1 onto their bones (1 leaves the body handle out).
-    void SetTargetObjectPositions(int differ);
+    void SnapHandlesToBones(int differ);
     // Snaps one handle onto its bone at once.
-    void SetTargetObjectPosition(rd::Transform* targetObject);
+    void SnapHandleToBone(rd::Transform* handle);
     // Glides one handle onto where its bone stands now, over 0.1 s.
-    void SetTargetObjectPositions(rd::Transform* target);
+    void GlideHandleToBone(rd::Transform* handle);
+    // The system's own names of the three, kept for their callers: one overload snaps many
+    // handles, the other glides one back.
+    void SetTargetObjectPositions(int differ) { SnapHandlesToBones(differ); }
+    void SetTargetObjectPosition(rd::Transform* targetObject) { SnapHandleToBone(targetObject); }
+    void SetTargetObjectPositions(rd::Transform* target) { GlideHandleToBone(target); }
     // Every effector weight to 0 over `time` seconds; this rider's weapon handles turn to (0,0,0).
     void SetEffectorsWeightToZero(rd::BipedIK* fullBodyBiped, rd::HeadEffector* fBBIKHead,
                                   float time);
@@ -98,11 +123,19 @@ public:
 
 private:
     void DragHeld();
+    // The handle whose shown marker is nearest to `pointer` within the grab radius, or null.
+    rd::Transform* PickByMarker(rd::Vec2 pointer);
     void ClampHandle(rd::Transform& handle, float minY, float maxY) const;
+    void ClampBody(rd::Transform& handle) const;
     void PlaceWeapon(const rd::Ref<rd::GameObject>& item, const rd::Ref<rd::Transform>& itemHandle,
                      const rd::Ref<rd::Transform>& handHandle);
 
     rd::Ref<rd::GameObject> unmarkedItem_;  // the held item last reported without a Weapon
+    std::vector<MarkerView> markerViews_;
+    // Screen pixels from the finger to where the held handle's own point was when grabbed by a
+    // marker pushed aside: the drag moves the handle as if pressed right on it.
+    rd::Vec2 grabOffset_;
+    bool dragStopped_ = false;
 };
 
 // The turn a stored pose adds to a weapon handle: about the world axis `axis`, by `degrees`.

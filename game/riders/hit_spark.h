@@ -18,7 +18,7 @@ public:
 
     static constexpr float kLifetime = 0.45f;      // seconds of game time
     static constexpr float kFlashSeconds = 0.18f;  // game time
-    static constexpr float kSparkSize = 0.07f;     // metres, edge of one spark
+    static constexpr float kSparkSize = 0.12f;     // metres, edge of one spark
     static constexpr float kFlashSize = 0.9f;      // metres, the flash's widest diameter
 
 private:

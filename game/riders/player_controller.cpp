@@ -41,14 +41,14 @@ void PlayerController::Update() {
     if (ik->rigsCanMove)
         ik->MoveRigs();
     else if (ik->rigPart)
-        ik->SetTargetObjectPositions(0);
+        ik->SnapHandlesToBones(0);
     ik->SetWeaponTransforms();
 }
 
 void PlayerController::SaveMyCharacterRigs(const TargetTransform& targetTransforms) {
     CharacterSettings* settings = links::PlayerSettings();
-    if (!settings) return;
-    RigSettings& rig = settings->rigSettings;
+    RigSettings& rig = foughtPose_;
+    if (settings) rig = settings->rigSettings;
     const TargetTransform& t = targetTransforms;
     if (t.BodyTarget) rig.BodyTargetPos = t.BodyTarget->localPosition();
     if (t.HeadTarget) rig.HeadTargetRot = t.HeadTarget->localEulerAngles();
@@ -58,6 +58,22 @@ void PlayerController::SaveMyCharacterRigs(const TargetTransform& targetTransfor
     if (t.RightFootTarget) rig.RightFootTargetPos = t.RightFootTarget->localPosition();
     if (t.LeftWeaponTarget) rig.LeftWeaponTargetRot = t.LeftWeaponTarget->eulerAngles();
     if (t.RightWeaponTarget) rig.RightWeaponTargetRot = t.RightWeaponTarget->eulerAngles();
+    hasFoughtPose_ = true;
+    // The level's record keeps the pose too: the catalogue is where the rest of the game looks.
+    if (settings) settings->rigSettings = rig;
+}
+
+void PlayerController::TakeFightPose(float blendSeconds) {
+    CharacterIKController* ik = characterIKController.get();
+    if (!ik) return;
+    if (hasFoughtPose_) {
+        ik->SetCharacterRigs(foughtPose_, ik->targetTransform, true);
+    } else if (CharacterSettings* settings = links::PlayerSettings()) {
+        // Slow motion before any fight was started (a test, a replay): the level's pose.
+        ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform, true);
+    }
+    ik->fightPart = true;
+    ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), blendSeconds);
 }
 
 rd::Routine PlayerController::PrepareForBattle() {

@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "game/match/level_records.h"
 #include "game/riders/target_transform.h"
 
 namespace riderduel {
@@ -63,8 +64,13 @@ public:
     // side by side, each owned by this rider).
     void SetMyCharacterWeaponsAndShields(WeaponList weaponList1, WeaponList weaponList2,
                                          ShieldList shieldList1, ShieldList shieldList2);
-    // Copies the pose into the current level's `MyCharacterSettings.rigSettings` (memory only).
+    // Copies the pose into the current level's `MyCharacterSettings.rigSettings` (memory only),
+    // and keeps it as the pose this rider fights with.
     void SaveMyCharacterRigs(const TargetTransform& targetTransforms);
+    // The clash: puts the handles back into the pose saved when the fight began (each weapon
+    // swung), lets the items take their handles' rotation, and blends the weights to 1 over
+    // `blendSeconds`. The rider owns that pose; no catalogue record is read back.
+    void TakeFightPose(float blendSeconds);
     // Started under the striking weapon's trigger: bursts, then starts LevelFinish(false).
     rd::Routine Fail(rd::Ref<rd::GameObject> firstDestroyObject);
     // The burst; `firstDestroyObject` is the struck part, or none for a draw.
@@ -80,6 +86,8 @@ public:
 
 private:
     enum class Hand { Left, Right };
+    RigSettings foughtPose_;
+    bool hasFoughtPose_ = false;
     // Makes `item` the one held in `hand`: the hand's item handle rests on its anchor child.
     void Hold(rd::GameObject& item, Hand hand, int anchorChild, const std::string& path);
 };

@@ -36,7 +36,12 @@ void PlayerController::Hold(GameObject& item, Hand hand, int anchorChild, const 
                               : ik->targetTransform.LeftWeaponTarget.get();
     if (RigPoint* point = handle ? handle->gameObject()->GetComponent<RigPoint>() : nullptr)
         point->bone = ItemAnchor(item, anchorChild, path);
-    ik->SetTargetObjectPosition(handle);
+    // Into the hand first: snapped to the anchor of an item still at its template placement,
+    // the handle would land metres from the rider, off the screen and out of reach.
+    const Transform* handHandle = right ? ik->targetTransform.RightHandTarget.get()
+                                        : ik->targetTransform.LeftHandTarget.get();
+    if (const Transform* hand = BoneOf(handHandle)) item.transform()->SetPosition(hand->position());
+    ik->SnapHandleToBone(handle);
 }
 
 namespace {

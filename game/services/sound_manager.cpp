@@ -1,6 +1,7 @@
 #include "game/services/sound_manager.h"
 
 #include "engine/audio/audio_clips.h"
+#include "engine/core/application.h"
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
@@ -61,6 +62,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
+    AgeEffects();
     // Polling completes the background reads (a missing file is warned about when played).
     for (const auto& request : prefetch_) request->isDone();
     std::string music = Prefs::GetString(MusicKey());
@@ -92,7 +94,7 @@ void SoundManager::CreateSoundPrefab(SoundID soundID) {
     Assets::UnloadUnused();
     AudioClips::ForgetUnused();
     if (!EffectsOn()) return;
-    std::erase_if(effects_, [](const Ref<GameObject>& e) { return !e.get(); });
+    std::erase_if(effects_, [](const LiveEffect& e) { return !e.object.get(); });
     std::string error;
     if (!prefab_ || prefab_->path() != SoundPrefab) prefab_ = Assets::Load(SoundPrefab, &error);
     const Template* prefab = prefab_ ? prefab_->AsTemplate() : nullptr;
@@ -123,8 +125,7 @@ void SoundManager::CreateSoundPrefab(SoundID soundID) {
         source->loop = row.loopActive;
         source->Play();
         // A looping effect is cut after one length, like every other.
-        rd::Destroy(go, clip->length());
-        effects_.emplace_back(go);
+        effects_.push_back({Ref<GameObject>(go), clip->length()});
     }
 }
 
@@ -227,15 +228,25 @@ Routine SoundManager::QuickSound(bool returnBackState) {
 }
 
 void SoundManager::CutEffects() {
-    for (Ref<GameObject>& effect : effects_)
-        if (GameObject* go = effect.get()) rd::Destroy(go);
+    for (LiveEffect& effect : effects_)
+        if (GameObject* go = effect.object.get()) rd::Destroy(go);
     effects_.clear();
+}
+
+void SoundManager::AgeEffects() {
+    if (Application::isPaused) return;
+    for (LiveEffect& effect : effects_) {
+        GameObject* go = effect.object.get();
+        if (!go || go->destroyRequested()) continue;
+        effect.remaining -= Time::deltaTime;
+        if (effect.remaining <= 0) rd::Destroy(go);
+    }
 }
 
 int SoundManager::liveEffects() const {
     int n = 0;
-    for (const Ref<GameObject>& effect : effects_)
-        if (GameObject* go = effect.get(); go && !go->destroyRequested()) ++n;
+    for (const LiveEffect& effect : effects_)
+        if (GameObject* go = effect.object.get(); go && !go->destroyRequested()) ++n;
     return n;
 }
 

@@ -115,12 +115,19 @@ private:
     // when the clip is missing, with the source stopped.
     bool StartTrack(const std::string& clipName, float volume, bool loop);
     void CutEffects();
+    void AgeEffects();
 
     std::shared_ptr<const rd::Asset> prefab_;  // kept loaded across the per-call release
     // The clips' file bytes, read off the frame at the first run and kept, so that playing a clip
     // costs its decode and nothing more.
     std::vector<std::shared_ptr<rd::AssetRequest>> prefetch_;
-    std::vector<rd::Ref<rd::GameObject>> effects_;
+    struct LiveEffect {
+        rd::Ref<rd::GameObject> object;
+        float remaining = 0;  // game seconds of its clip still to play
+    };
+    // Effects count down in game time but hold while the application is paused (their voices
+    // are held by the audio backend), so a pause does not cut them short.
+    std::vector<LiveEffect> effects_;
     std::string seenSound_, seenMusic_;
     std::string loopPlaying_;  // the clip name PlayLoop last started ("" for the chain/template)
 };

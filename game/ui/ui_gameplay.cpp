@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/data/assets.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/ui.h"
 #include "engine/ui/ui_event.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
@@ -61,6 +63,10 @@ void UIGamePlay::OnEnable() {
 void UIGamePlay::Update() {
     PlaceMarkers();
     RestoreSettingButton();
+    if (loadoutNameLeft_ > 0) {
+        loadoutNameLeft_ -= Time::unscaledDeltaTime;
+        if (loadoutNameLeft_ <= 0) SetActive(loadoutName_, false);
+    }
 }
 
 void UIGamePlay::RestoreSettingButton() {
@@ -75,13 +81,56 @@ void UIGamePlay::RestoreSettingButton() {
 }
 
 void UIGamePlay::PlaceMarkers() {
-    if (CharacterIKController* rig = PlayerRig()) rig->SetSpritePositions(spritesForBones);
+    CharacterIKController* rig = PlayerRig();
+    if (!rig) return;
+    rig->SetSpritePositions(spritesForBones);
+    markers_.Update(*rig, spritesForBones);
+    // The hint has done its work once the player grabs a handle.
+    if (rig->draggedHandle() >= 0) SetActive(poseHint_, false);
+}
+
+GameObject* UIGamePlay::Banner(const char* name, const std::string& text, float y, int fontSize) {
+    // A line of text on a dark band across the screen, `y` canvas units above the centre.
+    GameObject* band = world().CreateGameObject(name, transform());
+    auto* bandRect = band->AddComponent<RectTransform>();
+    bandRect->anchorMin = {0, 0.5f};
+    bandRect->anchorMax = {1, 0.5f};
+    bandRect->anchoredPosition = {0, y};
+    bandRect->sizeDelta = {0, static_cast<float>(fontSize) * 2};
+    auto* shade = band->AddComponent<Image>();
+    shade->color = {0.05f, 0.07f, 0.12f, 0.55f};
+    shade->raycastTarget = false;
+    GameObject* label = world().CreateGameObject("Text", band->transform());
+    auto* rect = label->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {-40, 0};
+    auto* t = label->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return band;
+}
+
+void UIGamePlay::ShowPoseHintOnce() {
+    if (poseHint_ || Prefs::GetInt(kPoseHintKey) != 0) return;
+    Prefs::SetInt(kPoseHintKey, 1);
+    poseHint_ = Banner("PoseHint", kPoseHint, 400, 38);
+}
+
+void UIGamePlay::ShowLoadoutName(const std::string& name) {
+    if (name.empty()) return;
+    if (GameObject* old = loadoutName_.get()) rd::Destroy(old);
+    // Just above the fight button, so the eye passes it on the way to FIGHT.
+    loadoutName_ = Banner("LoadoutName", name, -390, 34);
+    loadoutNameLeft_ = kLoadoutNameSeconds;
 }
 
 void UIGamePlay::UIUpdate() {
     int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
     int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
-    if (Text* t = LevelText.get()) t->text = Str(Caption("LevelText"), " ", level + 1);
+    if (Text* t = LevelText.get()) t->text = Str(riderduel::Caption("LevelText"), " ", level + 1);
     if (Text* t = CoinText.get()) t->text = Str(coins);
     StartRoutine(ShowAIPlayerFirst(), "UIGamePlay.ShowAIPlayerFirst");
 }
@@ -132,6 +181,8 @@ void UIGamePlay::Apply(const WeaponAndShieldCombine* combine) {
     }
     AllWeaponButton(combine->CombineFirstWeapon, combine->CombineSeconWeapon,
                     combine->CombineFirstShield, combine->CombineSecondShield);
+    ShowLoadoutName(combine->WeaponAndShieldCombineName);
+    ShowPoseHintOnce();
 }
 
 void UIGamePlay::AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2,
@@ -176,6 +227,7 @@ void UIGamePlay::SetFightButton() {
     if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Medium();
     for (const Ref<GameObject>& marker : spritesForBones) SetActive(marker, false);
     SetActive(fightButton, false);
+    SetActive(poseHint_, false);
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     gm->AICameraRender(false);

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/match/level_records.h"
+#include "game/ui/handle_markers.h"
 
 namespace riderduel {
 
@@ -68,10 +69,27 @@ public:
     // Wires the layout's button calls ("SetFightButton", ...) to this screen. Once per run.
     static void RegisterButtonHandlers();
 
+    // Shown once, over the first posing a player ever sees; the stored key remembers it.
+    static constexpr const char* kPoseHint = "drag a handle to pose, then FIGHT";
+    static constexpr const char* kPoseHintKey = "PoseHintShown";
+    // Real seconds the applied loadout's name stays on screen.
+    static constexpr float kLoadoutNameSeconds = 2.5f;
+
+    const HandleMarkers& handleMarkers() const { return markers_; }
+    rd::GameObject* poseHint() const { return poseHint_.get(); }
+    rd::GameObject* loadoutName() const { return loadoutName_.get(); }
+
 private:
     void PlaceMarkers();
     void RestoreSettingButton();
     void Apply(const WeaponAndShieldCombine* combine);
+    void ShowPoseHintOnce();
+    void ShowLoadoutName(const std::string& name);
+    rd::GameObject* Banner(const char* name, const std::string& text, float y, int fontSize);
+    HandleMarkers markers_;
+    rd::Ref<rd::GameObject> poseHint_;
+    rd::Ref<rd::GameObject> loadoutName_;
+    float loadoutNameLeft_ = 0;
 };
 
 // A picture for a loadout button from its asset path (cached); an empty sprite for "" or an

@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "game/app/app_value_controller.h"
 #include "game/rewards/duel_replay.h"
+#include "game/match/game_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
 #include "game/ui/next_duel.h"
@@ -23,6 +24,7 @@ void UILevelFailed::OnEnable() {
 void UILevelFailed::UIUpdate() {
     if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(false);
     SetLanguage();
+    if (GameManager* gm = GameManager::Instance) SetText(OutcomeText, gm->LastOutcomeText());
 }
 
 void UILevelFailed::SetLanguage() {

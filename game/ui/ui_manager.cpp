@@ -111,6 +111,9 @@ Routine UIManager::Transition(int index, bool popup) {
         }
         GameObject* made = Instantiate(*layout, UITempTransform.get());
         made->SetActive(false);
+        // With several rows for one screen the last one is shown; the others would only wait in
+        // the temporary holder for ever.
+        if (GameObject* superseded = incoming.get()) Destroy(superseded);
         incoming = made;
     }
 

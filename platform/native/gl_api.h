@@ -18,6 +18,8 @@ namespace rd::gl {
     X(PFNGLCULLFACEPROC, CullFace)                               \
     X(PFNGLFRONTFACEPROC, FrontFace)                             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
+    X(PFNGLDEPTHRANGEFPROC, DepthRangef)                         \
+    X(PFNGLCOLORMASKPROC, ColorMask)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                     \
     X(PFNGLCLEARCOLORPROC, ClearColor)                           \

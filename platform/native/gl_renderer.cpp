@@ -354,6 +354,7 @@ void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {
         DrawSky(frame, viewProjection, stats);
         return;
     }
+    if (frame.ui) MaskOpaqueUi(frame, stats);
     // Opaque meshes first: the sky then shades only the pixels they left uncovered.
     DrawMeshes(frame, viewProjection, stats);
     DrawSky(frame, viewProjection, stats);

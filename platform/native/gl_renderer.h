@@ -56,6 +56,9 @@ private:
     // Binds nothing; returns the GL texture and whether it is fully opaque.
     GLuint Texture(const TextureHandle& texture, bool& opaque);
     void DrawScene(const RenderFrame& frame, RenderStats& stats);
+    // Opaque plain UI quads written into the depth buffer at the near plane before the scene, so
+    // the scene's pixels they will cover fail the depth test instead of being shaded for nothing.
+    void MaskOpaqueUi(const RenderFrame& frame, RenderStats& stats);
     void DrawSky(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
     void DrawMeshes(const RenderFrame& frame, const Mat4& viewProjection, RenderStats& stats);
     void DrawShadows(const RenderFrame& frame, RenderStats& stats);

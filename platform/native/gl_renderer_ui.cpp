@@ -2,6 +2,8 @@
 // textures uploaded on first use and again when their version changes.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "platform/native/gl_renderer.h"
@@ -48,6 +50,58 @@ GLuint GlRenderer::Texture(const TextureHandle& texture, bool& opaque) {
     }
     opaque = g.opaque;
     return g.id;
+}
+
+void GlRenderer::MaskOpaqueUi(const RenderFrame& frame, RenderStats& stats) {
+    const UiDrawList& list = *frame.ui;
+    const size_t indexTotal = list.indices.size();
+    // Index ranges of plain, unclipped commands whose every vertex is opaque; the later UI pass
+    // draws them again, in order, so what ends on those pixels is unchanged.
+    std::vector<std::pair<uint32_t, uint32_t>> opaque;
+    uint32_t skip = frame.uiTint.skippedIndices;
+    for (UiDrawCommand cmd : list.commands) {
+        if (cmd.indexCount == 0 || cmd.firstIndex >= indexTotal ||
+            cmd.indexCount > indexTotal - cmd.firstIndex)
+            continue;
+        const uint32_t folded = std::min(skip, cmd.indexCount);
+        skip -= folded;
+        cmd.firstIndex += folded;
+        cmd.indexCount -= folded;
+        if (cmd.indexCount == 0 || cmd.texture || cmd.clip) continue;
+        bool solid = true;
+        for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount && solid; ++i)
+            solid = list.indices[i] < list.vertices.size() &&
+                    list.vertices[list.indices[i]].color.a >= 1.0f;
+        if (solid) opaque.push_back({cmd.firstIndex, cmd.indexCount});
+    }
+    if (opaque.empty()) return;
+    gl::UseProgram(uiPlain_.id);
+    gl::Uniform2f(uiPlainScreen_, static_cast<float>(frame.width),
+                  static_cast<float>(frame.height));
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                   list.vertices.data(), GL_STREAM_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexTotal * 4),
+                   list.indices.data(), GL_STREAM_DRAW);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_ALWAYS);
+    gl::DepthMask(GL_TRUE);
+    gl::DepthRangef(0, 0);  // the near plane: nothing of the scene passes in front of it
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (auto [first, count] : opaque) {
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                         Offset(first * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::DepthRangef(0, 1);
+    gl::DepthFunc(GL_LEQUAL);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, float scaleX, float scaleY,

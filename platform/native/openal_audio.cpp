@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the device clock (OpenAL Soft); the browser's OpenAL has none
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -165,6 +167,9 @@ long long OpenAlAudio::PlayedFrames(Voice voice) const {
 }
 
 double OpenAlAudio::OutputLatencySeconds() const {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
     if (!alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) return 0;
     auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
         alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
@@ -172,6 +177,7 @@ double OpenAlAudio::OutputLatencySeconds() const {
     ALCint64SOFT latency = 0;
     get(device_, ALC_DEVICE_LATENCY_SOFT, 1, &latency);
     return static_cast<double>(latency) * 1e-9;
+#endif
 }
 
 int OpenAlAudio::RefreshRate() const {

@@ -495,6 +495,18 @@ void SqlitePrefsBackend::Close() {
     db_ = nullptr;
 }
 
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        std::string check;
+        result = QueryText(db, "PRAGMA integrity_check", &check) == SQLITE_OK ? OneLine(check)
+                                                                              : sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
 std::unique_ptr<PrefsBackend> OpenRunStore(const std::string& storePath) {
     if (storePath == ":memory:") return std::make_unique<MemoryPrefsBackend>();
     std::string path = storePath;

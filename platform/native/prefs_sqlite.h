@@ -77,6 +77,10 @@ private:
     friend struct SqlitePrefsOpener;
 };
 
+// "ok", or what `PRAGMA integrity_check` (or opening the file) reports for the store at `path`.
+// A missing file is not created.
+std::string IntegrityCheck(const std::string& path);
+
 // The store for one run of the game: ":memory:" keeps nothing, "" is prefs.sqlite3 in the user's
 // data folder (created when missing), anything else a database file. When no file store can be
 // opened the run goes on with a memory store, and an error says that nothing will be kept.

@@ -76,16 +76,6 @@ Vec2 SdlInput::FromTouch(float nx, float ny) const {
     return {nx * static_cast<float>(dw), (1 - ny) * static_cast<float>(dh)};
 }
 
-void SdlInput::Push(Kind kind, Vec2 position, int id, float amount, std::string key) {
-    Event e;
-    e.kind = kind;
-    e.position = position;
-    e.id = id;
-    e.amount = amount;
-    e.key = std::move(key);
-    queue_.push_back(std::move(e));
-}
-
 int SdlInput::FingerId(SDL_FingerID finger) {
     for (size_t i = 0; i < fingers_.size(); ++i)
         if (fingers_[i] == finger) return static_cast<int>(i);
@@ -109,7 +99,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button < 0) return true;
-            lastFromTouch_ = 0;
+            queue_.PressedBy(false);
             Kind kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp;
             Push(kind, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                  button);
@@ -137,7 +127,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            lastFromTouch_ = 1;
+            queue_.PressedBy(true);
             int id = FingerId(e.tfinger.fingerId);
             Kind kind = e.type == SDL_FINGERDOWN     ? Kind::TouchDown
                         : e.type == SDL_FINGERMOTION ? Kind::TouchMove
@@ -152,39 +142,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
 }
 
 void SdlInput::Flush() {
-    if (lastFromTouch_ >= 0) InputFeed::SetHandheld(lastFromTouch_ == 1);
-    for (const Event& e : queue_) {
-        switch (e.kind) {
-            case Kind::PointerDown:
-                InputFeed::PointerDown(e.position, e.id);
-                break;
-            case Kind::PointerMove:
-                InputFeed::PointerMove(e.position);
-                break;
-            case Kind::PointerUp:
-                InputFeed::PointerUp(e.position, e.id);
-                break;
-            case Kind::Wheel:
-                InputFeed::Wheel(e.amount);
-                break;
-            case Kind::KeyDown:
-                InputFeed::KeyDown(e.key);
-                break;
-            case Kind::KeyUp:
-                InputFeed::KeyUp(e.key);
-                break;
-            case Kind::TouchDown:
-                InputFeed::TouchDown(e.id, e.position);
-                break;
-            case Kind::TouchMove:
-                InputFeed::TouchMove(e.id, e.position);
-                break;
-            case Kind::TouchUp:
-                InputFeed::TouchUp(e.id, e.position);
-                break;
-        }
-    }
-    queue_.clear();
+    queue_.Flush();
 }
 
 }  // namespace rd

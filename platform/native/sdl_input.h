@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/input_queue.h"
 #include "engine/math/vec.h"
 
 namespace rd {
@@ -29,33 +30,17 @@ public:
     void Flush();
 
 private:
-    enum class Kind {
-        PointerDown,
-        PointerMove,
-        PointerUp,
-        Wheel,
-        KeyDown,
-        KeyUp,
-        TouchDown,
-        TouchMove,
-        TouchUp
-    };
-    struct Event {
-        Kind kind = Kind::PointerMove;
-        Vec2 position;
-        int id = 0;  // mouse button or finger
-        float amount = 0;
-        std::string key;
-    };
-    void Push(Kind kind, Vec2 position, int id = 0, float amount = 0, std::string key = {});
+    using Kind = InputQueue::Kind;
+    void Push(Kind kind, Vec2 position, int id = 0, float amount = 0, std::string key = {}) {
+        queue_.Push(kind, position, id, amount, std::move(key));
+    }
     Vec2 FromWindow(float x, float y) const;
     Vec2 FromTouch(float nx, float ny) const;
     int FingerId(SDL_FingerID finger);
 
     SDL_Window* window_;
-    std::vector<Event> queue_;
+    InputQueue queue_;
     std::vector<SDL_FingerID> fingers_;  // index + 1 is the id the game sees
-    int lastFromTouch_ = -1;  // the source of the last press: 1 touch, 0 mouse, -1 none yet
 };
 
 }  // namespace rd

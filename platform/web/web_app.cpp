@@ -36,6 +36,8 @@ EM_JS(void, rd_page_watch_lifecycle, (), {
     // visibility change may never come.
     window.addEventListener("pagehide", function () { _rd_web_page_shown(0); });
     window.addEventListener("pageshow", function () { _rd_web_page_shown(1); });
+    // What the page's tests read and call: the game's view of its store, its link opener and
+    // where a UI object lies. Nothing a script of the page could not already reach.
     window.rdDebug = {
         prefsValue: function (key) {
             var size = lengthBytesUTF8(key) + 1, p = _malloc(size);
@@ -117,6 +119,8 @@ void FollowLayout() {
     if (!LayoutPage(layout)) return;
     if (layout.width != Screen::width || layout.height != Screen::height)
         Screen::Set(layout.width, layout.height);
+    // A CSS pixel is 1/96 inch.
+    if (layout.pixelRatio > 0) Screen::dpi = 96 * layout.pixelRatio;
     // A simulated notch (?safe-area=...) wins over the browser's insets.
     if (Screen::simulatedSafeArea.width <= 0) Screen::safeArea = layout.safeArea;
 }

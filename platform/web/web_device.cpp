@@ -6,7 +6,6 @@
 
 #include "engine/core/device.h"
 #include "engine/core/log.h"
-#include "engine/core/screen.h"
 #include "engine/input/input.h"
 
 // clang-format off
@@ -37,8 +36,7 @@ EM_JS(char*, rd_device_text, (int which), {
 EM_JS(double, rd_device_number, (int which), {
     try {
         if (which === 0) return navigator.deviceMemory || 0;
-        if (which === 1) return window.devicePixelRatio || 1;
-        if (which === 2) return (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) ? 1 : 0;
+        if (which === 1) return (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) ? 1 : 0;
     } catch (e) {}
     return 0;
 });
@@ -78,9 +76,7 @@ void InitWebDeviceFacts() {
     Device::systemMemorySize = static_cast<int>(rd_device_number(0) * 1024);
     Device::systemLanguage = LanguageFromLocale(Text(0));
     Device::deviceUniqueIdentifier = Text(1);
-    // CSS pixels are 1/96 inch; the buffer has devicePixelRatio pixels per CSS pixel.
-    Screen::dpi = static_cast<float>(96 * rd_device_number(1));
-    InputFeed::SetHandheld(rd_device_number(2) > 0);
+    InputFeed::SetHandheld(rd_device_number(1) > 0);
     Device::SetUrlOpener(OpenLinkInNewTab);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Device facts of a browser: screen density, memory (navigator.deviceMemory where offered),
+// Device facts of a browser (the screen's size and density follow the page's layout each
+// frame): memory (navigator.deviceMemory where offered),
 // language (navigator.language), a device id kept in localStorage ("riderduel.device-id"; for
 // this page only when storage is blocked), handheld when a coarse pointer (touch) is the main
 // one; links opened with window.open in a new tab without an opener; vibration.

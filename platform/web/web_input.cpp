@@ -66,27 +66,27 @@ WebInput* input = nullptr;
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     if (!input) return EM_TRUE;
     input->lastTouchMs = emscripten_get_now();
-    input->lastSource = 1;
+    input->queue.PressedBy(true);
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         Vec2 p = CanvasPoint(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
-        WebInput::Event ev;
+        InputQueue::Event ev;
         ev.position = p;
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             if (input->primaryFinger != -1) continue;  // a second finger: not ours
             input->primaryFinger = t.identifier;
-            ev.kind = WebInput::Kind::TouchDown;
+            ev.kind = InputQueue::Kind::TouchDown;
         } else if (t.identifier != input->primaryFinger) {
             continue;
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            ev.kind = WebInput::Kind::TouchMove;
+            ev.kind = InputQueue::Kind::TouchMove;
         } else {
-            ev.kind = WebInput::Kind::TouchUp;
+            ev.kind = InputQueue::Kind::TouchUp;
             ev.canceled = type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
             input->primaryFinger = -1;
         }
-        input->Push(std::move(ev));
+        input->queue.Push(std::move(ev));
     }
     return EM_TRUE;  // no scrolling, zooming or made-up mouse events
 }
@@ -110,20 +110,20 @@ bool TouchEcho() {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (!input || TouchEcho()) return EM_FALSE;
-    WebInput::Event ev;
+    InputQueue::Event ev;
     ev.position = CanvasPoint(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        ev.kind = WebInput::Kind::PointerMove;
-        input->Push(std::move(ev));
+        ev.kind = InputQueue::Kind::PointerMove;
+        input->queue.Push(std::move(ev));
         return EM_FALSE;
     }
     int button = ButtonOf(e->button);
     if (button < 0) return EM_FALSE;
-    input->lastSource = 0;
-    ev.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebInput::Kind::PointerDown
-                                                 : WebInput::Kind::PointerUp;
+    input->queue.PressedBy(false);
+    ev.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputQueue::Kind::PointerDown
+                                                 : InputQueue::Kind::PointerUp;
     ev.id = button;
-    input->Push(std::move(ev));
+    input->queue.Push(std::move(ev));
     // A press on the canvas selects nothing and opens no menu; a release elsewhere is the page's.
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
@@ -135,10 +135,10 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
     double notches = e->deltaMode == DOM_DELTA_LINE   ? e->deltaY / 3
                      : e->deltaMode == DOM_DELTA_PAGE ? e->deltaY
                                                       : e->deltaY / 100;
-    WebInput::Event ev;
-    ev.kind = WebInput::Kind::Wheel;
+    InputQueue::Event ev;
+    ev.kind = InputQueue::Kind::Wheel;
     ev.amount = static_cast<float>(-notches);
-    input->Push(std::move(ev));
+    input->queue.Push(std::move(ev));
     return EM_TRUE;
 }
 
@@ -146,10 +146,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (!input || e->repeat) return EM_FALSE;
     std::string name = KeyNameFromCode(e->code);
     if (name.empty()) return EM_FALSE;
-    WebInput::Event ev;
-    ev.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? WebInput::Kind::KeyDown : WebInput::Kind::KeyUp;
+    InputQueue::Event ev;
+    ev.kind =
+        type == EMSCRIPTEN_EVENT_KEYDOWN ? InputQueue::Kind::KeyDown : InputQueue::Kind::KeyUp;
     ev.key = std::move(name);
-    input->Push(std::move(ev));
+    input->queue.Push(std::move(ev));
     return EM_FALSE;  // the browser's own keys (reload, zoom, devtools) keep working
 }
 
@@ -198,42 +199,6 @@ WebInput::WebInput() {
 
 WebInput::~WebInput() {
     if (input == this) input = nullptr;
-}
-
-void WebInput::Flush() {
-    if (lastSource >= 0) InputFeed::SetHandheld(lastSource == 1);
-    for (const Event& e : queue_) {
-        switch (e.kind) {
-            case Kind::PointerDown:
-                InputFeed::PointerDown(e.position, e.id);
-                break;
-            case Kind::PointerMove:
-                InputFeed::PointerMove(e.position);
-                break;
-            case Kind::PointerUp:
-                InputFeed::PointerUp(e.position, e.id);
-                break;
-            case Kind::Wheel:
-                InputFeed::Wheel(e.amount);
-                break;
-            case Kind::KeyDown:
-                InputFeed::KeyDown(e.key);
-                break;
-            case Kind::KeyUp:
-                InputFeed::KeyUp(e.key);
-                break;
-            case Kind::TouchDown:
-                InputFeed::TouchDown(0, e.position);
-                break;
-            case Kind::TouchMove:
-                InputFeed::TouchMove(0, e.position);
-                break;
-            case Kind::TouchUp:
-                InputFeed::TouchUp(0, e.position, e.canceled);
-                break;
-        }
-    }
-    queue_.clear();
 }
 
 }  // namespace rd::web

@@ -6,8 +6,8 @@
 // zooming and the mouse events it would make up from touches are cancelled. Mouse: the left,
 // right and middle buttons; a drag that leaves the canvas keeps reporting until the button is up.
 #include <string>
-#include <vector>
 
+#include "engine/input/input_queue.h"
 #include "engine/math/vec.h"
 
 namespace rd::web {
@@ -25,38 +25,15 @@ public:
     WebInput& operator=(const WebInput&) = delete;
 
     // Feeds what was queued since the last call.
-    void Flush();
+    void Flush() { queue.Flush(); }
 
-    enum class Kind {
-        PointerDown,
-        PointerMove,
-        PointerUp,
-        Wheel,
-        KeyDown,
-        KeyUp,
-        TouchDown,
-        TouchMove,
-        TouchUp
-    };
-    struct Event {
-        Kind kind = Kind::PointerMove;
-        Vec2 position;
-        int id = 0;  // mouse button
-        float amount = 0;
-        std::string key;
-        bool canceled = false;
-    };
-    // Called by the page's handlers.
-    void Push(Event e) { queue_.push_back(std::move(e)); }
+    // Filled by the page's handlers.
+    InputQueue queue;
     // The browser's id of the finger that is the primary pointer (-1: none down).
     long primaryFinger = -1;
     // Milliseconds (page clock) of the last touch: mouse events right after one are the browser's
     // copies of it and are dropped.
     double lastTouchMs = -1e9;
-    int lastSource = -1;  // 1 touch, 0 mouse, -1 none yet
-
-private:
-    std::vector<Event> queue_;
 };
 
 // Client (CSS) coordinates of the page to canvas buffer pixels, y up.

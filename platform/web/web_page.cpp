@@ -14,6 +14,7 @@ EM_JS(int, rd_page_layout, (float* out), {
     HEAPF32[(out >> 2) + 3] = l.safeY;
     HEAPF32[(out >> 2) + 4] = l.safeWidth;
     HEAPF32[(out >> 2) + 5] = l.safeHeight;
+    HEAPF32[(out >> 2) + 6] = l.pixelRatio;
     return 1;
 });
 
@@ -51,11 +52,12 @@ EM_JS(void, rd_page_log, (double frame, int level, const char* text), {
 namespace rd::web {
 
 bool LayoutPage(PageLayout& out) {
-    float v[6] = {};
+    float v[7] = {};
     if (!rd_page_layout(v)) return false;
     out.width = static_cast<int>(v[0]);
     out.height = static_cast<int>(v[1]);
     out.safeArea = {v[2], v[3], v[4], v[5]};
+    out.pixelRatio = v[6];
     return out.width > 0 && out.height > 0;
 }
 

@@ -10,6 +10,7 @@ namespace rd::web {
 struct PageLayout {
     int width = 0, height = 0;  // the canvas's drawing buffer, pixels
     Rect safeArea;              // inside the buffer, pixels, y up
+    float pixelRatio = 1;       // buffer pixels per CSS pixel (the device's, capped)
 };
 
 // Places the canvas for the current viewport, sizes its buffer (device pixels, capped) and

@@ -207,7 +207,8 @@ TEST_F(GlTest, UiListIsDrawnInOrderInPixelsWithYUpTexturesAndClipping) {
     Pixel beyondClip = At(rgba, 100, 110);
     EXPECT_FALSE(beyondClip.r > 240 && beyondClip.g > 240 && beyondClip.b < 20);
 
-    // A lower requested resolution blurs the scene but leaves the UI exact.
+    // At a lower requested resolution the UI is drawn into the smaller frame too: inside its
+    // quads the colours hold.
     BuildScene();
     Screen::SetResolution(kWidth / 2, kHeight / 2, true);
     rgba = Draw();
@@ -268,7 +269,10 @@ TEST_F(GlTest, FullScreenDimPanelIsFoldedIntoTheSceneAndLooksTheSame) {
     ui = Quad(ui, {10, 10, 20, 20}, {1, 0, 0, 1});  // still drawn after the folded panel
     render_.SetUiSource([&] { return &ui; });
     std::vector<unsigned char> dark = Draw(&dimmed);
-    EXPECT_EQ(dimmed.drawCalls, bare.drawCalls + 1) << "the panel costs no pass of its own";
+    UiDrawList redOnly = Quad({}, {10, 10, 20, 20}, {1, 0, 0, 1});
+    render_.SetUiSource([&] { return &redOnly; });
+    Draw(&bare);
+    EXPECT_EQ(dimmed.drawCalls, bare.drawCalls) << "the panel costs no pass of its own";
     for (int y = 40; y < kHeight; y += 37)
         for (int x = 3; x < kWidth; x += 29) {
             Pixel p = At(plain, x, y);
@@ -276,6 +280,22 @@ TEST_F(GlTest, FullScreenDimPanelIsFoldedIntoTheSceneAndLooksTheSame) {
             ExpectNear(At(dark, x, y), {p.r * 3 / 4, p.g * 3 / 4, p.b * 3 / 4}, 2);
         }
     ExpectNear(At(dark, 20, 20), {255, 0, 0});
+}
+
+TEST_F(GlTest, OpaqueUiMasksTheSceneBeneathAndTheUiStillComposesInOrder) {
+    BuildScene();
+    std::vector<unsigned char> plain = Draw();
+    UiDrawList ui = Quad({}, {0, 0, 100, 100}, {0, 1, 0, 0.5f});  // under the button
+    ui = Quad(ui, {20, 20, 60, 60}, {0, 0, 1, 1});                // the opaque button
+    ui = Quad(ui, {40, 40, 60, 60}, {0, 0, 0, 0.5f});             // over it, and past it
+    render_.SetUiSource([&] { return &ui; });
+    std::vector<unsigned char> rgba = Draw();
+    ExpectNear(At(rgba, 30, 30), {0, 0, 255});
+    ExpectNear(At(rgba, 70, 70), {0, 0, 128}, 4);
+    Pixel scene = At(plain, 10, 10);
+    ExpectNear(At(rgba, 10, 10), {scene.r / 2, (scene.g + 255) / 2, scene.b / 2}, 4);
+    Pixel far = At(plain, 150, 200);
+    ExpectNear(At(rgba, 150, 200), far, 1);  // the scene away from the UI is untouched
 }
 
 TEST_F(GlTest, FrameScaleDrawsTheUiAtTheLowerResolutionToo) {

@@ -146,7 +146,7 @@ TEST_F(RenderSystemTest, ViewComesFromTheProviderWithTheDrawableAspect) {
     EXPECT_FALSE(render.frame().hasView);
 }
 
-TEST_F(RenderSystemTest, LightFollowsItsObjectAndRequestedResolutionScalesOnlyTheScene) {
+TEST_F(RenderSystemTest, LightFollowsItsObjectAndRequestedResolutionSetsTheFrameScale) {
     GameObject* sun = world.CreateGameObject("sun");
     sun->transform()->SetEulerAngles({90, 0, 0});  // pointing straight down
     sun->AddComponent<Light>()->intensity = 2;

@@ -69,7 +69,9 @@ protected:
         return screen && screen->name == "UIMainMenu";
     }
     // A transition towards a screen is under way or done.
-    bool ScreenAsked() const { return UIManager::Instance && UIManager::Instance->UIAnimationActive; }
+    bool ScreenAsked() const {
+        return UIManager::Instance && UIManager::Instance->UIAnimationActive;
+    }
 
     std::vector<std::shared_ptr<const rd::Asset>> held;
 };

@@ -1,31 +1,19 @@
 #pragma once
-// A headless world with a fresh memory store, captured log and the game's components registered.
-#include <gtest/gtest.h>
-
-#include <chrono>
+// A headless world (made in SetUp, so a test may make a fresh one) on the common game test
+// state: fresh memory store, captured log, the game's components registered.
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "engine/core/engine.h"
 #include "engine/data/template.h"
-#include "engine/prefs/prefs.h"
-#include "game/register_game.h"
+#include "fixtures/game_test.h"
 
 namespace riderduel::testing {
 
-class GameWorld : public ::testing::Test {
+class GameWorld : public fixtures::GameTest {
 protected:
     void SetUp() override {
-        static bool registered = [] {
-            RegisterGameComponents();
-            return true;
-        }();
-        (void)registered;
-        rd::Time::Reset();
-        rd::Prefs::SetBackend(nullptr);
-        rd::Random::InitState(1);
+        ResetGameState();
         world = std::make_unique<rd::World>();
     }
     void TearDown() override {
@@ -46,23 +34,15 @@ protected:
     void Frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) world->Step(dt);
     }
-    // Runs frames until `done` holds or `realSeconds` of wall-clock time pass. For what arrives
-    // from the asset worker thread: a frame count would depend on how busy the machine is.
-    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 20) {
-        auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(realSeconds);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            world->Step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return done();
+    // Runs frames of 1/60 s until `done` holds, for at most `seconds` of them.
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 20) {
+        return StepUntil(*world, done, static_cast<int>(seconds * 60));
     }
     // Runs frames until `seconds` of real time have passed.
     void Run(float seconds, float dt = 1.0f / 60) {
         for (float t = 0; t < seconds - 1e-4f; t += dt) world->Step(dt);
     }
 
-    rd::Log::Capture log;
     std::unique_ptr<rd::World> world;
     std::vector<std::shared_ptr<const rd::Template>> parsed;
 };

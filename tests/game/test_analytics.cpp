@@ -134,7 +134,9 @@ TEST_F(AnalyticsRows, TheReportCountsTheFunnelPerLevelAndPerReward) {
 }
 
 TEST(AnalyticsReport, ANonAnalyticsFileIsRefusedClearly) {
-    std::string bad = (fs::temp_directory_path() / "rd_not_analytics.txt").string();
+    std::string bad =
+        (fs::temp_directory_path() / ("rd_not_analytics_" + std::to_string(::getpid()) + ".txt"))
+            .string();
     {
         std::FILE* f = std::fopen(bad.c_str(), "w");
         std::fputs("hello", f);

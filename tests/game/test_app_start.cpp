@@ -75,30 +75,45 @@ TEST_F(AppStart, ManagersAreCreatedInTheFixedOrder) {
                 LevelController::Instance && VibrationsController::Instance);
 }
 
-TEST_F(AppStart, AMissingTemplateStopsTheChainAndSaysTheDataIsDamaged) {
-    AppStartActivityManager* start = StartScene(
-        [](AppStartActivityManager& s) { s.AdsManagerPrefab = "Managers/NoSuchTemplate"; });
-    ASSERT_TRUE(start);
-    Run(2.0f);
-    EXPECT_EQ(start->created.size(), 5u);
-    EXPECT_TRUE(AutoQualityDetect::Instance) << "the fifth exists";
-    EXPECT_FALSE(GameAnalyticsManager::Instance);
-    EXPECT_FALSE(LevelController::Instance);
-    EXPECT_FALSE(VibrationsController::Instance);
-    int errors = 0;
-    for (const auto& e : log.entries())
-        errors += e.level == LogLevel::Error && e.text == "AppStartActivityManager ERROR";
-    EXPECT_EQ(errors, 1);
-    EXPECT_FALSE(log.Contains("AppStartActivityManager Complete"));
-    EXPECT_EQ(start->failedTemplate, "Managers/NoSuchTemplate");
-    // The player sees what happened instead of a black window; no menu is asked for.
-    GameObject* screen = world->Find("BrokenDataScreen");
-    ASSERT_TRUE(screen);
-    auto* title = screen->transform()->Find("Title")->gameObject()->GetComponent<Text>();
-    EXPECT_EQ(title->text, "The game data is damaged");
-    EXPECT_FALSE(UIManager::Instance);
-    // The values that could be written still were.
-    EXPECT_EQ(Prefs::GetString("FIRSTRUNAPP"), "active");
+TEST_F(AppStart, ABrokenTemplateStopsTheChainAndSaysTheDataIsDamaged) {
+    struct Case {
+        const char* sixth;   // what the sixth template field names
+        const char* failed;  // the template the chain reports
+    };
+    const Case cases[] = {
+        {"Managers/NoSuchTemplate", "Managers/NoSuchTemplate"},    // missing file
+        {"", "(empty)"},                                           // reference left empty
+        {"fonts/DejaVuSans-LICENSE", "fonts/DejaVuSans-LICENSE"},  // a file, not a template
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sixth);
+        Restart();
+        Prefs::DeleteAll();
+        log.Clear();
+        AppStartActivityManager* start =
+            StartScene([&](AppStartActivityManager& s) { s.AdsManagerPrefab = c.sixth; });
+        ASSERT_TRUE(start);
+        Run(2.0f);
+        EXPECT_EQ(start->created.size(), 5u);
+        EXPECT_TRUE(AutoQualityDetect::Instance) << "the fifth exists";
+        EXPECT_FALSE(GameAnalyticsManager::Instance);
+        EXPECT_FALSE(LevelController::Instance);
+        EXPECT_FALSE(VibrationsController::Instance);
+        int errors = 0;
+        for (const auto& e : log.entries())
+            errors += e.level == LogLevel::Error && e.text == "AppStartActivityManager ERROR";
+        EXPECT_EQ(errors, 1);
+        EXPECT_FALSE(log.Contains("AppStartActivityManager Complete"));
+        EXPECT_EQ(start->failedTemplate, c.failed);
+        // The player sees what happened instead of a black window; no menu is asked for.
+        GameObject* screen = world->Find("BrokenDataScreen");
+        ASSERT_TRUE(screen);
+        auto* title = screen->transform()->Find("Title")->gameObject()->GetComponent<Text>();
+        EXPECT_EQ(title->text, "The game data is damaged");
+        EXPECT_FALSE(UIManager::Instance);
+        // The values that could be written still were.
+        EXPECT_EQ(Prefs::GetString("FIRSTRUNAPP"), "active");
+    }
 }
 
 TEST_F(AppStart, TheMenuOpensOverTheFirstDuelAndTheCoverLeavesASecondLater) {

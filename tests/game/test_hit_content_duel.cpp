@@ -38,8 +38,12 @@ protected:
         ScreenRequests::Set(nullptr);
         RegisterGameComponents();
         rd::Assets::SetRoot(RD_SOURCE_DIR "/assets");
+        rd::Assets::SetAsyncReads(rd::Assets::AsyncReads::OnNextFrame);  // loads on a known frame
     }
-    ~ContentDuel() override { rd::Prefs::Close(); }
+    ~ContentDuel() override {
+        rd::Prefs::Close();
+        rd::Assets::SetAsyncReads(rd::Assets::AsyncReads::Worker);
+    }
 
     void Build(const char* path) {
         auto asset = rd::Assets::Load(path);
@@ -50,10 +54,7 @@ protected:
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            Step();
-        }
+        for (int i = 0; i < maxFrames && !done(); ++i) Step();
         return done();
     }
     int LogCount(const std::string& text) const {

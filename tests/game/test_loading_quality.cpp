@@ -269,6 +269,18 @@ TEST_F(StoredProfile, UnreadableProfileIsKeptAsideAndLoggedShort) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(StoredProfile, EachDamagedProfileIsKeptAsideWithoutLosingAnEarlierOne) {
+    for (const char* damaged : {"{broken one", "{broken two", "{broken two"}) {
+        world = std::make_unique<World>();
+        Prefs::SetString("PlayerData", damaged);
+        ASSERT_TRUE(Build(R"({"name": "Values", "components": [{"type": "AppValueController"}]})"));
+        Frames(1);
+    }
+    EXPECT_EQ(Prefs::GetString("PlayerData.unreadable"), "{broken one");
+    EXPECT_EQ(Prefs::GetString("PlayerData.unreadable.2"), "{broken two");
+    EXPECT_FALSE(Prefs::HasKey("PlayerData.unreadable.3")) << "the same text is kept once";
+}
+
 TEST(EscapedPrefix, EscapesAndCuts) {
     struct Case {
         std::string in;

@@ -137,6 +137,26 @@ TEST_F(MatchRiders, SlowMotionTwiceBringsBackTheFoughtPose) {
     EXPECT_FALSE(ik->fightPart);
 }
 
+// The rider owns the pose it fights with: saved at the fight (into the level's record too), it is
+// what the clash applies, whatever the record holds by then.
+TEST_F(MatchRiders, TheClashTakesThePoseTheRiderSavedNotTheRecordReadBack) {
+    ASSERT_TRUE(Posing());
+    PlayerController* pc = gm->player();
+    CharacterIKController* ik = pc->characterIKController.get();
+    const Vec3 fought = ik->targetTransform.BodyTarget->localPosition() + Vec3{0.1f, 0.05f, 0};
+    ik->targetTransform.BodyTarget->SetLocalPosition(fought);
+    pc->SaveMyCharacterRigs(ik->targetTransform);
+    RigSettings& record = LevelController::Instance->CurrentLevel->MyCharacterSettings.rigSettings;
+    EXPECT_NEAR(record.BodyTargetPos.x, fought.x, 1e-4f) << "the level's record keeps it too";
+    record.BodyTargetPos = fought + Vec3{0.4f, 0, 0};
+    ik->targetTransform.BodyTarget->SetLocalPosition(fought + Vec3{-0.3f, 0, 0});
+    gm->SetSlowTime(0.5f);
+    Frames(1);
+    EXPECT_NEAR(ik->targetTransform.BodyTarget->localPosition().x, fought.x, 1e-4f);
+    EXPECT_NEAR(ik->targetTransform.BodyTarget->localPosition().y, fought.y, 1e-4f);
+    EXPECT_TRUE(ik->fightPart);
+}
+
 TEST_F(MatchRiders, DrawBurstsThePlayersRiderThenOpensTheFailedScreen) {
     ASSERT_TRUE(Posing());
     PlayerController* pc = gm->player();

@@ -88,6 +88,36 @@ TEST_F(RigPosing, DraggedHandleFollowsThePointerOnTheWallKeepsItsDepthAndIsClamp
     ExpectNear(T().RightHandTarget->position(), {-0.8f, 0.2f, 0});
 }
 
+// The body has an x range of its own where the rider sets one (a deep lean would lay the torso
+// into the held items); without one it shares the limbs' range. The limbs keep theirs.
+TEST_F(RigPosing, TheBodyKeepsToItsOwnXRangeWhenTheRiderHasOne) {
+    struct Case {
+        const char* what;
+        float bodyMinX, bodyMaxX;
+        Vec3 forward, back;  // where the body ends when dragged far forward and far back
+    };
+    const Case cases[] = {
+        {"own range", -0.2f, 0.3f, {0.3f, 1.1f, 0}, {-0.2f, 0.9f, 0}},
+        {"none: the limbs' range", 0, 0, {0.8f, 1.1f, 0}, {-0.8f, 0.9f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ik->bodyMinXValue = c.bodyMinX;
+        ik->bodyMaxXValue = c.bodyMaxX;
+        Grab(T().BodyTarget);
+        DragTo(3, 5);
+        ExpectNear(T().BodyTarget->position(), c.forward);
+        DragTo(-3, -1);
+        ExpectNear(T().BodyTarget->position(), c.back);
+        Drop(-3, -1);
+        Grab(T().RightHandTarget);
+        DragTo(3, 5);
+        ExpectNear(T().RightHandTarget->position(), {0.8f, 2.0f, 0});
+        Drop(3, 5);
+        RunFor(0.2f);
+    }
+}
+
 TEST_F(RigPosing, ReleasedLimbGlidesBackOntoItsBoneInATenthOfASecond) {
     Grab(T().LeftHandTarget);
     DragTo(3, 5);  // dropped outside the limits: clamped on the last held frame

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clips.h"
+#include "engine/core/application.h"
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
 #include "game/services/sound_hooks.h"
@@ -42,6 +43,7 @@ protected:
         Prefs::SetString("MusicIndex", "1");
     }
     void TearDown() override {
+        Application::Reset();
         testing::GameWorld::TearDown();
         SetAudioBackend(nullptr);
     }
@@ -110,6 +112,24 @@ TEST_F(Sound, EveryMatchingRowPlaysAtOnceAndEachObjectLivesOneClipLength) {
     Run(0.2f);  // the looping click is cut after one length (0.06 s); the coins (0.9 s) go on
     EXPECT_EQ(sm->liveEffects(), 1);
     Run(0.8f);
+    EXPECT_EQ(sm->liveEffects(), 0);
+    EXPECT_EQ(EffectObjects(), 0);
+}
+
+TEST_F(Sound, AnApplicationPauseHoldsAPlayingEffectInsteadOfCuttingItShort) {
+    SoundManager* sm = Make(R"("soundLists": [{"soundID": 6, "audioClipName": "Win"}])");
+    ASSERT_TRUE(sm);
+    PlaySoundEffect(SoundID::Win);  // 3 s
+    Run(1);
+    Application::isPaused = true;
+    ActiveAudioBackend().SetPaused(true);
+    Run(5);  // the game clock goes on while the window has lost the focus
+    EXPECT_EQ(sm->liveEffects(), 1);
+    Application::isPaused = false;
+    ActiveAudioBackend().SetPaused(false);
+    Run(1.8f);
+    EXPECT_EQ(sm->liveEffects(), 1) << "0.2 s of the clip are left";
+    Run(0.4f);
     EXPECT_EQ(sm->liveEffects(), 0);
     EXPECT_EQ(EffectObjects(), 0);
 }

@@ -1,6 +1,7 @@
 // The generated screens: the committed layouts and pictures match tools/gen_ui.py, every screen
 // component's references resolve, and every caption is big enough to read on a 360 x 640 phone
 // and fits its box.
+#include <algorithm>
 #include <cstdlib>
 
 #include "screens_fixture.h"
@@ -92,6 +93,19 @@ TEST_F(UiLayouts, EveryRowHasALayoutWhoseReferencesResolve) {
             << (missing.empty() ? "" : missing[0]);
     }
     EXPECT_FALSE(log.Contains(LogLevel::Error, "UIManager"));
+}
+
+TEST_F(UiLayouts, ButtonsAreBigEnoughToHitWithAThumb) {
+    // At least 36 px each way on a 360 x 640 phone (72 canvas units).
+    for (const UIPrefabs& row : GeneratedRows()) {
+        GameObject* shown = Show(row);
+        ASSERT_TRUE(shown);
+        for (Button* b : shown->GetComponentsInChildren<Button>(true)) {
+            const Rect r = b->GetComponent<RectTransform>()->rect();
+            EXPECT_GE(std::min(r.width, r.height), 72.0f)
+                << row.UIResourcesName << "/" << b->gameObject()->name;
+        }
+    }
 }
 
 TEST_F(UiLayouts, CaptionsAreReadableOnASmallPhoneAndFitTheirBoxes) {

@@ -187,6 +187,16 @@ TEST_F(ScreenManager, CreateAllUIMakesOneInactiveObjectPerRow) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UIPrefabs/NoSuchPrefab"));
 }
 
+TEST_F(ScreenManager, ScreenServedByTwoRowsShowsTheLastAndLeavesNoCopyWaiting) {
+    ui().UIPrefab.push_back({"again", UIPrefabNames::UILevelFail, "", "UILevelSuccess"});
+    ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UILevelFail));
+    ASSERT_TRUE(Until([this] { return !ui().UIAnimationActive; }));
+    Frames(1);
+    EXPECT_TRUE(Shown<UILevelSuccess>());
+    EXPECT_FALSE(world->FindObjectOfType<UILevelFailed>(true));
+    EXPECT_EQ(ui().UITempTransform->childCount(), 0);
+}
+
 TEST_F(ScreenManager, ScalesByHeightOnEveryDevice) {
     EXPECT_EQ(ui().canvasScaler->matchWidthOrHeight, 1);
 }

@@ -50,7 +50,7 @@ def rider(name, p, w1=None, w2=None, s1=None, s2=None):
 # player. Even the first one aims across, so a careless pose can lose; shields of the early
 # ones are held low and back, where they break fewer of the player's items.
 OPPONENTS = [
-    rider("Squire", pose(rh=(0.24, 1.9, 0.3), rw=(0, 226, 0)), "Sword_01"),
+    rider("Squire", pose(rh=(0.24, 1.9, 0.3), rw=(0, 227, 0)), "Sword_01"),
     rider("Farmhand", pose(rh=(0.24, 1.95, 0.34), lh=(-0.3, 1.6, 0.3), rw=(350, 206, 0), lw=(350, 262, 0), body=(0, 1.5, -0.2)), "Carrot", None, "ShieldHalf_02"),
     rider("Stable Boy", pose(rh=(0.24, 1.92, 0.3), rw=(358, 212, 0)), "ToiletPump"),
     rider("Woodcutter", pose(rh=(0.25, 1.95, 0.28), lh=(-0.3, 1.6, 0.3), rw=(345, 198, 0),
@@ -61,20 +61,20 @@ OPPONENTS = [
     rider("Lumberjack", pose(rh=(0.24, 1.9, 0.34), lh=(-0.3, 1.6, 0.3), rw=(350, 204, 0),
                              lw=(350, 262, 0), body=(0, 1.5, -0.2)), "Log", None,
           "Shield_Viking_01"),
-    rider("Pikeman", pose(rh=(0.22, 1.8, 0.34), rw=(4, 240, 0)), "Spear_01"),
+    rider("Pikeman", pose(rh=(0.22, 1.8, 0.34), rw=(4, 246, 0)), "Spear_01"),
     rider("Knight", pose(rh=(0.24, 1.88, 0.32), lh=(-0.3, 1.76, 0.36), rw=(4, 212, 0),
                          lw=(350, 260, 0)), "Sword_Cutlass_01", None, "Shield_Knight_01"),
-    rider("Crystal Mage", pose(rh=(0.22, 1.86, 0.3), lh=(-0.26, 1.72, 0.3), rw=(0, 214, 0),
-                               lw=(8, 206, 0)), "Sword_Double_Crystal_01", "Axe_Crystal_01"),
-    rider("Champion", pose(rh=(0.22, 1.82, 0.34), lh=(-0.3, 1.78, 0.36), rw=(4, 234, 0),
+    rider("Crystal Mage", pose(rh=(0.22, 1.86, 0.3), lh=(-0.26, 1.72, 0.3), rw=(0, 242, 0),
+                               lw=(8, 230, 0)), "Sword_Double_Crystal_01", "Axe_Crystal_01"),
+    rider("Champion", pose(rh=(0.22, 1.82, 0.34), lh=(-0.3, 1.78, 0.36), rw=(4, 244, 0),
                            lw=(350, 262, 0)), "Spear_Ornate_01", None, "Shield_Ornate_02"),
-    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(2, 241, 0),
+    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(2, 247, 0),
                               lw=(345, 258, 0)), "Spear_02", None, "Shield_Skull_01"),
 ]
 
 # Level n plays OPPONENT_OF_LEVEL[n - 1]: new opponents arrive as the levels go on and the
 # earlier ones come back in between.
-OPPONENT_OF_LEVEL = [0, 1, 2, 0, 3, 1, 4, 2, 5, 3, 6, 4, 7, 5, 8, 6, 9, 7, 10, 8, 11, 9, 10, 11]
+OPPONENT_OF_LEVEL = [0, 1, 2, 0, 3, 1, 4, 2, 5, 3, 6, 4, 7, 5, 8, 6, 9, 7, 10, 8, 11, 5, 10, 11]
 
 # (name, ADSActive, first weapon, second weapon, first shield, second shield)
 LOADOUTS = [

@@ -12,7 +12,9 @@ from .doc import BOX, CAPSULE, CONE, CYLINDER, SPHERE, WEDGE, comp, obj, part
 
 WOOD = (0.55, 0.36, 0.2)
 DARK_WOOD = (0.33, 0.2, 0.11)
-STEEL = (0.78, 0.8, 0.85)
+# Blades a shade darker than bare steel and shafts a little thicker than life: against the pale
+# sky of a phone screen a thin grey line would vanish.
+STEEL = (0.6, 0.63, 0.7)
 DARK_STEEL = (0.45, 0.47, 0.52)
 GOLD = (0.95, 0.75, 0.2)
 CRYSTAL = (0.45, 0.9, 1.0)
@@ -105,7 +107,7 @@ def grip(length=0.28, rgb=LEATHER, radius=0.025):
             Piece("Pommel", SPHERE, (0.06, 0.06, 0.06), GOLD, pos=(0, 0, -0.12))]
 
 
-def sword_blade(z0, z1, width, rgb, thick=0.025, split=3):
+def sword_blade(z0, z1, width, rgb, thick=0.04, split=3):
     return [Piece("Blade", BOX, (thick, width, z1 - z0), rgb, pos=(0, 0, (z0 + z1) / 2), split=split),
             Piece("Tip", WEDGE, (thick, width, 0.12), rgb, pos=(0, 0, z1 + 0.06), rot=(-90, 0, 0))]
 
@@ -137,23 +139,23 @@ def weapons():
     w["Dagger_Katana_01"] = weapon("Dagger_Katana_01", [
         along_z("Grip", CYLINDER, 0.022, -0.22, 0.06, BLACK),
         Piece("Guard", CYLINDER, (0.11, 0.02, 0.11), GOLD, pos=(0, 0, 0.07), rot=(90, 0, 0)),
-        Piece("Blade", BOX, (0.014, 0.04, 0.9), STEEL, pos=(0, 0.005, 0.53), split=3),
-        Piece("Tip", WEDGE, (0.014, 0.04, 0.1), STEEL, pos=(0, 0.005, 1.03), rot=(-90, 0, 0)),
+        Piece("Blade", BOX, (0.035, 0.065, 0.9), STEEL, pos=(0, 0.005, 0.53), split=3),
+        Piece("Tip", WEDGE, (0.035, 0.065, 0.1), STEEL, pos=(0, 0.005, 1.03), rot=(-90, 0, 0)),
     ], 0.1, 1.08, width=0.07)
     w["Spear_01"] = weapon("Spear_01", [
-        along_z("Shaft", CYLINDER, 0.028, -0.5, 1.75, WOOD, split=3),
-        Piece("Head", CONE, (0.09, 0.3, 0.09), STEEL, pos=(0, 0, 1.9), rot=(90, 0, 0)),
-        along_z("Socket", CYLINDER, 0.036, 1.7, 1.76, DARK_STEEL),
+        along_z("Shaft", CYLINDER, 0.042, -0.5, 1.75, WOOD, split=3),
+        Piece("Head", CONE, (0.12, 0.32, 0.12), STEEL, pos=(0, 0, 1.9), rot=(90, 0, 0)),
+        along_z("Socket", CYLINDER, 0.05, 1.7, 1.76, DARK_STEEL),
     ], 1.55, 2.05, width=0.1, aim_z=1.0)
     w["Spear_02"] = weapon("Spear_02", [
-        along_z("Shaft", CYLINDER, 0.027, -0.5, 1.65, DARK_WOOD, split=3),
-        Piece("Leaf", SPHERE, (0.03, 0.12, 0.36), STEEL, pos=(0, 0, 1.82)),
+        along_z("Shaft", CYLINDER, 0.042, -0.5, 1.65, DARK_WOOD, split=3),
+        Piece("Leaf", SPHERE, (0.05, 0.15, 0.38), STEEL, pos=(0, 0, 1.82)),
         Piece("Tassel", CONE, (0.09, 0.16, 0.09), RED, pos=(0, 0, 1.57), rot=(-90, 0, 0)),
     ], 1.5, 2.0, width=0.12, aim_z=1.0)
     w["Spear_Ornate_01"] = weapon("Spear_Ornate_01", [
-        along_z("Shaft", CYLINDER, 0.03, -0.5, 1.7, (0.2, 0.25, 0.5), split=3),
-        along_z("BandLow", CYLINDER, 0.036, 0.0, 0.06, GOLD),
-        along_z("BandHigh", CYLINDER, 0.036, 1.62, 1.7, GOLD),
+        along_z("Shaft", CYLINDER, 0.044, -0.5, 1.7, (0.2, 0.25, 0.5), split=3),
+        along_z("BandLow", CYLINDER, 0.052, 0.0, 0.06, GOLD),
+        along_z("BandHigh", CYLINDER, 0.052, 1.62, 1.7, GOLD),
         Piece("Head", CONE, (0.1, 0.34, 0.1), GOLD, pos=(0, 0, 1.87), rot=(90, 0, 0)),
         Piece("WingL", CONE, (0.05, 0.18, 0.05), GOLD, pos=(0, -0.1, 1.74), rot=(60, 0, 0)),
         Piece("WingR", CONE, (0.05, 0.18, 0.05), GOLD, pos=(0, 0.1, 1.74), rot=(120, 0, 0)),

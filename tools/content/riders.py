@@ -239,7 +239,8 @@ HANDLES = [  # (object, RigPoints value, bone path or None, start position in te
     ("RightFootTarget", 3, BONES["rightFoot"], FOOT_POS(1)),
     ("LeftHandTarget", 4, BONES["leftHand"], HAND_POS(-1)),
     ("RightHandTarget", 5, BONES["rightHand"], HAND_POS(1)),
-    ("LeftWeaponTarget", 6, None, (-0.22, 2.0, 1.05)),
+    # Below the right item's handle, so the two item markers start apart on the screen.
+    ("LeftWeaponTarget", 6, None, (-0.22, 1.62, 1.12)),
     ("RightWeaponTarget", 7, None, (0.22, 2.1, 1.1)),
 ]
 # Marker i of the gameplay screen shows targetObjects[i]; the body handle is last.
@@ -263,8 +264,9 @@ def wind():
     for i, (x, y, z, ln) in enumerate([(-0.45, 1.9, -1.3, 1.1), (0.45, 1.6, -1.5, 0.9),
                                         (-0.35, 1.1, -1.8, 1.3), (0.4, 2.3, -1.2, 0.8),
                                         (0.0, 2.6, -1.0, 1.0), (-0.5, 0.6, -1.6, 0.9)]):
-        streaks.append(part("Streak%d" % (i + 1), BOX, (0.025, 0.025, ln), (1, 1, 1), pos=(x, y, z),
-                            alpha=0.45, shadow=False))
+        # Faint and short: seen from above, bright long streaks read as stray lances.
+        streaks.append(part("Streak%d" % (i + 1), BOX, (0.015, 0.015, ln * 0.6), (1, 1, 1),
+                            pos=(x, y, z), alpha=0.22, shadow=False))
     return obj("Wind", active=False, children=streaks)
 
 
@@ -293,8 +295,12 @@ def ik_controller(limits):
 def limits_around(x0, forward):
     """World limits for a rider whose template stands at world x `x0` facing +x or -x."""
     lo, hi = (x0 - 1.0, x0 + 1.7) if forward > 0 else (x0 - 1.7, x0 + 1.0)
-    return {"minXValue": lo, "maxXValue": hi, "bodyMinYValue": 1.35, "bodyMaxYValue": 1.75,
-            "allMinYValue": 0.7, "allMaxYValue": 3.0, "footMinYValue": 0.75, "footMaxYValue": 1.2}
+    # The body leans at most 0.45 m forward and 0.35 m back, and no lower than 1.42 m: deeper, the
+    # torso lies on the horse's neck and the held items pass through it.
+    blo, bhi = (x0 - 0.35, x0 + 0.45) if forward > 0 else (x0 - 0.45, x0 + 0.35)
+    return {"minXValue": lo, "maxXValue": hi, "bodyMinYValue": 1.42, "bodyMaxYValue": 1.75,
+            "allMinYValue": 0.7, "allMaxYValue": 3.0, "footMinYValue": 0.75, "footMaxYValue": 1.2,
+            "bodyMinXValue": blo, "bodyMaxXValue": bhi}
 
 
 PLAYER_START = (-10, 0, 0)

@@ -195,18 +195,32 @@ def stretch(inset=0):
     return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
 
 
-def image(rgba, sprite=None, raycast=False, preserve=False):
+# The screens' shared look (tools/ui/widgets.py): rounded nine-slice pictures, bold captions
+# with a soft shadow.
+ROUNDED, ROUNDED_BORDER = "Sprites/UI/Button", 28
+SHADOW = [0, 0, 0, 0.35]
+
+
+def image(rgba, sprite=None, raycast=False, preserve=False, rounded=False):
     f = {"color": r(list(rgba), 3), "raycastTarget": raycast}
+    if rounded:
+        sprite = ROUNDED
     if sprite:
         f["sprite"] = {"name": sprite}
+    if rounded:
+        f["type"] = 1
+        f["sliceBorder"] = [ROUNDED_BORDER] * 4
     if preserve:
         f["preserveAspect"] = True
     return comp("Image", **f)
 
 
-def text(value, size, rgba=(1, 1, 1, 1), align=4):
-    return comp("Text", text=value, fontSize=size, alignment=align, color=r(list(rgba), 3),
-                raycastTarget=False, horizontalOverflow=1)
+def text(value, size, rgba=(1, 1, 1, 1), align=4, bold=True):
+    f = dict(text=value, fontSize=size, alignment=align, color=r(list(rgba), 3),
+             raycastTarget=False, horizontalOverflow=1)
+    if bold:
+        f.update(fontStyle=1, shadowColor=SHADOW, shadowOffset=[0, -max(2, size // 16)])
+    return comp("Text", **f)
 
 
 def button(method=None, target="."):
@@ -234,7 +248,7 @@ def coin_counter():
     """The top bar's coin counter: its own local position plus the bar's is its place in the
     screen's space, which is what the coin flight aims at."""
     return obj("Coin", comps=[rect((1, 0.5), pos=(-130, 0), size=(200, 70)),
-                              image((0, 0, 0, 0.45))], children=[
+                              image((0, 0, 0, 0.45), rounded=True)], children=[
         obj("Icon", comps=[rect((0, 0.5), pos=(36, 0), size=(52, 52)),
                            image((1, 1, 1, 1), UI_PIC + "Coin", preserve=True)]),
         obj("CoinCountText", comps=[rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)),
@@ -246,7 +260,8 @@ def top_bar(title, back_method):
     return obj("TopBar", comps=[rect((0, 1), (1, 1), pos=(0, -70), size=(0, 140)),
                                 image((0.07, 0.09, 0.16, 0.85))], children=[
         obj("BackButton", comps=[rect((0, 0.5), pos=(90, 0), size=(140, 84)),
-                                 image((0.26, 0.32, 0.48, 1), raycast=True), button(back_method)],
+                                 image((0.26, 0.32, 0.48, 1), raycast=True, rounded=True),
+                                 button(back_method)],
             children=[label("Label", "Back", 34)]),
         label("Title", title, 46, rt=rect((0.5, 0.5), size=(300, 80))),
         coin_counter(),
@@ -269,16 +284,16 @@ def coin_animation(**fields):
 
 def item_cell():
     return obj("ItemCellTemplate", active=False, comps=[
-        rect(size=(150, 150)), image((0, 1, 0, 1), raycast=True), button(),
+        rect(size=(150, 150)), image((0, 1, 0, 1), raycast=True, rounded=True), button(),
         comp("UIStoreItemPrefab", Outline="ItemCellTemplate", ItemSprite="ItemCellTemplate/Picture",
              ItemNameText="ItemCellTemplate/Name", LockBG="ItemCellTemplate/Lock"),
     ], children=[
-        obj("Inner", comps=[stretch(7), image((0.12, 0.15, 0.24, 1))]),
+        obj("Inner", comps=[stretch(7), image((0.12, 0.15, 0.24, 1), rounded=True)]),
         obj("Picture", comps=[rect((0.5, 0.5), pos=(0, 10), size=(104, 104)),
                               image((1, 1, 1, 1), preserve=True)]),
         obj("Name", comps=[rect((0, 0), (1, 0), pos=(0, 20), size=(-10, 34)),
-                           text("", 28, (0.95, 0.95, 0.95, 1))]),
-        obj("Lock", comps=[stretch(7), image((0.02, 0.02, 0.05, 0.6))], children=[
+                           text("", 28, (0.95, 0.95, 0.95, 1), bold=False)]),
+        obj("Lock", comps=[stretch(7), image((0.02, 0.02, 0.05, 0.6), rounded=True)], children=[
             obj("Icon", comps=[rect((0.5, 0.5), size=(56, 56)),
                                image((1, 1, 1, 1), UI_PIC + "Lock", preserve=True)])]),
     ])
@@ -287,7 +302,7 @@ def item_cell():
 def tab(i, name):
     x = (i - 1) * 230
     return obj("Tab" + str(i), comps=[rect((0.5, 0.5), pos=(x, 0), size=(216, 76)),
-                                      image((0.25, 0.3, 0.42, 1), raycast=True), button(),
+                                      image((0.25, 0.3, 0.42, 1), raycast=True, rounded=True), button(),
                                       comp("UIStoreCategoryPrefab",
                                            CategoryNameText="Tabs/Tab%d/Label" % i)],
                children=[label("Label", name, 32)])
@@ -313,7 +328,7 @@ def store_layout():
                                               text("", 34, (0.8, 0.84, 0.95, 1))]),
         obj("Bottom", comps=[rect((0, 0), (1, 0), pos=(0, 110), size=(0, 220))], children=[
             obj("UnlockButton", comps=[rect((0.5, 0.5), size=(440, 130)),
-                                       image((0.16, 0.68, 0.3, 1), raycast=True),
+                                       image((0.16, 0.68, 0.3, 1), raycast=True, rounded=True),
                                        button("UIStore.SetUnlockRandomButton")], children=[
                 obj("Caption", comps=[rect((0, 0.5), (1, 1), size=(0, 0)),
                                       text("Unlock Random", 40)]),
@@ -342,14 +357,15 @@ CHEST_COLUMNS, CHEST_ROWS = 3, 3
 
 def chest_cell(i):
     return obj("Chest" + str(i), comps=[
-        rect(size=(190, 170)), image((0.2, 0.16, 0.3, 1), raycast=True), button(),
+        rect(size=(190, 170)), image((0.2, 0.16, 0.3, 1), raycast=True, rounded=True), button(),
         coin_animation(RewardButtonRectTransform="Grid/Chest" + str(i), RayBlockImage="CoinBlock",
                        chest=True),
     ], children=[obj("Content", comps=[stretch()], children=[
         obj("Closed", comps=[rect((0.5, 0.5), size=(150, 130)),
                              image((1, 1, 1, 1), UI_PIC + "Chest", preserve=True)]),
-        obj("RewardPanel", active=False, comps=[stretch(6), image((0.98, 0.84, 0.3, 1))], children=[
-            obj("Glow", comps=[stretch(6), image((1, 0.95, 0.7, 1))]),
+        obj("RewardPanel", active=False, comps=[stretch(6), image((0.98, 0.84, 0.3, 1), rounded=True)],
+            children=[
+            obj("Glow", comps=[stretch(6), image((1, 0.95, 0.7, 1), rounded=True)]),
             obj("Icon", comps=[rect((0.5, 0.62), size=(64, 64)),
                                image((1, 1, 1, 1), UI_PIC + "Coin", preserve=True)]),
             obj("RewardText", comps=[rect((0.5, 0.25), size=(170, 50)),
@@ -382,7 +398,7 @@ def chest_layout():
         obj("NoKeyText", active=False, comps=[rect((0.5, 0), pos=(0, 300), size=(600, 60)),
                                               text("", 36, (0.85, 0.85, 0.95, 1))]),
         obj("RandomButton", comps=[rect((0.5, 0), pos=(0, 190), size=(400, 110)),
-                                   image((0.16, 0.68, 0.3, 1), raycast=True),
+                                   image((0.16, 0.68, 0.3, 1), raycast=True, rounded=True),
                                    button("UIChestReward.SetUnlockRandomButton")],
             children=[label("Label", "Open Random", 40)]),
         coin_template(),

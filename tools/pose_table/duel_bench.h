@@ -88,6 +88,7 @@ public:
         rd::Random::InitState(seed);
         rd::Input::Reset();
         rd::Assets::SetRoot(assets_);
+        rd::Assets::SetAsyncReads(rd::Assets::AsyncReads::OnNextFrame);  // the same duel each run
         DuelResult result;
         {
             rd::Log::Capture log;
@@ -155,7 +156,7 @@ private:
         if (!scene || !scene->AsTemplate()) return false;
         scene->AsTemplate()->Build(world);
         HoldStartUp(world);  // the managers above are the ones this bench needs
-        world.Step(dt);  // wake and start: the catalogue selects the level
+        world.Step(dt);      // wake and start: the catalogue selects the level
         return GameManager::Instance && LevelController::Instance;
     }
 
@@ -185,8 +186,13 @@ private:
         }
     }
 
+    // Each frame also lets a started item walk finish at once, so an item is in the hand from
+    // the same frame on however long its file takes to read.
     void Frames(rd::World& world, float seconds) {
-        for (float t = 0; t < seconds; t += dt) world.Step(dt);
+        for (float t = 0; t < seconds; t += dt) {
+            world.Step(dt);
+            FinishItemLoads(world);
+        }
     }
 
     // Puts the camera where the posing preset leads, so the drags see a still view.

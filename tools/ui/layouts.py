@@ -75,9 +75,9 @@ def main_menu():
                    "SetPlayButton", "PLAY", "Play"),
         big_button("StoreButton", rect(amin=BOTTOM, pos=(0, 170), size=(340, 110)), P["Orange"],
                    "StoreButton", "STORE", "Store"),
-        text_button("InstagramButton", rect(amin=(0, 0), pos=(130, 64), size=(200, 64)),
+        text_button("InstagramButton", rect(amin=(0, 0), pos=(130, 70), size=(200, 76)),
                     "SetInstagramButton", "PHOTOS", size=SMALL),
-        text_button("TwitterButton", rect(amin=(1, 0), pos=(-130, 64), size=(200, 64)),
+        text_button("TwitterButton", rect(amin=(1, 0), pos=(-130, 70), size=(200, 76)),
                     "SetTwitterButton", "NEWS", size=SMALL),
         dim("BlockImage", 0.5, active=False),
     ])
@@ -101,7 +101,8 @@ def popup_settings():
               "ActiveColor": list(P["Green"]), "DeActiveColor": list(P["Grey"])}
     links = [("PrivacyButton", "PRIVACY POLICY"), ("UserAgreementButton", "USER AGREEMENT"),
              ("LicenseAgreementButton", "LICENSE AGREEMENT")]
-    link_nodes = [button(m, rect(amin=CENTRE, pos=(0, -70 - 76 * i), size=(460, 64)),
+    # 76 units (38 px on a 360 x 640 phone) keep the links easy to hit.
+    link_nodes = [button(m, rect(amin=CENTRE, pos=(0, -40 - 88 * i), size=(460, 76)),
                          P["GreyLight"], m, sprite=PANEL_SPRITE, slice_ppu=1.6,
                          children=[label("Label", c, SMALL, P["GreyBlue"], shadow=False)])
                   for i, (m, c) in enumerate(links)]
@@ -213,11 +214,14 @@ def level_fail():
         "LevelFailedText": "Title", "ClaimRewardsText": "RewardedButton/Label",
         "NoThanksText": "NoThanksButton/Label", "HeartCounterText": "Heart/HeartCounterText",
         "RewardedButton": "RewardedButton", "HeartFull": "Heart/HeartFull",
-        "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton"}
+        "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton",
+        "OutcomeText": "Outcome"}
     return screen("UILevelFail", "UILevelFailed", fields, [
         dim(a=0.65),
         label("Title", "LEVEL FAILED", 80, P["Red"], fit=True,
               r=rect(amin=TOP, pos=(0, -230), size=(680, 120))),
+        # How the duel ended, so a player can tell a loss from a draw.
+        label("Outcome", "", 34, fit=True, r=rect(amin=TOP, pos=(0, -320), size=(680, 60))),
         node("Heart", rect(amin=CENTRE, pos=(0, 110), size=(320, 320)), [], [
             node("HeartEmpty", rect(**FILL), [image(alpha(P["GreyBlue"], 0.9),
                                                     "Sprites/UI/Icons/Heart", preserveAspect=True)]),

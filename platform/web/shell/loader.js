@@ -112,7 +112,7 @@
     const r = Math.max(0, inset.right - (vw - left - cssW)) * scale;
     const t = inset.top * scale, b = inset.bottom * scale;
     return {
-      width: w, height: h,
+      width: w, height: h, pixelRatio: w / cssW,
       safeX: l, safeY: b, safeWidth: Math.max(1, w - l - r), safeHeight: Math.max(1, h - t - b),
     };
   }
