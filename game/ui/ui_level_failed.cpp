@@ -4,8 +4,8 @@
 
 #include "engine/tween/tween.h"
 #include "game/app/app_value_controller.h"
-#include "game/rewards/duel_replay.h"
 #include "game/match/game_manager.h"
+#include "game/rewards/duel_replay.h"
 #include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
 #include "game/ui/next_duel.h"

@@ -24,8 +24,8 @@ public:
     rd::Ref<rd::Image> HeartFull;  // fill amount 1 -> 0 over the countdown
     rd::Ref<rd::GameObject> NoThanksButtonGameobject;
     rd::Ref<rd::GameObject> ReplayButton;  // shown when the last duel can be replayed
-    rd::Ref<rd::Text> OutcomeText;  // how the duel ended ("You were struck", "Draw — ...")
-    rd::RoutineHandle HeardEnum;  // the countdown routine
+    rd::Ref<rd::Text> OutcomeText;         // how the duel ended ("You were struck", "Draw — ...")
+    rd::RoutineHandle HeardEnum;           // the countdown routine
 
     template <class V>
     void fields(V& v) {
