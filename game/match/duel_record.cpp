@@ -29,6 +29,11 @@ void Take(AnimatorMoment& moment, const Ref<Animator>& animator) {
 }
 }  // namespace
 
+std::array<const Ref<Transform>*, 8> HandlesOf(const TargetTransform& t) {
+    return {&t.HeadTarget,     &t.BodyTarget,      &t.LeftHandTarget,   &t.RightHandTarget,
+            &t.LeftFootTarget, &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget};
+}
+
 DuelRecord RecordDuel(const GameManager& gm) {
     DuelRecord r;
     PlayerController* pc = gm.player();
@@ -54,12 +59,8 @@ DuelRecord RecordDuel(const GameManager& gm) {
         }
     }
     if (const CharacterIKController* ik = pc->characterIKController.get()) {
-        const TargetTransform& t = ik->targetTransform;
-        size_t i = 0;
-        for (const Ref<Transform>* h :
-             {&t.HeadTarget, &t.BodyTarget, &t.LeftHandTarget, &t.RightHandTarget,
-              &t.LeftFootTarget, &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget})
-            Take(r.handles[i++], *h);
+        const auto handles = HandlesOf(ik->targetTransform);
+        for (size_t i = 0; i < handles.size(); ++i) Take(r.handles[i], *handles[i]);
     }
     return r;
 }

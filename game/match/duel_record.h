@@ -11,6 +11,7 @@
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "game/match/level_records.h"
+#include "game/riders/target_transform.h"
 
 namespace riderduel {
 
@@ -54,6 +55,9 @@ struct DuelRecord {
     double physicsRemainder = 0;  // game seconds the physics had not yet simulated
     DuelOutcome result;
 };
+
+// A rig's eight handles in the record's order.
+std::array<const rd::Ref<rd::Transform>*, 8> HandlesOf(const TargetTransform& t);
 
 // The record of the duel `gm` is about to charge; invalid without a player rider.
 DuelRecord RecordDuel(const GameManager& gm);

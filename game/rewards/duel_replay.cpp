@@ -220,12 +220,8 @@ void DuelReplay::Fight() {
     }
     const DuelRecord& record = gm->lastDuel;
     if (CharacterIKController* ik = pc->characterIKController.get()) {
-        const TargetTransform& t = ik->targetTransform;
-        size_t i = 0;
-        for (const Ref<Transform>* h :
-             {&t.HeadTarget, &t.BodyTarget, &t.LeftHandTarget, &t.RightHandTarget,
-              &t.LeftFootTarget, &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget})
-            Put(record.handles[i++], *h);
+        const auto handles = HandlesOf(ik->targetTransform);
+        for (size_t i = 0; i < handles.size(); ++i) Put(record.handles[i], *handles[i]);
     }
     const Ref<Animator>* animators[] = {&pc->characterAnimator, &pc->characterHorseAnimator,
                                         &ai->aiCharacterAnimator, &ai->aiHorseAnimator};
