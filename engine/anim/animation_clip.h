@@ -77,7 +77,7 @@ Vec3 SamplePosition(const std::vector<PositionKey>& keys, float time);
 //       .Rotation("Rig/Pelvis", 0.3f, Quat::Euler(0, 0, -5))
 //       .Build();
 class ClipBuilder {
-  public:
+public:
     explicit ClipBuilder(std::string name);
     ClipBuilder& Length(float seconds);
     ClipBuilder& Loop(bool loop = true);
@@ -85,7 +85,7 @@ class ClipBuilder {
     ClipBuilder& Position(const std::string& path, float time, Vec3 value);
     AnimationClip Build() const { return clip_; }
 
-  private:
+private:
     BoneTrack& Track(const std::string& path);
     AnimationClip clip_;
 };

@@ -10,7 +10,7 @@ namespace rd {
 class Animator;
 
 class AnimationSystem final : public WorldSystem {
-  public:
+public:
     explicit AnimationSystem(World& world);
     ~AnimationSystem() override;
 
@@ -18,7 +18,7 @@ class AnimationSystem final : public WorldSystem {
     void Remove(Animator* animator);
     void EvaluateAll(float deltaSeconds);
 
-  private:
+private:
     World& world_;
     int hook_ = 0;
     std::vector<Animator*> animators_;

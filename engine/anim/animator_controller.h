@@ -110,7 +110,7 @@ struct AnimatorController {
 };
 
 class ControllerBuilder {
-  public:
+public:
     explicit ControllerBuilder(std::string name);
     ControllerBuilder& Bool(const std::string& name, bool defaultValue = false);
     ControllerBuilder& Trigger(const std::string& name);
@@ -127,7 +127,7 @@ class ControllerBuilder {
     ControllerBuilder& CanTransitionToSelf(bool can = true);
     AnimatorController Build() const { return controller_; }
 
-  private:
+private:
     AnimatorTransition& Last();
     AnimatorController controller_;
 };

@@ -7,10 +7,16 @@ namespace rd {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
 
-bool Component::isActiveAndEnabled() const { return onEnabled_; }
+bool Component::isActiveAndEnabled() const {
+    return onEnabled_;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -22,7 +28,9 @@ void Component::SetEnabled(bool on) {
         world().DisableComponent(this);
 }
 
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->tag == tag; }
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_->tag == tag;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     if (!gameObject_->activeInHierarchy()) {
@@ -38,6 +46,8 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     if (s && s->owner == this) world().routines().Stop(s);
 }
 
-void Component::StopAllRoutines() { world().routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+    world().routines().StopAllOf(this);
+}
 
 }  // namespace rd

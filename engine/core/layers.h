@@ -20,7 +20,9 @@ unsigned GetMask(std::initializer_list<std::string_view> names);
 // Names a layer. Layers 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water" and 5 "UI"
 // are named from the start. Returns false for an index outside 0..31.
 bool SetLayerName(int layer, std::string_view name);
-constexpr unsigned Bit(int layer) { return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u; }
+constexpr unsigned Bit(int layer) {
+    return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u;
+}
 
 }  // namespace LayerMask
 }  // namespace rd

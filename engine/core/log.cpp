@@ -23,9 +23,12 @@ State& state() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -52,9 +55,15 @@ void Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void WarningOnce(std::string_view text) {
     auto& seen = state().warnedOnce;
@@ -71,7 +80,9 @@ bool SetFile(const std::string& path) {
     return s.file.is_open();
 }
 
-void SetConsole(bool enabled) { state().console = enabled; }
+void SetConsole(bool enabled) {
+    state().console = enabled;
+}
 
 int AddSink(Sink sink) {
     State& s = state();
@@ -80,7 +91,9 @@ int AddSink(Sink sink) {
     return id;
 }
 
-void RemoveSink(int id) { state().sinks.erase(id); }
+void RemoveSink(int id) {
+    state().sinks.erase(id);
+}
 
 Capture::Capture() {
     sink_ = AddSink([this](LogLevel level, std::string_view text) {
@@ -88,7 +101,9 @@ Capture::Capture() {
     });
 }
 
-Capture::~Capture() { RemoveSink(sink_); }
+Capture::~Capture() {
+    RemoveSink(sink_);
+}
 
 bool Capture::Contains(std::string_view text) const {
     for (auto& e : entries_)

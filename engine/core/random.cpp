@@ -34,7 +34,9 @@ Pcg32& source() {
     return pcg;
 }
 
-void InitState(uint64_t seed) { source().Seed(seed); }
+void InitState(uint64_t seed) {
+    source().Seed(seed);
+}
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive == minInclusive) return minInclusive;

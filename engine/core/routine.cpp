@@ -47,7 +47,9 @@ Routine::~Routine() {
     if (h_) h_.destroy();
 }
 
-Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{release(), {}}; }
+Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{release(), {}};
+}
 
 bool Routine::ChildAwaiter::await_ready() {
     RoutineScheduler& sched = World::Current().routines();
@@ -117,7 +119,9 @@ void UntilAwaiter::await_suspend(Routine::Handle h) noexcept {
     s->predicate = std::move(predicate);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, std::string name) {
     Routine::Handle h = routine.release();
@@ -176,14 +180,17 @@ void RoutineScheduler::StopAll() {
 bool RoutineScheduler::Ready(const RoutineState& s) const {
     if (s.done || s.running) return false;
     switch (s.wait) {
-        case WaitKind::None: return false;
+        case WaitKind::None:
+            return false;
         case WaitKind::Seconds: {
             if (Time::frameCount <= s.awaitFrame) return false;
             double now = s.clock == Clock::Game ? Time::time : Time::unscaledTime;
             return now + kClockSlack >= s.due;
         }
-        case WaitKind::NextFrame: return Time::frameCount > s.awaitFrame;
-        case WaitKind::Until: return Time::frameCount > s.awaitFrame && (!s.predicate || s.predicate());
+        case WaitKind::NextFrame:
+            return Time::frameCount > s.awaitFrame;
+        case WaitKind::Until:
+            return Time::frameCount > s.awaitFrame && (!s.predicate || s.predicate());
         case WaitKind::Other: {
             auto o = s.other.lock();
             return !o || o->done;
@@ -225,12 +232,19 @@ std::vector<RoutineInfo> RoutineScheduler::List() const {
         info.name = s->name;
         info.owner = s->owner && s->owner->gameObject() ? s->owner->gameObject()->name : "";
         switch (s->wait) {
-            case WaitKind::None: info.waiting = "running"; break;
-            case WaitKind::Seconds:
-                info.waiting = Str("until ", s->clock == Clock::Game ? "game" : "real", " time ", s->due);
+            case WaitKind::None:
+                info.waiting = "running";
                 break;
-            case WaitKind::NextFrame: info.waiting = "next frame"; break;
-            case WaitKind::Until: info.waiting = "condition"; break;
+            case WaitKind::Seconds:
+                info.waiting =
+                    Str("until ", s->clock == Clock::Game ? "game" : "real", " time ", s->due);
+                break;
+            case WaitKind::NextFrame:
+                info.waiting = "next frame";
+                break;
+            case WaitKind::Until:
+                info.waiting = "condition";
+                break;
             case WaitKind::Other: {
                 auto o = s->other.lock();
                 info.waiting = "routine " + (o ? o->name : std::string("(ended)"));

@@ -123,7 +123,9 @@ struct UntilAwaiter {
 inline WaitSecondsAwaiter Wait(float seconds, Clock clock = Clock::Game) {
     return {seconds, clock};
 }
-inline NextFrameAwaiter NextFrame() { return {}; }
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
 // The predicate may capture only trivially destructible values (`this`, pointers, numbers):
 // g++ 12 destroys the temporaries of a `co_await` operand twice, so a captured Ref, string or
 // shared_ptr would be released twice. Read such things through `this` instead.

@@ -36,7 +36,8 @@ std::shared_ptr<AsyncOperation> SceneManager::Request(const std::string& name, b
         return op;
     }
     if (pending_) {
-        Log::Warning(Str("Scene '", pending_->name, "' is still loading; '", name, "' replaces it"));
+        Log::Warning(
+            Str("Scene '", pending_->name, "' is still loading; '", name, "' replaces it"));
         pending_->op->error = "replaced by a later load";
         pending_->op->isDone = true;
     }

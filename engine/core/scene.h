@@ -11,9 +11,9 @@ namespace rd {
 class World;
 
 struct AsyncOperation {
-    float progress = 0;      // 0..1
+    float progress = 0;  // 0..1
     bool isDone = false;
-    std::string error;       // set when the load could not happen (isDone is true then too)
+    std::string error;  // set when the load could not happen (isDone is true then too)
     std::function<void()> completed;
 };
 

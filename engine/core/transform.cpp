@@ -18,7 +18,9 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-unsigned long long Transform::version() const { return version_; }
+unsigned long long Transform::version() const {
+    return version_;
+}
 
 void Transform::Refresh() const {
     if (!dirty_) return;
@@ -51,7 +53,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vec3 Transform::position() const { return localToWorldMatrix().translation(); }
+Vec3 Transform::position() const {
+    return localToWorldMatrix().translation();
+}
 
 Quat Transform::rotation() const {
     Refresh();
@@ -126,8 +130,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
-    else go->sceneId_ = scene;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        go->sceneId_ = scene;
 
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();

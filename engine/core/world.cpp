@@ -43,7 +43,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto go = std::make_unique<GameObject>(*this, std::move(name));
@@ -99,7 +101,9 @@ void World::DisableComponent(Component* c) {
     c->OnDisable();
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
     assert(batchDepth_ > 0);
@@ -168,8 +172,9 @@ int World::AddHook(Phase phase, std::string name, std::function<void()> fn, int 
 }
 
 void World::RemoveHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-                 hooks_.end());
+    hooks_.erase(
+        std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+        hooks_.end());
 }
 
 void World::RunHooks(Phase phase) {
@@ -178,7 +183,8 @@ void World::RunHooks(Phase phase) {
     for (auto& h : hooks_)
         if (h.phase == phase) ids.push_back(h.id);
     for (int id : ids) {
-        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+        auto it =
+            std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
         if (it == hooks_.end()) continue;
         auto fn = it->fn;  // the hook may remove itself while it runs
         fn();
@@ -300,7 +306,8 @@ void World::DeleteTree(GameObject* root) {
     // Collect the subtree, then delete children before parents.
     std::vector<GameObject*> order{root};
     for (size_t i = 0; i < order.size(); ++i)
-        for (Transform* child : order[i]->transform_->children_) order.push_back(child->gameObject());
+        for (Transform* child : order[i]->transform_->children_)
+            order.push_back(child->gameObject());
     for (GameObject* go : order)
         for (auto& c : go->components_) {
             auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());

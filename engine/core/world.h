@@ -65,8 +65,9 @@ public:
     // per-frame query costs a walk over the matches, not a cast of every component.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        const std::vector<Component*>& candidates = CandidatesOf(
-            std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        const std::vector<Component*>& candidates =
+            CandidatesOf(std::type_index(typeid(T)),
+                         [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         std::vector<T*> out;
         out.reserve(candidates.size());
         for (Component* c : candidates) {
@@ -172,9 +173,15 @@ private:
 };
 
 // Shorthands for game code: they act on World::Current().
-inline void Destroy(Object* obj) { World::Current().Destroy(obj); }
-inline void Destroy(Object* obj, float seconds) { World::Current().Destroy(obj, seconds); }
-inline void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+inline void Destroy(Object* obj) {
+    World::Current().Destroy(obj);
+}
+inline void Destroy(Object* obj, float seconds) {
+    World::Current().Destroy(obj, seconds);
+}
+inline void DontDestroyOnLoad(GameObject* obj) {
+    World::Current().DontDestroyOnLoad(obj);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Current().FindObjectOfType<T>(includeInactive);

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 // A file read off the main thread. The worker fills it, then sets `done` (release).
 struct AssetJob {
     std::string path, file;
-    std::string full;  // the file after links were followed, when the root check passed
-    std::string root;  // the root, canonical
+    std::string full;         // the file after links were followed, when the root check passed
+    std::string root;         // the root, canonical
     bool readOnPoll = false;  // read inline by the first poll on a later frame
     std::atomic<bool> done{false};
     std::vector<uint8_t> bytes;
@@ -72,7 +72,8 @@ std::string OpenedPath(int fd) {
 void RunJob(AssetJob& job) {
     int fd = open(job.full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        job.error = "asset '" + job.path + "': cannot read " + job.file + ": " + std::strerror(errno);
+        job.error =
+            "asset '" + job.path + "': cannot read " + job.file + ": " + std::strerror(errno);
         return;
     }
     struct Closer {
@@ -81,8 +82,7 @@ void RunJob(AssetJob& job) {
     } closer{fd};
     const std::string opened = OpenedPath(fd);
     if (!opened.empty() && !Inside(job.root, opened)) {
-        job.error =
-            "asset path '" + job.path + "' refused: it leads outside the assets root";
+        job.error = "asset path '" + job.path + "' refused: it leads outside the assets root";
         return;
     }
     struct stat st {};
@@ -97,8 +97,8 @@ void RunJob(AssetJob& job) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            job.error = "asset '" + job.path + "': read error in " + job.file + ": " +
-                        std::strerror(errno);
+            job.error =
+                "asset '" + job.path + "': read error in " + job.file + ": " + std::strerror(errno);
             return;
         }
         job.bytes.insert(job.bytes.end(), buffer, buffer + n);
@@ -111,7 +111,7 @@ void RunJob(AssetJob& job) {
 
 #ifndef RD_ASSETS_NO_THREADS
 class Worker {
-  public:
+public:
     ~Worker() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -129,7 +129,7 @@ class Worker {
         wake_.notify_one();
     }
 
-  private:
+private:
     void Loop() {
         for (;;) {
             std::shared_ptr<AssetJob> job;

@@ -10,9 +10,9 @@
 // the first of <path>, <path>.json, <path>.wav, <path>.png. Absolute paths, "..", "." or empty
 // segments, backslashes and files that lie outside the root after links are followed are refused
 // with an error; the file is checked again once it is open, so a link swapped in after the check
-// cannot lead out either. ".json" files are read as JSON documents; everything else is raw bytes that
-// other modules decode. Loaded assets are cached by path until UnloadUnused() finds nothing else
-// holding them. Main thread only.
+// cannot lead out either. ".json" files are read as JSON documents; everything else is raw bytes
+// that other modules decode. Loaded assets are cached by path until UnloadUnused() finds nothing
+// else holding them. Main thread only.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -29,7 +29,7 @@ namespace rd {
 class Template;
 
 class Asset {
-  public:
+public:
     enum class Kind { Json, Bytes };
 
     const std::string& path() const { return path_; }  // as asked
@@ -56,7 +56,7 @@ class Asset {
         return made;
     }
 
-  private:
+private:
     friend struct AssetFactory;
     std::string path_, file_;
     Kind kind_ = Kind::Bytes;
@@ -71,7 +71,7 @@ struct AssetJob;
 
 // An asynchronous load. It is never done in the frame that asked for it.
 class AssetRequest {
-  public:
+public:
     // Polls the load; true once it finished (with an asset or an error) on a later frame.
     bool isDone();
     float progress() const { return done_ ? 1.0f : 0.0f; }
@@ -80,7 +80,7 @@ class AssetRequest {
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     friend struct AssetFactory;
     std::string path_;
     long long frame_ = 0;

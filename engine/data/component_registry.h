@@ -25,7 +25,7 @@ using ObjectMap = std::unordered_map<const Object*, Object*>;
 
 // Gives the target of each Ref field in WalkRefs order while a template instance is bound.
 class RefBinder {
-  public:
+public:
     virtual ~RefBinder() = default;
     // The object for the Ref with this ordinal, or nullptr to leave it as copied.
     virtual GameObject* Target(size_t ordinal) = 0;
@@ -100,7 +100,7 @@ struct ComponentOps {
 }  // namespace detail
 
 class ComponentRegistry {
-  public:
+public:
     // Makes T known under `name`. Registering the same pair again is harmless; a name already
     // taken by another type is refused with an error.
     template <class T>
@@ -125,7 +125,7 @@ class ComponentRegistry {
     // The registered type of a live component, or nullptr.
     static const ComponentType* Of(const Component& c) { return Find(typeid(c)); }
 
-  private:
+private:
     static bool Add(ComponentType type);
 };
 

@@ -76,7 +76,7 @@ T* PickFromObject(GameObject* go) {
 
 // How a writer turns a referenced object into a path (templates written from live objects).
 class RefWriter {
-  public:
+public:
     virtual ~RefWriter() = default;
     // The document path of `go`, or false when it lies outside the document.
     virtual bool PathOf(const GameObject* go, std::string& path) const = 0;
@@ -100,7 +100,7 @@ using CanPickFn = bool (*)(const std::vector<const Component*>&);
 // test that its target can give the field's type, and the field path (checked and resolved once
 // the whole document is known).
 class RefReader {
-  public:
+public:
     virtual ~RefReader() = default;
     virtual void Found(const std::string& path, const Json& at, CanPickFn canPick,
                        const std::string& fieldPath) = 0;

@@ -31,7 +31,7 @@ const char* JsonTypeName(Json::Type t);
 
 // Keeps ctx.path extended by one step while it lives.
 class FieldPathStep {
-  public:
+public:
     FieldPathStep(std::string& path, const char* name) : path_(path), size_(path.size()) {
         if (!path.empty()) path += '.';
         path += name;
@@ -45,7 +45,7 @@ class FieldPathStep {
     FieldPathStep(const FieldPathStep&) = delete;
     FieldPathStep& operator=(const FieldPathStep&) = delete;
 
-  private:
+private:
     std::string& path_;
     size_t size_;
 };

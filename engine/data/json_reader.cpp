@@ -9,7 +9,7 @@
 namespace rd {
 
 class JsonReader {
-  public:
+public:
     explicit JsonReader(std::string_view text) : s_(text) {}
 
     JsonParse Run() {
@@ -24,7 +24,7 @@ class JsonReader {
         return out;
     }
 
-  private:
+private:
     JsonParse Fail(JsonParse& out) {
         out.value = Json();
         out.failed = true;

@@ -11,7 +11,7 @@ namespace rd {
 namespace {
 
 class NodeBinder final : public RefBinder {
-  public:
+public:
     NodeBinder(const std::vector<std::pair<size_t, int>>& refs,
                const std::vector<GameObject*>& made)
         : refs_(refs), made_(made) {}
@@ -23,7 +23,7 @@ class NodeBinder final : public RefBinder {
         return nullptr;
     }
 
-  private:
+private:
     const std::vector<std::pair<size_t, int>>& refs_;
     const std::vector<GameObject*>& made_;
     size_t next_ = 0;

@@ -30,7 +30,7 @@ namespace rd {
 struct TemplateParse;
 
 class Template {
-  public:
+public:
     struct Part {
         const ComponentType* type = nullptr;
         std::unique_ptr<Component> pattern;  // unattached; instances copy its fields
@@ -66,7 +66,7 @@ class Template {
                                    std::optional<Vec3> position = {},
                                    std::optional<Quat> rotation = {}) const;
 
-  private:
+private:
     friend class TemplateParser;
     std::string source_;
     std::vector<Node> nodes_;

@@ -9,7 +9,7 @@
 namespace rd {
 
 class TemplateParser final : public RefReader {
-  public:
+public:
     TemplateParser(Template& t, std::vector<std::string>& warnings) : t_(t) {
         ctx_.source = t.source_;
         ctx_.warnUnknownMembers = true;
@@ -34,7 +34,7 @@ class TemplateParser final : public RefReader {
 
     std::string error() { return std::move(ctx_.error); }
 
-  private:
+private:
     struct PendingRef {
         int node;
         size_t part;

@@ -7,7 +7,7 @@ namespace rd {
 namespace {
 
 class TreePaths final : public RefWriter {
-  public:
+public:
     explicit TreePaths(const GameObject* root) : root_(root) {}
     bool PathOf(const GameObject* go, std::string& path) const override {
         if (go == root_) {
@@ -29,7 +29,7 @@ class TreePaths final : public RefWriter {
         return false;
     }
 
-  private:
+private:
     const GameObject* root_;
 };
 

@@ -107,7 +107,7 @@ struct BipedReferences {
 };
 
 class BipedIK final : public Component {
-  public:
+public:
     BipedIK();
 
     BipedReferences references;
@@ -167,7 +167,7 @@ class BipedIK final : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class HeadEffector;
     bool Bind();
     BipedLayout Layout() const;

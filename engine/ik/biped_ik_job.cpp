@@ -47,7 +47,7 @@ Quat Part(Quat q, float t) {
 }
 
 class Solver {
-  public:
+public:
     Solver(const BipedIKJob& job) : job_(job), layout_(job.layout), pose_(*job.modelPose) {
         for (int i = 0; i < kBipedBoneCount; ++i) {
             auto b = static_cast<BipedBone>(i);
@@ -74,7 +74,7 @@ class Solver {
 
     const BipedPose& pose() const { return pose_; }
 
-  private:
+private:
     Vec3 At(BipedBone b) const { return pose_[b].position; }
 
     void Translate(Vec3 d) {

@@ -13,7 +13,7 @@ class BipedIK;
 class Transform;
 
 class HeadEffector final : public Component {
-  public:
+public:
     float positionWeight = 0;  // [0, 1]
     float rotationWeight = 0;  // [0, 1]
     float bendWeight = 0;      // [0, 1]

@@ -9,7 +9,7 @@ namespace rd {
 class BipedIK;
 
 class IKSystem final : public WorldSystem {
-  public:
+public:
     explicit IKSystem(World& world);
     ~IKSystem() override;
 
@@ -17,7 +17,7 @@ class IKSystem final : public WorldSystem {
     void Remove(BipedIK* ik);
     void SolveAll();
 
-  private:
+private:
     World& world_;
     int hook_ = 0;
     std::vector<BipedIK*> solvers_;

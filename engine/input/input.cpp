@@ -41,7 +41,9 @@ State& S() {
     return s;
 }
 
-bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+bool ValidButton(int b) {
+    return b >= 0 && b < kButtons;
+}
 
 std::string Lower(std::string_view k) {
     std::string s(k);
@@ -63,22 +65,40 @@ TouchSlot* FindSlot(int id) {
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
-Vec2 Input::mousePosition() { return S().position; }
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().down[b];
+}
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().held[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().up[b];
+}
+Vec2 Input::mousePosition() {
+    return S().position;
+}
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int i) {
     auto& t = S().touches;
     if (i < 0 || i >= static_cast<int>(t.size())) return {};
     return t[static_cast<size_t>(i)];
 }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
-bool Input::GetKeyDown(std::string_view k) { return S().keysDown.count(Lower(k)) != 0; }
-bool Input::GetKey(std::string_view k) { return S().keysHeld.count(Lower(k)) != 0; }
-bool Input::GetKeyUp(std::string_view k) { return S().keysUp.count(Lower(k)) != 0; }
+bool Input::GetKeyDown(std::string_view k) {
+    return S().keysDown.count(Lower(k)) != 0;
+}
+bool Input::GetKey(std::string_view k) {
+    return S().keysHeld.count(Lower(k)) != 0;
+}
+bool Input::GetKeyUp(std::string_view k) {
+    return S().keysUp.count(Lower(k)) != 0;
+}
 bool Input::anyKeyDown() {
     auto& s = S();
     return !s.keysDown.empty() || s.down[0] || s.down[1] || s.down[2];
@@ -93,7 +113,9 @@ float Input::GetAxis(std::string_view name) {
     return 0;
 }
 
-bool Input::isHandheld() { return S().handheld; }
+bool Input::isHandheld() {
+    return S().handheld;
+}
 
 void Input::NewFrame(float dt) {
     auto& s = S();
@@ -120,7 +142,9 @@ void Input::NewFrame(float dt) {
     RebuildTouches();
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 namespace InputFeed {
 
@@ -132,7 +156,9 @@ void PointerDown(Vec2 p, int b) {
     s.held[b] = true;
 }
 
-void PointerMove(Vec2 p) { S().position = p; }
+void PointerMove(Vec2 p) {
+    S().position = p;
+}
 
 void PointerUp(Vec2 p, int b) {
     if (!ValidButton(b)) return;
@@ -142,7 +168,9 @@ void PointerUp(Vec2 p, int b) {
     s.held[b] = false;
 }
 
-void Wheel(float notches) { S().wheel += notches; }
+void Wheel(float notches) {
+    S().wheel += notches;
+}
 
 void KeyDown(std::string_view key) {
     auto& s = S();
@@ -200,7 +228,9 @@ void TouchUp(int id, Vec2 p, bool canceled) {
     }
 }
 
-void SetHandheld(bool handheld) { S().handheld = handheld; }
+void SetHandheld(bool handheld) {
+    S().handheld = handheld;
+}
 
 }  // namespace InputFeed
 namespace {

@@ -17,9 +17,9 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position;          // pixels, y up
-    Vec2 deltaPosition;     // pixels moved since the previous frame
-    float deltaTime = 0;    // seconds since this touch last changed
+    Vec2 position;        // pixels, y up
+    Vec2 deltaPosition;   // pixels moved since the previous frame
+    float deltaTime = 0;  // seconds since this touch last changed
     TouchPhase phase = TouchPhase::Began;
 };
 

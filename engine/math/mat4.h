@@ -18,10 +18,10 @@ struct Mat4 {
 
     Mat4 operator*(const Mat4& b) const;
     Vec4 operator*(Vec4 v) const;
-    Vec3 MultiplyPoint(Vec3 p) const;       // with the perspective divide
-    Vec3 MultiplyPoint3x4(Vec3 p) const;    // affine
-    Vec3 MultiplyVector(Vec3 v) const;      // ignores translation
-    Mat4 inverse() const;                   // general inverse; identity if singular
+    Vec3 MultiplyPoint(Vec3 p) const;     // with the perspective divide
+    Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine
+    Vec3 MultiplyVector(Vec3 v) const;    // ignores translation
+    Mat4 inverse() const;                 // general inverse; identity if singular
     Mat4 transpose() const;
     Vec3 GetColumn3(int c) const { return {m[c][0], m[c][1], m[c][2]}; }
     Vec3 translation() const { return GetColumn3(3); }

@@ -5,7 +5,7 @@
 namespace rd {
 
 class MemoryPrefsBackend final : public PrefsBackend {
-  public:
+public:
     MemoryPrefsBackend() = default;
     // Starts with `entries`, as if an earlier run had stored them.
     explicit MemoryPrefsBackend(PrefsEntries entries) : entries_(std::move(entries)) {}
@@ -16,7 +16,7 @@ class MemoryPrefsBackend final : public PrefsBackend {
     bool EraseAll() override;
     std::string Describe() const override { return "memory"; }
 
-  private:
+private:
     PrefsEntries entries_;
 };
 

@@ -18,7 +18,7 @@
 namespace rd {
 
 class Prefs {
-  public:
+public:
     static bool SetInt(std::string_view key, int32_t value);
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static bool SetString(std::string_view key, std::string_view value);

@@ -14,7 +14,7 @@ using PrefsValue = std::variant<int32_t, std::string>;
 using PrefsEntries = std::map<std::string, PrefsValue, std::less<>>;
 
 class PrefsBackend {
-  public:
+public:
     virtual ~PrefsBackend() = default;
 
     // Every stored entry.

@@ -39,7 +39,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-ParseResult Fail(std::string msg) { return {false, std::move(msg)}; }
+ParseResult Fail(std::string msg) {
+    return {false, std::move(msg)};
+}
 
 const GameFlag* FindFlag(const std::vector<GameFlag>& flags, const std::string& name) {
     for (const GameFlag& f : flags)

@@ -33,18 +33,18 @@ private:
 };
 
 struct RunOptions {
-    bool headless = false;          // no window, no sound, same game and frame order
-    long long frames = -1;          // stop after this many frames (-1: run until asked to quit)
-    double dt = 0;                  // fixed step in seconds (0: measure real time)
+    bool headless = false;  // no window, no sound, same game and frame order
+    long long frames = -1;  // stop after this many frames (-1: run until asked to quit)
+    double dt = 0;          // fixed step in seconds (0: measure real time)
     std::optional<unsigned long long> seed;
-    std::string storePath;          // the persistent store ("" = the user's data folder)
+    std::string storePath;  // the persistent store ("" = the user's data folder)
     std::string logPath;
-    int width = 720, height = 1280; // window size in pixels
+    int width = 720, height = 1280;  // window size in pixels
     std::string scriptPath;
     std::string screenshotPath;
     std::string assetsDir;
-    std::string safeArea;           // "X,Y,W,H" in pixels, simulates a notch
-    GameFlagValues game;            // the flags the game declared
+    std::string safeArea;  // "X,Y,W,H" in pixels, simulates a notch
+    GameFlagValues game;   // the flags the game declared
     bool help = false;
 };
 

@@ -104,8 +104,8 @@ struct LineParser {
                 return false;
             }
             if (read == NumberRead::TooLarge) {
-                error = Str("'", args[i], "' is too large (", usage, "; at most ", kMaxMagnitude,
-                            ")");
+                error =
+                    Str("'", args[i], "' is too large (", usage, "; at most ", kMaxMagnitude, ")");
                 return false;
             }
         }

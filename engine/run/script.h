@@ -41,16 +41,26 @@
 namespace rd {
 
 enum class ScriptOp {
-    Wait, Press, Move, Release, Drag, Key, Tap, ExpectLog, ExpectScreen, ExpectText, Screenshot,
+    Wait,
+    Press,
+    Move,
+    Release,
+    Drag,
+    Key,
+    Tap,
+    ExpectLog,
+    ExpectScreen,
+    ExpectText,
+    Screenshot,
     Quit
 };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
-    int line = 0;       // 1-based line of the file
-    Vec2 from, to;      // pixels, y up: press and move use `from`, drag both
-    float seconds = 0;  // wait, drag, expect-log ... within; real seconds
-    std::string text;   // key name, UI path, expected log text, screen name or screenshot file
+    int line = 0;          // 1-based line of the file
+    Vec2 from, to;         // pixels, y up: press and move use `from`, drag both
+    float seconds = 0;     // wait, drag, expect-log ... within; real seconds
+    std::string text;      // key name, UI path, expected log text, screen name or screenshot file
     std::string expected;  // expect-text: the text the UI object at `text` must show
 };
 
@@ -68,7 +78,7 @@ bool LoadScript(const std::string& path, Script& out, std::string& error);
 // What other modules lend to scripts. The UI toolkit sets `findUiCentre`, the renderer sets
 // `writeScreenshot`; until then `tap` fails and `screenshot` is skipped.
 class ScriptResolvers final : public WorldSystem {
-  public:
+public:
     explicit ScriptResolvers(World&) {}
     // The centre of the UI object named by `path`, in pixels with y up. False (and a message in
     // `error`) when there is no such object.
@@ -84,7 +94,7 @@ class ScriptResolvers final : public WorldSystem {
 // Plays a parsed script in a world: a Phase::Input hook feeds InputFeed (after Input::NewFrame),
 // a FrameEnd hook checks expectations. Ending the run goes through Application::Quit.
 class ScriptRunner {
-  public:
+public:
     ScriptRunner(World& world, Script script);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
@@ -101,7 +111,7 @@ class ScriptRunner {
     // other unfinished commands are reported with a warning.
     void OnRunEnd();
 
-  private:
+private:
     enum class Pending { None, Wait, Drag, KeyUp, TapUp, ExpectLog, ExpectState };
 
     void OnInput();
@@ -129,7 +139,7 @@ class ScriptRunner {
     Pending pending_ = Pending::None;
     double pendingSince_ = 0;  // real seconds (Time::unscaledTime) when the wait began
     long long pendingFrame_ = 0;
-    Vec2 tapAt_;             // pixels, y up: where the pending tap went down
+    Vec2 tapAt_;  // pixels, y up: where the pending tap went down
     bool done_ = false;
     bool failed_ = false;
     std::string failure_;
@@ -137,7 +147,7 @@ class ScriptRunner {
     // against the texts the script's expectations name, and only the last few are remembered
     // for failure messages.
     std::map<std::string, bool, std::less<>> expected_;  // expect-log text -> seen since the start
-    std::deque<std::string> recentLines_;                 // the last kLogLinesShown, cut short
+    std::deque<std::string> recentLines_;                // the last kLogLinesShown, cut short
     size_t linesLogged_ = 0;
     int sink_ = 0;
     int inputHook_ = 0;

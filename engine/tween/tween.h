@@ -42,7 +42,7 @@ class Tween;
 // and do nothing once the tween has ended; set them right after creation, before the tween's
 // first update.
 class TweenHandle {
-  public:
+public:
     TweenHandle() = default;
     // True until the tween completed, was killed or lost its target.
     bool active() const;
@@ -60,7 +60,7 @@ class TweenHandle {
     // tweens have their Transform as target from the start.
     TweenHandle& SetTarget(Object* target);
 
-  private:
+private:
     friend class Tween;
     struct Entry;
     explicit TweenHandle(std::weak_ptr<Entry> e) : entry_(std::move(e)) {}
@@ -68,7 +68,7 @@ class TweenHandle {
 };
 
 class Tween final : public WorldSystem {
-  public:
+public:
     explicit Tween(World& world);
     ~Tween() override;
 
@@ -103,7 +103,7 @@ class Tween final : public WorldSystem {
     // The tween phase of the frame (the world calls it through its hook).
     void Update();
 
-  private:
+private:
     using Entry = TweenHandle::Entry;
     TweenHandle Add(std::shared_ptr<Entry> entry, float seconds, Object* target);
     TweenHandle AddVec3(Transform* transform, std::function<Vec3(Transform*)> read,

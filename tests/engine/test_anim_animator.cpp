@@ -21,7 +21,7 @@ AnimationClip Hold(const char* name, Quat arm, bool loop = false) {
 }
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         GameObject* rider = world.CreateGameObject("Rider");
         GameObject* rig = world.CreateGameObject("Rig", rider->transform());

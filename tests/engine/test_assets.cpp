@@ -25,7 +25,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
 
 // A fresh assets root with a few files, and a secret file next to (outside) it.
 class AssetsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() /
                 ("rd_assets_" + std::to_string(::getpid()) + "_" +

@@ -33,7 +33,7 @@ std::map<const Transform*, LocalPose> Snapshot(const Transform* t) {
 }
 
 class BipedIKUnderParent : public ::testing::TestWithParam<Placement> {
-  protected:
+protected:
     void SetUp() override { rig = BuildRig(world, GetParam()); }
     void Build(RigOptions o) {
         world.Destroy(rig.parent);
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Parents, BipedIKUnderParent, ::testing::ValuesIn(kPlace
 // ---------------------------------------------------------------------------------------------
 
 class BipedIKComponent : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { rig = BuildRig(world, kPlacements[0]); }
     World world;
     Rig rig;
@@ -348,7 +348,7 @@ TEST_F(BipedIKComponent, RunsInTheIKPhaseOnlyWhileEnabled) {
 
 // Moves a target in LateUpdate, as the rig posing does with its handles.
 class LateMover final : public Component {
-  public:
+public:
     Transform* target = nullptr;
     Vec3 to;
     void LateUpdate() override { target->SetPosition(to); }

@@ -12,7 +12,9 @@ namespace {
 constexpr float kAngleTol = 1e-3f;  // degrees
 
 // Two Euler triples name the same rotation.
-bool SameRotation(Quat a, Quat b) { return Quat::Angle(a, b) < 0.01f; }
+bool SameRotation(Quat a, Quat b) {
+    return Quat::Angle(a, b) < 0.01f;
+}
 
 // Angles compared on the circle: 359.9999 and 0 are the same reading.
 void ExpectAngles(Vec3 a, Vec3 b, float tol) {
@@ -61,7 +63,8 @@ TEST(Euler, ReadsBackFoldedIntoTheCanonicalRanges) {
         SCOPED_TRACE(testing::Message() << "in " << c.in.x << "," << c.in.y << "," << c.in.z);
         ExpectAngles(out, c.expected, kAngleTol);
         EXPECT_TRUE(SameRotation(Quat::Euler(out), Quat::Euler(c.in)));
-        EXPECT_TRUE((out.x >= 0 && out.x <= 90 + kAngleTol) || (out.x >= 270 - kAngleTol && out.x < 360));
+        EXPECT_TRUE((out.x >= 0 && out.x <= 90 + kAngleTol) ||
+                    (out.x >= 270 - kAngleTol && out.x < 360));
     }
 }
 
@@ -70,7 +73,8 @@ TEST(Euler, RoundTripsOverAGridOfAngles) {
         for (float y = -350; y <= 350; y += 71)
             for (float z = -350; z <= 350; z += 83) {
                 Quat q = Quat::Euler(x, y, z);
-                EXPECT_TRUE(SameRotation(Quat::Euler(q.eulerAngles()), q)) << x << "," << y << "," << z;
+                EXPECT_TRUE(SameRotation(Quat::Euler(q.eulerAngles()), q))
+                    << x << "," << y << "," << z;
             }
 }
 
@@ -89,7 +93,8 @@ TEST(Angles, ShortestArcHelpers) {
     } cases[] = {
         {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 181, -179}, {720, 0, 0}, {-90, 90, 180},
     };
-    for (const auto& c : cases) EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << "->" << c.b;
+    for (const auto& c : cases)
+        EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << "->" << c.b;
     // 350 -> 10 goes up through 360, not down through 180.
     EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.5f), 360, 1e-4f);
     EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.25f), 355, 1e-4f);

@@ -100,7 +100,8 @@ TEST(Lifecycle, CreatedInactiveIsWokenOnFirstActivationOnly) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
     parent->SetActive(false);
     parent->SetActive(true);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
 }
 
 TEST(Activation, ActiveInHierarchyFollowsEveryAncestor) {
@@ -169,7 +170,8 @@ TEST(TagsAndLayers, NamedLayersMasksAndTags) {
     ASSERT_TRUE(LayerMask::SetLayerName(9, "TargetObject"));
     EXPECT_EQ(LayerMask::NameToLayer("TargetObject"), 9);
     EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
-    EXPECT_EQ(LayerMask::GetMask({"Default", "TargetObject", "NoSuchLayer"}), (1u << 0) | (1u << 9));
+    EXPECT_EQ(LayerMask::GetMask({"Default", "TargetObject", "NoSuchLayer"}),
+              (1u << 0) | (1u << 9));
     EXPECT_FALSE(LayerMask::SetLayerName(32, "x"));
     GameObject* a = w.CreateGameObject("a");
     a->tag = "Player";

@@ -6,8 +6,8 @@ using namespace rd;
 
 TEST(Options, ParsesTheRunFlags) {
     RunOptions o;
-    auto r = ParseArgs({"--headless", "--frames", "600", "--dt", "0.0166667", "--seed", "9", "--size",
-                        "540x960", "--store", "/tmp/x.db", "--log", "/tmp/log.txt"},
+    auto r = ParseArgs({"--headless", "--frames", "600", "--dt", "0.0166667", "--seed", "9",
+                        "--size", "540x960", "--store", "/tmp/x.db", "--log", "/tmp/log.txt"},
                        o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.headless);
@@ -24,15 +24,9 @@ TEST(Options, RejectsUnknownFlagsAndBadValuesNamingThem) {
         std::vector<std::string> args;
         std::string mentions;
     } cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"--frames"}, "--frames"},
-        {{"--frames", "ten"}, "ten"},
-        {{"--frames", "-3"}, "-3"},
-        {{"--dt", "0"}, "--dt"},
-        {{"--dt", "nan"}, "nan"},
-        {{"--seed", "1x"}, "1x"},
-        {{"--size", "720"}, "720"},
-        {{"--size", "10x10"}, "10x10"},
+        {{"--bogus"}, "--bogus"},   {{"--frames"}, "--frames"}, {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-3"}, "-3"}, {{"--dt", "0"}, "--dt"},    {{"--dt", "nan"}, "nan"},
+        {{"--seed", "1x"}, "1x"},   {{"--size", "720"}, "720"}, {{"--size", "10x10"}, "10x10"},
         {{"--script"}, "--script"},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,7 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 class BodyTest : public ::testing::Test {
-  protected:
+protected:
     Rigidbody* Ball(Vec3 pos, float radius = 0.1f) {
         GameObject* go = world.CreateGameObject("ball");
         go->transform()->SetPosition(pos);

@@ -10,7 +10,7 @@ namespace rd {
 namespace {
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Prefs::SetBackend(std::make_unique<MemoryPrefsBackend>()); }
     void TearDown() override { Prefs::Close(); }
 };

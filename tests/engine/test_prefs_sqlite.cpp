@@ -20,7 +20,6 @@
 namespace rd {
 namespace {
 
-
 TEST_F(PrefsSqliteTest, ValuesSurviveClosingAndReopening) {
     Reopen();
     ASSERT_TRUE(Prefs::SetInt("MONEY", 20000));
@@ -103,7 +102,6 @@ TEST_F(PrefsSqliteTest, ARowThatIsNoInt32ReadsAsMissingAndTheRestLoads) {
     Reopen();
     EXPECT_EQ(Prefs::GetInt("huge"), 1);
 }
-
 
 struct DamageCase {
     const char* name;
@@ -217,7 +215,6 @@ TEST_F(PrefsSqliteTest, AFolderWhereTheFileShouldBeIsLeftAloneAndTheRunKeepsNoth
     EXPECT_TRUE(FilesBeginning("prefs.sqlite3.corrupt-").empty());
 }
 
-
 // What the run reads for `keys`, in the form the backend stores.
 PrefsEntries RunView(std::initializer_list<const char*> keys) {
     PrefsEntries view;
@@ -298,7 +295,6 @@ TEST_F(PrefsSqliteTest, ChangesStillRefusedAtCloseAreReportedAsLost) {
     Prefs::Close();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "1 changes could not be stored in " + file.string()));
 }
-
 
 TEST_F(PrefsSqliteTest, TheDataFolderFollowsXdgDataHomeOrFallsBackToHome) {
     const std::string xdg = (dir / "xdg/data").string(), home = (dir / "home").string();

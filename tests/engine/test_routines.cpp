@@ -59,7 +59,9 @@ public:
 
 constexpr float kDt = 0.1f;
 
-Host* MakeHost(World& w) { return w.CreateGameObject("host")->AddComponent<Host>(); }
+Host* MakeHost(World& w) {
+    return w.CreateGameObject("host")->AddComponent<Host>();
+}
 
 }  // namespace
 
@@ -85,11 +87,8 @@ TEST(Routines, GameTimeWaitsFollowTheTimeScale) {
         float seconds;
         int frameExpected;  // with 0.1 s real frames; -1: never within 30 frames
     } cases[] = {
-        {1.0f, Clock::Game, 0.3f, 3},
-        {0.5f, Clock::Game, 0.3f, 6},
-        {0.0f, Clock::Game, 0.3f, -1},
-        {0.0f, Clock::Real, 0.3f, 3},
-        {1.0f, Clock::Game, 0.0f, 1},  // Wait(0) resumes next frame
+        {1.0f, Clock::Game, 0.3f, 3}, {0.5f, Clock::Game, 0.3f, 6}, {0.0f, Clock::Game, 0.3f, -1},
+        {0.0f, Clock::Real, 0.3f, 3}, {1.0f, Clock::Game, 0.0f, 1},  // Wait(0) resumes next frame
     };
     for (const auto& c : cases) {
         World w;
@@ -101,7 +100,8 @@ TEST(Routines, GameTimeWaitsFollowTheTimeScale) {
         if (c.frameExpected < 0)
             EXPECT_TRUE(h->log.empty());
         else
-            EXPECT_EQ(h->log, (std::vector<std::string>{"done@" + std::to_string(c.frameExpected)}));
+            EXPECT_EQ(h->log,
+                      (std::vector<std::string>{"done@" + std::to_string(c.frameExpected)}));
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> g_awake;  // what each component saw when it woke, in order
 
 class TestMarker : public Component {
-  public:
+public:
     int Id = 0;
     Ref<GameObject> Back;
     template <class V>
@@ -40,7 +40,7 @@ struct Slot {
 };
 
 class TestRig : public Component {
-  public:
+public:
     std::string Label;
     int Count = 0;
     Ref<GameObject> Self;
@@ -69,7 +69,7 @@ class Unregistered : public Component {};
 const std::string kFixtures = std::string(RD_SOURCE_DIR) + "/tests/fixtures/data";
 
 class TemplateTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ComponentRegistry::Register<TestRig>("TestRig");
         ComponentRegistry::Register<TestMarker>("TestMarker");

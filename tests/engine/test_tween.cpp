@@ -13,7 +13,7 @@ namespace {
 constexpr float kDt = 0.125f;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(kDt);
     }
@@ -211,7 +211,7 @@ TEST_F(TweenTest, StartValueIsReadAtTheFirstUpdateNotAtTheCall) {
 
 // Starts a tween from Update of the frame it is told to, and records what the tween wrote.
 class Starter : public Component {
-  public:
+public:
     long long startFrame = 0;
     std::vector<float> seen;
     void Update() override {

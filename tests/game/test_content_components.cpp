@@ -7,9 +7,9 @@
 #include "engine/anim/animator_source.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
-#include "engine/register_components.h"
 #include "engine/data/template.h"
 #include "engine/ik/biped_ik.h"
+#include "engine/register_components.h"
 #include "engine/ui/image.h"
 
 using namespace rd;
