@@ -169,8 +169,9 @@ def coin_fly():
 
 
 def replay_button():
-    """Top left, clear of the title: plays the duel just fought once more."""
-    return button("ReplayButton", rect(amin=(0, 1), pos=(134, -78), size=(236, 96)), P["Blue"],
+    """Top left, clear of the title: plays the duel just fought once more. Grey-blue, a secondary
+    action, so it is not taken for the rewarded button below."""
+    return button("ReplayButton", rect(amin=(0, 1), pos=(134, -78), size=(236, 96)), P["GreyBlue"],
                   "SetReplayButton", children=[
                       icon("Icon", "Play", 46, amin=(0, 0.5), pos=(44, 3)),
                       label("Label", "REPLAY", LABEL, fit=True,
