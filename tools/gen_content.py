@@ -12,10 +12,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import assets_out  # noqa: E402
 from content import animations, app_shell, catalogue, items, pictures, riders, scene  # noqa: E402
 from content import store  # noqa: E402
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
 def documents():
@@ -54,24 +53,7 @@ def documents():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for path, data in sorted(documents().items()):
-        full = os.path.join(ROOT, path)
-        old = open(full, "rb").read() if os.path.exists(full) else None
-        if old == data:
-            continue
-        if check:
-            stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(data)
-        print("wrote assets/" + path)
-    if stale:
-        print("out of date (run tools/gen_content.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return assets_out.sync(documents(), "gen_content.py", "--check" in sys.argv[1:])
 
 
 if __name__ == "__main__":

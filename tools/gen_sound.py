@@ -14,14 +14,15 @@ tails are folded back into their beginnings.
 import io
 import json
 import math
-import os
 import random
 import struct
 import sys
 import wave
 
+import assets_out
+
+
 RATE = 22050
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 TAU = 2 * math.pi
 
 
@@ -570,24 +571,7 @@ def main():
             if path.endswith(".wav"):
                 print("%-26s %s" % (path, levels(data)))
         return 0
-    check = "--check" in args
-    stale = []
-    for path, data in sorted(docs.items()):
-        full = os.path.join(ROOT, path)
-        old = open(full, "rb").read() if os.path.exists(full) else None
-        if old == data:
-            continue
-        if check:
-            stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(data)
-        print("wrote assets/" + path)
-    if stale:
-        print("out of date (run tools/gen_sound.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return assets_out.sync(docs, "gen_sound.py", "--check" in args)
 
 
 if __name__ == "__main__":

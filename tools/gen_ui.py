@@ -12,11 +12,12 @@ import json
 import os
 import sys
 
+import assets_out
+
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from ui import icons, layouts  # noqa: E402
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
 def files():
@@ -29,24 +30,7 @@ def files():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for path, data in sorted(files().items()):
-        full = os.path.join(ROOT, path)
-        old = open(full, "rb").read() if os.path.exists(full) else None
-        if old == data:
-            continue
-        if check:
-            stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(data)
-        print("wrote assets/" + path)
-    if stale:
-        print("out of date (run tools/gen_ui.py): " + ", ".join(stale))
-        return 1
-    return 0
+    return assets_out.sync(files(), "gen_ui.py", "--check" in sys.argv[1:])
 
 
 if __name__ == "__main__":
