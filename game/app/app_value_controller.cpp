@@ -130,4 +130,19 @@ Routine AppValueController::LoadAsynchronously(int sceneIndex) {
     }
 }
 
+std::string SoundIndexKey() {
+    return AppValueController::Instance ? AppValueController::Instance->SoundIndexText
+                                        : std::string("SoundIndex");
+}
+
+std::string MusicIndexKey() {
+    return AppValueController::Instance ? AppValueController::Instance->MusicIndexText
+                                        : std::string("MusicIndex");
+}
+
+std::string QualityIndexKey() {
+    return AppValueController::Instance ? AppValueController::Instance->QualityIndexText
+                                        : std::string("QualityIndex");
+}
+
 }  // namespace riderduel

@@ -186,4 +186,10 @@ private:
     bool IsEnough(const std::string& key, int fee);
 };
 
+// The stored keys of the switches, as the live stored-values manager names them (their defaults
+// while none lives, as in bare test scenes).
+std::string SoundIndexKey();
+std::string MusicIndexKey();
+std::string QualityIndexKey();
+
 }  // namespace riderduel

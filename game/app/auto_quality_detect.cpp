@@ -18,10 +18,6 @@ namespace {
 void DebugLog(const std::string& text) {
     if (Device::isDebugBuild) Log::Info(text);
 }
-std::string QualityIndexKey() {
-    return AppValueController::Instance ? AppValueController::Instance->QualityIndexText
-                                        : std::string("QualityIndex");
-}
 }  // namespace
 
 void AutoQualityDetect::Awake() {

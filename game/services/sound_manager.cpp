@@ -13,14 +13,6 @@ using namespace rd;
 
 namespace {
 
-std::string SoundKey() {
-    return AppValueController::Instance ? AppValueController::Instance->SoundIndexText
-                                        : std::string("SoundIndex");
-}
-std::string MusicKey() {
-    return AppValueController::Instance ? AppValueController::Instance->MusicIndexText
-                                        : std::string("MusicIndex");
-}
 bool Has(const std::string& text, char c) {
     return text.find(c) != std::string::npos;
 }
@@ -52,8 +44,8 @@ void SoundManager::Start() {
     prefetch(MusicResourceName, MenuMusic.audioClipName);
     prefetch(MusicResourceName, DuelMusic.audioClipName);
     CheckSoundSystem();
-    seenMusic_ = Prefs::GetString(MusicKey());
-    seenSound_ = Prefs::GetString(SoundKey());
+    seenMusic_ = Prefs::GetString(MusicIndexKey());
+    seenSound_ = Prefs::GetString(SoundIndexKey());
     // The template's own clip is the menu loop: asking for it again must not restart it.
     if (AudioSource* src = MusicSource.get())
         if (!MenuMusic.audioClipName.empty() &&
@@ -65,12 +57,12 @@ void SoundManager::Update() {
     AgeEffects();
     // Polling completes the background reads (a missing file is warned about when played).
     for (const auto& request : prefetch_) request->isDone();
-    std::string music = Prefs::GetString(MusicKey());
+    std::string music = Prefs::GetString(MusicIndexKey());
     if (music != seenMusic_) {
         seenMusic_ = std::move(music);
         CheckSoundSystem();
     }
-    std::string sound = Prefs::GetString(SoundKey());
+    std::string sound = Prefs::GetString(SoundIndexKey());
     if (sound != seenSound_) {
         seenSound_ = std::move(sound);
         if (!EffectsOn()) CutEffects();
@@ -78,16 +70,16 @@ void SoundManager::Update() {
 }
 
 bool SoundManager::EffectsOn() const {
-    return Has(Prefs::GetString(SoundKey()), '1');
+    return Has(Prefs::GetString(SoundIndexKey()), '1');
 }
 
 bool SoundManager::MusicAllowed() const {
-    return Has(Prefs::GetString(MusicKey()), '1');
+    return Has(Prefs::GetString(MusicIndexKey()), '1');
 }
 
 void SoundManager::CheckSoundSystem() {
     if (AudioSource* src = MusicSource.get())
-        src->SetEnabled(!Has(Prefs::GetString(MusicKey()), '0'));
+        src->SetEnabled(!Has(Prefs::GetString(MusicIndexKey()), '0'));
 }
 
 void SoundManager::CreateSoundPrefab(SoundID soundID) {
@@ -209,13 +201,13 @@ void SoundManager::CheckRadioButton() {
 
 Routine SoundManager::QuickSound(bool returnBackState) {
     if (!returnBackState) {
-        tempSoundIndex = Prefs::GetString(SoundKey());
-        Prefs::SetString(SoundKey(), "0");
+        tempSoundIndex = Prefs::GetString(SoundIndexKey());
+        Prefs::SetString(SoundIndexKey(), "0");
         CheckSoundSystem();
     } else {
-        Prefs::SetString(SoundKey(), tempSoundIndex);
+        Prefs::SetString(SoundIndexKey(), tempSoundIndex);
         CheckSoundSystem();
-        bool off = Has(Prefs::GetString(SoundKey()), '0');
+        bool off = Has(Prefs::GetString(SoundIndexKey()), '0');
         for (const auto& object : world().objects()) {
             GameObject* go = object.get();
             if (go->name != "All Audio Sources" || !go->activeInHierarchy()) continue;

@@ -11,19 +11,8 @@ namespace riderduel {
 
 using namespace rd;
 
-namespace {
-std::string SoundKey() {
-    return AppValueController::Instance ? AppValueController::Instance->SoundIndexText
-                                        : std::string("SoundIndex");
-}
-std::string MusicKey() {
-    return AppValueController::Instance ? AppValueController::Instance->MusicIndexText
-                                        : std::string("MusicIndex");
-}
-}  // namespace
-
 bool UIPopupSettings::SoundOn() {
-    return Prefs::GetString(SoundKey()).find('1') != std::string::npos;
+    return Prefs::GetString(SoundIndexKey()).find('1') != std::string::npos;
 }
 
 void UIPopupSettings::OnEnable() {
@@ -50,8 +39,8 @@ void UIPopupSettings::SetSoundButton() {
     const bool turnOn = !SoundOn();
     Paint(SoundButtonImage, turnOn);
     const char* value = turnOn ? "1" : "0";
-    Prefs::SetString(SoundKey(), value);
-    Prefs::SetString(MusicKey(), value);
+    Prefs::SetString(SoundIndexKey(), value);
+    Prefs::SetString(MusicIndexKey(), value);
 }
 
 void UIPopupSettings::SetVibrateButton() {
