@@ -166,6 +166,7 @@ private:
     std::vector<Contact> contacts_;
     std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
     std::vector<int> lastChange_;        // per simulated body, during SolveContacts
+    std::vector<int> lastChanger_;       // per simulated body: the contact that changed it last
     // Lone spheres found deep inside one another (spawned so): pushed apart in one pass.
     struct Separation {
         int a, b;     // slots; the normal points from b towards a

@@ -27,6 +27,9 @@ struct Physics::Contact {
     Vec3 surfaceVelocity;  // of the static side, m/s (a collider moved by game code)
     float friction = 0, bounce = 0;
     float target = 0;  // wanted separating speed (bounce or depenetration), m/s
+    // A lone sphere on a static surface: its three rows do not disturb one another (the lever
+    // runs along the normal), so one turn leaves nothing for a second turn to do.
+    bool solvedAlone = false;
     // Rows 0 (normal), 1 and 2 (friction directions), each with its precomputed response.
     struct Row {
         Vec3 dir;

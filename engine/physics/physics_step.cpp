@@ -448,6 +448,8 @@ void Physics::SolveContacts(float h) {
             }
             r.mass = k > 1e-12f ? 1.0f / k : 0.0f;
         }
+        const BodyInfo& info = info_[c.a];
+        c.solvedAlone = c.b < 0 && ma.isotropic && info.shapes == 1 && info.sphereRadius > 0;
         float vn = speed(c, c.rows[0]);
         float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
         float push =
@@ -457,11 +459,17 @@ void Physics::SolveContacts(float h) {
     // A contact whose bodies kept their velocities since its last turn would only repeat it:
     // it waits until one of them is changed (by more than kSettledSpeed) by another contact.
     // lastChange_[slot] is the last iteration in which that body's velocity changed.
+    // A lone sphere's contact also waits when the last change to its body was its own turn.
     lastChange_.assign(simulated_.size(), -1);
+    lastChanger_.assign(simulated_.size(), -1);
     int* changed = lastChange_.data();
+    int* changer = lastChanger_.data();
     for (int it = 0; it < solverIterations; ++it) {
-        for (Contact& c : contacts_) {
+        for (size_t ci = 0; ci < contacts_.size(); ++ci) {
+            Contact& c = contacts_[ci];
+            const int self = static_cast<int>(ci);
             if (it > 0 && changed[c.a] < it - 1 && (c.b < 0 || changed[c.b] < it - 1)) continue;
+            if (it > 0 && c.solvedAlone && changed[c.a] == it - 1 && changer[c.a] == self) continue;
             float moveA = 0, moveB = 0;  // N·s applied to each side this turn
             Contact::Row& n = c.rows[0];
             float total = std::max(n.acc + (c.target - speed(c, n)) * n.mass, 0.0f);
@@ -476,8 +484,9 @@ void Physics::SolveContacts(float h) {
                 moveA = moveB = std::max(moveA, std::fabs(next - t.acc));
                 t.acc = next;
             }
-            if (moveA * c.invMassA > kSettledSpeed) changed[c.a] = it;
-            if (c.b >= 0 && moveB * c.invMassB > kSettledSpeed) changed[c.b] = it;
+            if (moveA * c.invMassA > kSettledSpeed) changed[c.a] = it, changer[c.a] = self;
+            if (c.b >= 0 && moveB * c.invMassB > kSettledSpeed)
+                changed[c.b] = it, changer[c.b] = self;
         }
     }
     if (rollingFriction > 0) BrakeRolling();

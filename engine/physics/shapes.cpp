@@ -293,7 +293,11 @@ SurfacePoint QueryPoint(const Shape& s, Vec3 p) {
         case ShapeType::Box:
             break;
     }
-    Vec3 local = Quat::Inverse(s.rotation) * (p - s.center);
+    // An unturned box (the ground, most level geometry) skips the three rotations: turning by
+    // the identity gives back the same vector, so the answer is the same.
+    const bool turned = !(s.rotation.x == 0 && s.rotation.y == 0 && s.rotation.z == 0);
+    auto toWorld = [&](Vec3 v) { return turned ? s.rotation * v : v; };
+    Vec3 local = turned ? Quat::Inverse(s.rotation) * (p - s.center) : p - s.center;
     const Vec3& h = s.halfExtents;
     bool inside =
         std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y && std::fabs(local.z) <= h.z;
@@ -302,7 +306,7 @@ SurfacePoint QueryPoint(const Shape& s, Vec3 p) {
                std::clamp(local.z, -h.z, h.z)};
         Vec3 diff = local - q;
         float dist = diff.magnitude();
-        return {s.center + s.rotation * q, s.rotation * (diff / dist), dist};
+        return {s.center + toWorld(q), toWorld(diff / dist), dist};
     }
     int axis = 0;
     float best = h.x - std::fabs(local.x);
@@ -313,7 +317,7 @@ SurfacePoint QueryPoint(const Shape& s, Vec3 p) {
     Vec3 n, q = local;
     n[axis] = local[axis] >= 0 ? 1.0f : -1.0f;
     q[axis] = n[axis] * h[axis];
-    return {s.center + s.rotation * q, s.rotation * n, -best};
+    return {s.center + toWorld(q), toWorld(n), -best};
 }
 
 bool Overlap(const Shape& a, const Shape& b) {
