@@ -5,7 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ik/biped_ik.h"
 #include "engine/tween/tween.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/fx_effect.h"
 #include "game/riders/rider_burst.h"
