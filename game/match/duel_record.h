@@ -10,7 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/riders/target_transform.h"
 
 namespace riderduel {

@@ -118,7 +118,7 @@ void GameManager::SetNormalTime() {
             .MoveAxis(pc->transform(), Axis::Z, 0.0f, 0.1f)
             .SetEase(Ease::OutQuad);
         if (CharacterIKController* ik = pc->characterIKController.get()) {
-            ik->fightPart = false;
+            ik->EndClash();
             ik->SetEffectorsWeightToZero(ik->bipedIK.get(), ik->headEffector.get(), RigLerpTime());
         }
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 
 namespace riderduel {
 

@@ -190,7 +190,7 @@ Routine DuelReplay::Play() {
     ai->ShowAIFronBattle(true);
     gm->AICameraRender(true);
     if (CharacterIKController* ik = pc->characterIKController.get()) {
-        ik->rigsCanMove = true;
+        ik->AllowPosing();
         ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), 0);
     }
     co_await Wait(kSettleSeconds);

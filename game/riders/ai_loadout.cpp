@@ -1,7 +1,7 @@
 // The opponent's loadout: one walk over the weapons, then the shields, each item placed at its
 // anchor with the world rotation of the level's pose.
 #include "engine/data/assets.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/item_loading.h"
 #include "game/riders/rider_links.h"

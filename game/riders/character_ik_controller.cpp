@@ -42,7 +42,8 @@ void CharacterIKController::Start() {
     if (!bipedIK) bipedIK = rider->GetComponentInChildren<rd::BipedIK>(true);
     if (!headEffector) headEffector = rider->GetComponentInChildren<rd::HeadEffector>(true);
     SetEffectorsWeightToZero(bipedIK.get(), headEffector.get(), kStartFadeSeconds);
-    rigPart = true;
+    // Posing may have been allowed before the first frame reached this component.
+    if (phase == RigPhase::Unstarted) phase = RigPhase::Following;
 }
 
 void CharacterIKController::SnapHandlesToBones(int differ) {
@@ -87,7 +88,7 @@ void CharacterIKController::PlaceWeapon(const Ref<GameObject>& itemRef,
     Transform* itemTransform = item->transform();
     if (itemHandle) {
         itemHandle->gameObject()->SetActive(true);
-        if (fightPart) {
+        if (fightPart()) {
             const Vec3 from = itemTransform->eulerAngles();
             const Vec3 to = itemHandle->eulerAngles();
             itemTransform->SetEulerAngles({rd::Mathf::LerpAngle(from.x, to.x, 1),
@@ -112,7 +113,7 @@ void CharacterIKController::SetSpritePositions(const std::vector<Ref<GameObject>
     std::vector<bool> shown(sprites.size(), false);
     for (size_t i = 0; i < sprites.size(); ++i) {
         Transform* handle = i < targetObjects.size() ? targetObjects[i].get() : nullptr;
-        shown[i] = sprites[i] && handle && handle->gameObject()->activeSelf() && rigsCanMove;
+        shown[i] = sprites[i] && handle && handle->gameObject()->activeSelf() && rigsCanMove();
         if (!shown[i] || !camera) continue;
         const Vec3 screen = camera->WorldToScreenPoint(handle->position());
         points[i] = markerViews_[i].handle = {screen.x, screen.y};

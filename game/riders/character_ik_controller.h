@@ -17,12 +17,27 @@ namespace riderduel {
 
 struct RigSettings;
 
+// Where the player's rider is in a duel, as far as its handles and held items care. The opponent's
+// rig stays Unstarted or Following: nothing drags or snaps its handles.
+enum class RigPhase {
+    Unstarted,  // before the component first runs
+    Following,  // the opponent is being shown: handles snap to their bones every frame
+    Posing,     // the player may drag the handles; markers shown
+    Riding,     // the pose is stored and the charge runs: items aim at their handles
+    Clash,      // slow motion: items take the rotations of their handles
+};
+
+// Which kind of handle the player holds; the clamp and the release depend on it.
+enum class HeldHandle {
+    None,
+    Limb,       // head, hands, left foot, item handles: glide back onto their bone on release
+    Body,       // the other handles ride on it; stays where it is dropped
+    RightFoot,  // kept to the foot's y range
+};
+
 class CharacterIKController : public rd::Component {
 public:
     TargetTransform targetTransform;
-    bool selected = false;
-    bool isTargetBody = false;
-    bool isTargetFoot = false;
     rd::Ref<rd::Transform> currentTargetObject;
     // The handles in the order of the gameplay screen's markers; the body handle last.
     std::vector<rd::Ref<rd::Transform>> targetObjects;
@@ -30,9 +45,8 @@ public:
     unsigned layer_targetObject = 0;  // mask of the layer "TargetObject", computed at start
     rd::Ref<rd::BipedIK> bipedIK;
     rd::Ref<rd::HeadEffector> headEffector;
-    bool rigsCanMove = false;
-    bool rigPart = false;
-    bool fightPart = false;
+    RigPhase phase = RigPhase::Unstarted;
+    HeldHandle heldHandle = HeldHandle::None;
     float minXValue = 0, maxXValue = 0;
     float bodyMinYValue = 0, bodyMaxYValue = 0;
     float allMinYValue = 0, allMaxYValue = 0;
@@ -47,18 +61,14 @@ public:
     template <class V>
     void fields(V& v) {
         v("targetTransform", targetTransform);
-        v("selected", selected);
-        v("isTargetBody", isTargetBody);
-        v("isTargetFoot", isTargetFoot);
         v("currentTargetObject", currentTargetObject);
         v("targetObjects", targetObjects);
         v("layer_wall", layer_wall);
         v("layer_targetObject", layer_targetObject);
         v("bipedIK", bipedIK);
         v("headEffector", headEffector);
-        v("rigsCanMove", rigsCanMove);
-        v("rigPart", rigPart);
-        v("fightPart", fightPart);
+        v("phase", phase);
+        v("heldHandle", heldHandle);
         v("minXValue", minXValue);
         v("maxXValue", maxXValue);
         v("bodyMinYValue", bodyMinYValue);
@@ -75,7 +85,22 @@ public:
 
     void Start() override;
 
-    // The drag interaction: one call per frame while `rigsCanMove`.
+    // The phase changes, in the order a duel runs them. Posing may start again from Riding (the
+    // replay lets the player pose anew).
+    void AllowPosing() { phase = RigPhase::Posing; }
+    void StopPosing() { phase = RigPhase::Riding; }
+    void BeginClash() { phase = RigPhase::Clash; }
+    void EndClash() { phase = RigPhase::Riding; }
+
+    // The system's own flag names, read from the phase and the held handle.
+    bool rigsCanMove() const { return phase == RigPhase::Posing; }
+    bool rigPart() const { return phase == RigPhase::Following || phase == RigPhase::Posing; }
+    bool fightPart() const { return phase == RigPhase::Clash; }
+    bool selected() const { return heldHandle != HeldHandle::None; }
+    bool isTargetBody() const { return heldHandle == HeldHandle::Body; }
+    bool isTargetFoot() const { return heldHandle == HeldHandle::RightFoot; }
+
+    // The drag interaction: one call per frame while posing.
     void MoveRigs();
     // Puts the held items on the hands and aims them (every frame of the player's rider).
     void SetWeaponTransforms();

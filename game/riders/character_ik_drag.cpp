@@ -30,19 +30,17 @@ void CharacterIKController::MoveRigs() {
         if (picked) {
             if (auto* point = picked->gameObject()->GetComponent<RigPoint>()) {
                 currentTargetObject = picked;
-                selected = true;
-                if (point->rigPoints == RigPoints::Body) isTargetBody = true;
-                if (point->rigPoints == RigPoints::RightFoot) isTargetFoot = true;
+                heldHandle = point->rigPoints == RigPoints::Body        ? HeldHandle::Body
+                             : point->rigPoints == RigPoints::RightFoot ? HeldHandle::RightFoot
+                                                                        : HeldHandle::Limb;
             }
         }
     }
-    if (rd::Input::GetMouseButton(0) && selected) DragHeld();
+    if (rd::Input::GetMouseButton(0) && selected()) DragHeld();
     if (rd::Input::GetMouseButtonUp(0)) {
         // The body handle stays where it is dropped; a limb ends where the solver can put it.
-        if (selected && !isTargetBody) GlideHandleToBone(currentTargetObject.get());
-        selected = false;
-        isTargetBody = false;
-        isTargetFoot = false;
+        if (selected() && !isTargetBody()) GlideHandleToBone(currentTargetObject.get());
+        heldHandle = HeldHandle::None;
         dragStopped_ = false;
     }
 }
@@ -67,7 +65,7 @@ Transform* CharacterIKController::PickByMarker(rd::Vec2 pointer) {
 }
 
 int CharacterIKController::draggedHandle() const {
-    if (!selected) return -1;
+    if (!selected()) return -1;
     const Transform* held = currentTargetObject.get();
     for (size_t i = 0; i < targetObjects.size(); ++i)
         if (held && targetObjects[i].get() == held) return static_cast<int>(i);
@@ -80,7 +78,7 @@ void CharacterIKController::DragHeld() {
     const rd::Vec2 at = rd::Input::mousePosition() + grabOffset_;
     if (dragged && rd::RaycastFromMainCamera(at, layer_wall, hit)) {
         // The other handles ride on the body while it moves.
-        if (isTargetBody) SnapHandlesToBones(1);
+        if (isTargetBody()) SnapHandlesToBones(1);
         if (dragged == targetTransform.LeftHandTarget.get() ||
             dragged == targetTransform.RightHandTarget.get()) {
             SnapHandleToBone(targetTransform.LeftWeaponTarget.get());
@@ -88,9 +86,9 @@ void CharacterIKController::DragHeld() {
         }
         const Vec3 wanted{hit.point.x, hit.point.y, dragged->position().z};
         dragged->SetPosition(wanted);
-        if (isTargetBody)
+        if (isTargetBody())
             ClampBody(*dragged);
-        else if (isTargetFoot)
+        else if (isTargetFoot())
             ClampHandle(*dragged, footMinYValue, footMaxYValue);
         else
             ClampHandle(*dragged, allMinYValue, allMaxYValue);

@@ -2,7 +2,7 @@
 #include "engine/ik/biped_ik.h"
 #include "engine/ik/head_effector.h"
 #include "engine/tween/tween.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/riders/character_ik_controller.h"
 
 namespace riderduel {

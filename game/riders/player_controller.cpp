@@ -5,7 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ik/biped_ik.h"
 #include "engine/tween/tween.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/fx_effect.h"
 #include "game/riders/rider_burst.h"
@@ -38,9 +38,9 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     CharacterIKController* ik = characterIKController.get();
     if (!ik) return;
-    if (ik->rigsCanMove)
+    if (ik->rigsCanMove())
         ik->MoveRigs();
-    else if (ik->rigPart)
+    else if (ik->rigPart())
         ik->SnapHandlesToBones(0);
     ik->SetWeaponTransforms();
 }
@@ -72,7 +72,7 @@ void PlayerController::TakeFightPose(float blendSeconds) {
         // Slow motion before any fight was started (a test, a replay): the level's pose.
         ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform, true);
     }
-    ik->fightPart = true;
+    ik->BeginClash();
     ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), blendSeconds);
 }
 
@@ -80,8 +80,7 @@ rd::Routine PlayerController::PrepareForBattle() {
     // Runs under the match flow: every wait may outlive this rider.
     Ref<PlayerController> self(this);
     if (CharacterIKController* ik = characterIKController.get()) {
-        ik->rigPart = false;
-        ik->rigsCanMove = false;
+        ik->StopPosing();
         SaveMyCharacterRigs(ik->targetTransform);
     }
     co_await rd::Wait(links::RigLerpTime());

@@ -9,7 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/riders/target_transform.h"
 
 namespace riderduel {

@@ -1,6 +1,6 @@
 // The player's loadout: the two walks over the catalogue that load and hold the items.
 #include "engine/data/assets.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/item_loading.h"
 #include "game/riders/player_controller.h"

@@ -193,7 +193,7 @@ void UIGamePlay::AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2,
     PlayerController* pc = gm ? gm->player() : nullptr;
     if (pc) pc->SetMyCharacterWeaponsAndShields(weaponList1, weaponList2, shieldList1, shieldList2);
     CharacterIKController* rig = pc ? pc->characterIKController.get() : nullptr;
-    if (rig) rig->rigsCanMove = true;
+    if (rig) rig->AllowPosing();
     SetActive(fightButton, true);
     if (gm) {
         gm->SetCamera(CameraID::RigEdit);

@@ -12,7 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 #include "game/ui/handle_markers.h"
 
 namespace riderduel {

@@ -9,7 +9,7 @@
 #include "engine/data/fields.h"
 #include "engine/data/fields_read.h"
 #include "game/app/player_data.h"
-#include "game/match/level_records.h"
+#include "game/catalogue/level_records.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // A headless world (made in SetUp, so a test may make a fresh one) on the common game test
-// state: fresh memory store, captured log, the game's components registered.
+// state (fixtures/game_test.h): fresh memory store, captured log, the game's components
+// registered. RiderWorld is the other scene on that base: a posed duel with its own templates.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,11 +17,8 @@ protected:
         ResetGameState();
         world = std::make_unique<rd::World>();
     }
-    void TearDown() override {
-        world.reset();
-        rd::Prefs::Close();
-        rd::Time::Reset();
-    }
+    // The world goes before the store closes and the clock resets (the base's destructor).
+    void TearDown() override { world.reset(); }
 
     // Builds a template from JSON text; fails the test on a parse error.
     rd::GameObject* Build(const std::string& json, const std::string& source = "test template") {

@@ -14,6 +14,7 @@
 #include "engine/data/template.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
+#include "fixtures/game_test.h"
 #include "game/app/app_start_activity_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
@@ -29,21 +30,9 @@ namespace {
 using rd::GameObject;
 using rd::Vec3;
 
-class ContentDuel : public ::testing::Test {
+class ContentDuel : public fixtures::GameTest {
 protected:
-    ContentDuel() {
-        rd::Time::Reset();
-        rd::Random::InitState(11);
-        rd::Prefs::SetBackend(nullptr);
-        ScreenRequests::Set(nullptr);
-        RegisterGameComponents();
-        rd::Assets::SetRoot(RD_SOURCE_DIR "/assets");
-        rd::Assets::SetAsyncReads(rd::Assets::AsyncReads::OnNextFrame);  // loads on a known frame
-    }
-    ~ContentDuel() override {
-        rd::Prefs::Close();
-        rd::Assets::SetAsyncReads(rd::Assets::AsyncReads::Worker);
-    }
+    ContentDuel() : GameTest(11) { rd::Assets::SetRoot(RD_SOURCE_DIR "/assets"); }
 
     void Build(const char* path) {
         auto asset = rd::Assets::Load(path);
@@ -54,13 +43,7 @@ protected:
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
     }
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Step();
-        return done();
-    }
-    int LogCount(const std::string& text) const {
-        int n = 0;
-        for (const auto& e : log.entries()) n += e.text == text;
-        return n;
+        return GameTest::StepUntil(world, done, maxFrames);
     }
     int Shards() const {
         int n = 0;
@@ -117,7 +100,6 @@ protected:
         Step();
     }
 
-    rd::Log::Capture log;
     rd::World world;
 };
 

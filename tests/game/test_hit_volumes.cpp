@@ -42,10 +42,10 @@ protected:
 TEST_F(TimeVolumes, SlowThenNormalTimeAsThePlayersRiderPasses) {
     RiderTo(10);
     EXPECT_FLOAT_EQ(rd::Time::timeScale, app->BattleSlowTimeValue);
-    EXPECT_TRUE(player->characterIKController->fightPart);
+    EXPECT_TRUE(player->characterIKController->fightPart());
     RiderTo(20);
     EXPECT_FLOAT_EQ(rd::Time::timeScale, app->BattleNormalTimeValue);
-    EXPECT_FALSE(player->characterIKController->fightPart);
+    EXPECT_FALSE(player->characterIKController->fightPart());
     RunFor(0.5f);
     EXPECT_EQ(LogCount("DRAW"), 1) << "nobody was struck";
 }
@@ -54,7 +54,7 @@ TEST_F(TimeVolumes, OnlyCollidersTaggedPlayerCount) {
     player->transform()->Find("Body/Torso")->gameObject()->tag = "Enemy";
     RiderTo(10);
     EXPECT_FLOAT_EQ(rd::Time::timeScale, 1);
-    EXPECT_FALSE(player->characterIKController->fightPart);
+    EXPECT_FALSE(player->characterIKController->fightPart());
 }
 
 // The normal-time volume placed just behind the meeting point: the player passes it while the

@@ -57,7 +57,7 @@ TEST_F(MatchRiders, GameplayScreenEquipsThePlayersRiderWithTheOrdinaryLoadout) {
     EXPECT_EQ(mine.secondWeapon, drawn->CombineSeconWeapon);
     EXPECT_EQ(mine.firstShield, drawn->CombineFirstShield);
     EXPECT_EQ(mine.secondShield, drawn->CombineSecondShield);
-    EXPECT_TRUE(pc->characterIKController->rigsCanMove);
+    EXPECT_TRUE(pc->characterIKController->rigsCanMove());
     // The item templates load on the asset worker thread.
     if (drawn->CombineFirstWeapon != WeaponList::None)
         FramesUntil([&] { return static_cast<bool>(pc->weapon1Temp); });
@@ -127,14 +127,14 @@ TEST_F(MatchRiders, SlowMotionTwiceBringsBackTheFoughtPose) {
         gm->SetSlowTime(0.5f);
         Frames(1);
         EXPECT_NEAR(ik->targetTransform.BodyTarget->localPosition().x, pose.BodyTargetPos.x, 1e-4f);
-        EXPECT_TRUE(ik->fightPart);
+        EXPECT_TRUE(ik->fightPart());
         EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
         EXPECT_EQ(gm->CurrentCameraID, CameraID::Battle);
     }
     Run(0.3f);
     EXPECT_NEAR(pc->transform()->position().z, 0.25f, 1e-3f);
     gm->SetNormalTime();
-    EXPECT_FALSE(ik->fightPart);
+    EXPECT_FALSE(ik->fightPart());
 }
 
 // The rider owns the pose it fights with: saved at the fight (into the level's record too), it is
@@ -154,7 +154,7 @@ TEST_F(MatchRiders, TheClashTakesThePoseTheRiderSavedNotTheRecordReadBack) {
     Frames(1);
     EXPECT_NEAR(ik->targetTransform.BodyTarget->localPosition().x, fought.x, 1e-4f);
     EXPECT_NEAR(ik->targetTransform.BodyTarget->localPosition().y, fought.y, 1e-4f);
-    EXPECT_TRUE(ik->fightPart);
+    EXPECT_TRUE(ik->fightPart());
 }
 
 TEST_F(MatchRiders, DrawBurstsThePlayersRiderThenOpensTheFailedScreen) {

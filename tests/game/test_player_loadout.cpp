@@ -244,11 +244,11 @@ TEST_F(PlayerRiderTest, MissingAssetLeavesTheHandWithItsEarlierItem) {
 }
 
 TEST_F(PlayerRiderTest, PrepareForBattleStoresThePoseWaitsThenCharges) {
-    ik->rigsCanMove = true;
+    ik->AllowPosing();
     ik->targetTransform.BodyTarget->SetLocalPosition({0.2f, 1.05f, 0});
     rd::RoutineHandle prepare = match->StartRoutine(player->PrepareForBattle(), "prepare");
-    EXPECT_FALSE(ik->rigsCanMove);
-    EXPECT_FALSE(ik->rigPart);
+    EXPECT_FALSE(ik->rigsCanMove());
+    EXPECT_FALSE(ik->rigPart());
     EXPECT_EQ(PlayerSettings().rigSettings.BodyTargetPos, Vec3(0.2f, 1.05f, 0));
     EXPECT_FALSE(player->windParticle->activeSelf());
 

@@ -25,7 +25,7 @@ protected:
         Step();  // handles snap onto their bones
         ik = player->characterIKController.get();
         ASSERT_TRUE(ik);
-        ik->rigsCanMove = true;
+        ik->AllowPosing();
         Step();
     }
     const TargetTransform& T() const { return ik->targetTransform; }
@@ -54,30 +54,29 @@ TEST_F(RigPosing, HandlesRestOnTheirBonesUntilPosingStarts) {
     for (const auto& handle : {T().HeadTarget, T().BodyTarget, T().LeftHandTarget,
                                T().RightHandTarget, T().LeftFootTarget, T().RightFootTarget})
         ExpectNear(handle->position(), BonePos(handle));
-    EXPECT_TRUE(ik->rigPart);
+    EXPECT_TRUE(ik->rigPart());
     EXPECT_EQ(ik->layer_wall, rd::LayerMask::GetMask({"Wall"}));
     EXPECT_EQ(ik->layer_targetObject, rd::LayerMask::GetMask({"TargetObject"}));
 }
 
 TEST_F(RigPosing, PressOnEmptySpaceMovesNothingAndReleaseClearsTheFlags) {
     const Vec3 head = T().HeadTarget->position();
-    ik->isTargetBody = ik->isTargetFoot = true;  // stale flags from somewhere else
     Press(ScreenOnWall(-1.3f, 0.5f));
     Step();
     DragTo(0, 1.7f);
-    EXPECT_FALSE(ik->selected);
+    EXPECT_FALSE(ik->selected());
     ExpectNear(T().HeadTarget->position(), head);
     Drop(0, 1.7f);
-    EXPECT_FALSE(ik->selected);
-    EXPECT_FALSE(ik->isTargetBody);
-    EXPECT_FALSE(ik->isTargetFoot);
+    EXPECT_FALSE(ik->selected());
+    EXPECT_FALSE(ik->isTargetBody());
+    EXPECT_FALSE(ik->isTargetFoot());
 }
 
 TEST_F(RigPosing, DraggedHandleFollowsThePointerOnTheWallKeepsItsDepthAndIsClamped) {
     Grab(T().RightHandTarget);
-    EXPECT_TRUE(ik->selected);
-    EXPECT_FALSE(ik->isTargetBody);
-    EXPECT_FALSE(ik->isTargetFoot);
+    EXPECT_TRUE(ik->selected());
+    EXPECT_FALSE(ik->isTargetBody());
+    EXPECT_FALSE(ik->isTargetFoot());
     EXPECT_EQ(ik->currentTargetObject.get(), T().RightHandTarget.get());
 
     DragTo(0.5f, 1.2f);
@@ -127,7 +126,7 @@ TEST_F(RigPosing, ReleasedLimbGlidesBackOntoItsBoneInATenthOfASecond) {
     EXPECT_GT(Vec3::Distance(T().LeftHandTarget->position(), bone), 0.05f) << "a glide, no jump";
     RunFor(CharacterIKController::kReleaseGlideSeconds);
     ExpectNear(T().LeftHandTarget->position(), bone);
-    EXPECT_FALSE(ik->selected);
+    EXPECT_FALSE(ik->selected());
 }
 
 TEST_F(RigPosing, LeftFootUsesTheGeneralRangeAndTheRightFootTheFootRange) {
@@ -146,7 +145,7 @@ TEST_F(RigPosing, LeftFootUsesTheGeneralRangeAndTheRightFootTheFootRange) {
             std::string(c.handle) == "LeftFootTarget" ? T().LeftFootTarget : T().RightFootTarget;
         handle->SetPosition(BonePos(handle));
         Grab(handle);
-        EXPECT_EQ(ik->isTargetFoot, handle == T().RightFootTarget);
+        EXPECT_EQ(ik->isTargetFoot(), handle == T().RightFootTarget);
         DragTo(0.3f, c.y);
         EXPECT_NEAR(handle->position().y, c.expectedY, 1e-3f);
         Drop(0.3f, c.y);
@@ -176,7 +175,7 @@ TEST_F(RigPosing, RightFootIsClampedOnEveryHeldFrameWhateverIsDraggedEvenWhenThe
 
 TEST_F(RigPosing, BodyDragCarriesTheOtherHandlesAndStaysWhereItIsDropped) {
     Grab(T().BodyTarget);
-    EXPECT_TRUE(ik->isTargetBody);
+    EXPECT_TRUE(ik->isTargetBody());
     T().HeadTarget->SetPosition({0.6f, 0.4f, 0});
     T().LeftHandTarget->SetPosition({-0.6f, 0.4f, 0});
     DragTo(0.3f, 1.5f);  // y clamped into the body range [0.9, 1.1]
@@ -186,7 +185,7 @@ TEST_F(RigPosing, BodyDragCarriesTheOtherHandlesAndStaysWhereItIsDropped) {
     Drop(0.3f, 1.5f);
     RunFor(0.3f);
     ExpectNear(T().BodyTarget->position(), {0.3f, 1.1f, 0});
-    EXPECT_FALSE(ik->isTargetBody);
+    EXPECT_FALSE(ik->isTargetBody());
 }
 
 TEST_F(RigPosing, DraggingAHandKeepsTheItemHandlesOnTheItemAnchors) {
@@ -232,7 +231,7 @@ TEST_F(RigPosing, ItemHandlesAndTheirMarkersShowOnlyForAWholeHeldItemWhilePosing
     EXPECT_FALSE(T().RightWeaponTarget->gameObject()->activeSelf()) << "broken item";
     EXPECT_FALSE(shown(rightWeapon));
 
-    ik->rigsCanMove = false;
+    ik->StopPosing();
     ik->SetSpritePositions(markers);
     for (size_t i = 0; i < markers.size(); ++i) EXPECT_FALSE(shown(i)) << i;
 }
@@ -275,7 +274,7 @@ TEST_F(RigPosing, APressThatLandsOnTheUIDoesNotStartADrag) {
     const Vec3 hand = T().RightHandTarget->position();
     Grab(T().RightHandTarget);
     DragTo(0.2f, 1.0f);
-    EXPECT_FALSE(ik->selected);
+    EXPECT_FALSE(ik->selected());
     ExpectNear(T().RightHandTarget->position(), hand);
 }
 

@@ -110,7 +110,7 @@ public:
             // What the gameplay screen does when a loadout is picked.
             pc->SetMyCharacterWeaponsAndShields(loadout.w1, loadout.w2, loadout.s1, loadout.s2);
             FinishItemLoads(world);
-            rig->rigsCanMove = true;
+            rig->AllowPosing();
             gm->SetCamera(CameraID::RigEdit);
             gm->AICameraRender(true);
             rig->SetEffectorsWeightToOne(rig->bipedIK.get(), rig->headEffector.get(), 0.5f);

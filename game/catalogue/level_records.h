@@ -1,7 +1,8 @@
 #pragma once
 // The records of the level catalogue: the weapon and shield tables, the loadouts offered on the
 // gameplay screen, the riders' setups and poses, and the levels themselves. All of them are
-// designer data read from the `LevelController` template through their fields().
+// designer data read from the `LevelController` template through their fields(). The match flow
+// and the riders both read them, so they live apart from either and include only the engine.
 #include <string>
 #include <vector>
 
