@@ -29,6 +29,11 @@ set(RD_WEB_LINK_OPTIONS
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js
   -lopenal)
+# Function names in the wasm for a profiler (tests/web/profile_burst.mjs); off for what ships.
+option(RD_WEB_PROFILE "Keep wasm function names for profiling" OFF)
+if(RD_WEB_PROFILE)
+  list(APPEND RD_WEB_LINK_OPTIONS --profiling-funcs)
+endif()
 
 # The assets as the page downloads them: fonts cut to the characters the game draws, music as
 # 8-bit PCM (platform/web/pack_assets.py).
