@@ -76,3 +76,13 @@ target_link_options(test_prefs_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -
 set_property(TARGET test_prefs_web APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
 add_test(NAME web.prefs_store COMMAND node ${CMAKE_BINARY_DIR}/test_prefs_web.js)
+
+# The analytics sink's ring and error paths under node, on the same stand-in.
+add_executable(test_analytics_web ${CMAKE_SOURCE_DIR}/tests/web/test_analytics_web.cpp)
+target_link_libraries(test_analytics_web PRIVATE rd_web_platform)
+target_link_options(test_analytics_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  --pre-js ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+set_property(TARGET test_analytics_web APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+add_test(NAME web.analytics_sink COMMAND node ${CMAKE_BINARY_DIR}/test_analytics_web.js)
