@@ -29,6 +29,11 @@ set(RD_WEB_LINK_OPTIONS
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   --js-library ${CMAKE_SOURCE_DIR}/platform/web/web_audio.js
   -lopenal)
+# Function names in the wasm for a profiler (tests/web/profile_burst.mjs); off for what ships.
+option(RD_WEB_PROFILE "Keep wasm function names for profiling" OFF)
+if(RD_WEB_PROFILE)
+  list(APPEND RD_WEB_LINK_OPTIONS --profiling-funcs)
+endif()
 
 # The assets as the page downloads them: fonts cut to the characters the game draws, music as
 # 8-bit PCM (platform/web/pack_assets.py).
@@ -71,3 +76,13 @@ target_link_options(test_prefs_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -
 set_property(TARGET test_prefs_web APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
 add_test(NAME web.prefs_store COMMAND node ${CMAKE_BINARY_DIR}/test_prefs_web.js)
+
+# The analytics sink's ring and error paths under node, on the same stand-in.
+add_executable(test_analytics_web ${CMAKE_SOURCE_DIR}/tests/web/test_analytics_web.cpp)
+target_link_libraries(test_analytics_web PRIVATE rd_web_platform)
+target_link_options(test_analytics_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  --pre-js ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+set_property(TARGET test_analytics_web APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/web/storage_stand_in.js)
+add_test(NAME web.analytics_sink COMMAND node ${CMAKE_BINARY_DIR}/test_analytics_web.js)

@@ -14,12 +14,14 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/run/frame_clock.h"
+#include "engine/services/analytics.h"
 #include "engine/services/haptics.h"
 #include "engine/ui/ui_system.h"
 #include "platform/native/app_pause.h"
 #include "platform/native/debug_text.h"
 #include "platform/native/gl_renderer.h"
 #include "platform/native/openal_audio.h"
+#include "platform/web/analytics_web.h"
 #include "platform/web/prefs_web.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_page.h"
@@ -79,6 +81,7 @@ struct PageGame {
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<OpenAlAudio> audio;
     WebVibration vibration;
+    WebAnalyticsSink analytics;
     std::unique_ptr<WebInput> input;
     std::unique_ptr<Runner> runner;
     std::unique_ptr<AppPause> pause;
@@ -100,6 +103,8 @@ struct PageGame {
         bool was = Application::isPaused;
         pause->Minimised(paused());
         rd_web_audio_set_paused(hidden || pageHidden ? 1 : 0);
+        // A hidden page may never be shown again: what is queued goes to storage now.
+        if (hidden || pageHidden) analytics.Flush();
         if (was != Application::isPaused)
             Log::Info(Application::isPaused ? "page: the game is paused"
                                             : "page: the game goes on");
@@ -132,6 +137,8 @@ void EndGame() {
     world.RemoveHook(game->inputHook);
     world.System<RenderSystem>().SetBackend(nullptr);
     int code = game->runner->Finish();
+    game->analytics.Flush();
+    Analytics::Get().SetSink(nullptr);
     std::printf("frames run: %lld\n", game->runner->framesRun());
     game->runner.reset();
     Prefs::Close();
@@ -295,6 +302,7 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
         run.width = layout.width;
         run.height = layout.height;
     }
+    Analytics::Get().SetSink(&game->analytics);
     game->runner = std::make_unique<Runner>(run, std::move(entry));
     World& world = game->runner->world();
     RenderSystem& render = world.System<RenderSystem>();

@@ -159,6 +159,16 @@ describe('a duel by touch', () => {
       return out;
     });
     assert.equal(stored.LevelCurrentIndex, 'i:1', 'the won level moved the stored level on');
+    // The duel's analytics events reach the page's storage within a second or so of being sent,
+    // in order, each a JSON object under the ring's own prefix.
+    const events = await (await page.waitForFunction(() => {
+      const next = Number(localStorage.getItem('riderduel.analytics:next'));
+      if (!(next >= 2)) return false;
+      const list = [];
+      for (let n = 0; n < next; ++n) list.push(JSON.parse(localStorage.getItem(`riderduel.analytics:${n % 2048}`)));
+      return list.some((e) => e.kind === 'progression') ? list : false;
+    }, null, { timeout: 5000 })).jsonValue();
+    assert.deepEqual(events.map((e) => e.sequence), events.map((_, i) => i + 1), 'the events are stored in the order sent');
     await page.reload();
     await waitForGame(page);
     await waitForLog(page, 'duel 1 ready');

@@ -64,7 +64,7 @@ function chromiumPath() {
 
 export async function launch() {
   // Chromium's default autoplay policy holds sound back until a gesture, as on phones.
-  const args = ['--enable-unsafe-swiftshader'];
+  const args = ['--enable-unsafe-swiftshader', ...(process.env.RD_CHROMIUM_ARGS ? process.env.RD_CHROMIUM_ARGS.split(' ') : [])];
   // Chromium's sandbox cannot start as root (CI containers); anywhere else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: chromiumPath(), args });
