@@ -7,8 +7,7 @@
 // the charge the opponent is struck. Each iteration is one frame of 1/60 s.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/game_bench.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/physics/rigidbody.h"
@@ -27,10 +26,6 @@ using namespace riderduel;
 
 constexpr float kDt = 1.0f / 60;
 
-std::string AssetsRoot() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-}
-
 // Steps frames until `done` or `seconds` of game time; false on the limit.
 template <class F>
 bool StepUntil(World& world, F done, float seconds) {
@@ -42,18 +37,8 @@ bool StepUntil(World& world, F done, float seconds) {
 }
 
 void DuelFrameAtBurst(benchmark::State& state) {
-    static bool registered = [] {
-        RegisterGameComponents();
-        return true;
-    }();
-    (void)registered;
-    Log::SetConsole(false);
-    Time::Reset();
-    Prefs::SetBackend(nullptr);
+    bench::PrepareGameBench();
     Random::InitState(1);
-    Assets::SetRoot(AssetsRoot());
-    Font::defaultPath = AssetsRoot() + "/fonts/DejaVuSans.ttf";
-    Screen::Set(720, 1280);
 
     auto world = std::make_unique<World>();
     world->scenes().Register("Game", GameScene(true));

@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
+#include "bench/game_bench.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
@@ -29,10 +29,6 @@ using namespace riderduel;
 
 constexpr float kDt = 1.0f / 60;
 
-std::string AssetsRoot() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-}
-
 template <class F>
 bool StepUntil(World& world, F done, double wallSeconds = 30) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
@@ -48,18 +44,8 @@ T* ScreenOf() {
 }
 
 void WholeDuelReplay(benchmark::State& state) {
-    static bool registered = [] {
-        RegisterGameComponents();
-        return true;
-    }();
-    (void)registered;
-    Log::SetConsole(false);
-    Time::Reset();
+    bench::PrepareGameBench();
     Time::fixedStep = kDt;
-    Prefs::SetBackend(nullptr);
-    Assets::SetRoot(AssetsRoot());
-    Font::defaultPath = AssetsRoot() + "/fonts/DejaVuSans.ttf";
-    Screen::Set(720, 1280);
 
     auto world = std::make_unique<World>();
     world->scenes().Register("Game", MenuScene());

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
+#include "bench/game_bench.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
@@ -25,10 +25,6 @@ namespace {
 using namespace rd;
 using namespace riderduel;
 
-std::string AssetsRoot() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-}
-
 // Steps frames until `done` or 20 s of wall time (layouts load on the asset worker thread).
 template <class F>
 bool StepUntil(World& world, F done) {
@@ -41,17 +37,7 @@ bool StepUntil(World& world, F done) {
 }
 
 void MenuWithSettingsPopup(benchmark::State& state) {
-    static bool registered = [] {
-        RegisterGameComponents();
-        return true;
-    }();
-    (void)registered;
-    Log::SetConsole(false);
-    Time::Reset();
-    Prefs::SetBackend(nullptr);
-    Assets::SetRoot(AssetsRoot());
-    Font::defaultPath = AssetsRoot() + "/fonts/DejaVuSans.ttf";
-    Screen::Set(720, 1280);
+    bench::PrepareGameBench();
 
     auto world = std::make_unique<World>();
     world->scenes().Register("Game", MenuScene());
@@ -91,12 +77,7 @@ BENCHMARK(MenuWithSettingsPopup)->Unit(benchmark::kMicrosecond);
 // routines; no GL upload). One iteration walks menu -> gameplay -> level completed -> menu ->
 // settings popup -> closed, at 60 steps a second; the counter is the longest single frame.
 void TransitionFrames(benchmark::State& state) {
-    Log::SetConsole(false);
-    Time::Reset();
-    Prefs::SetBackend(nullptr);
-    Assets::SetRoot(AssetsRoot());
-    Font::defaultPath = AssetsRoot() + "/fonts/DejaVuSans.ttf";
-    Screen::Set(720, 1280);
+    bench::PrepareGameBench();
     auto world = std::make_unique<World>();
     world->scenes().Register("Game", MenuScene());
     world->scenes().LoadScene("Game");
