@@ -31,7 +31,7 @@ void BM_ProgressionEventCall(benchmark::State& state) {
         Analytics::Get().SetSink(&file);
         World world;
         auto* manager =
-            world.CreateGameObject("Analytics")->AddComponent<riderduel::GameAnalyticsManager>();
+            world.CreateObject("Analytics")->AddComponent<riderduel::GameAnalyticsManager>();
         std::vector<double> micros;
         micros.reserve(1 << 16);
         int level = 0;

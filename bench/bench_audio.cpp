@@ -57,7 +57,7 @@ void BM_FrameWithSixteenEffects(benchmark::State& state) {
     const char* clips[] = {"Sound/UI/Burst", "Sound/UI/Clash", "Sound/UI/Gallop", "Sound/UI/Win"};
     std::vector<AudioSource*> sources;
     for (int i = 0; i < 16; ++i) {
-        auto* s = world.CreateGameObject("effect")->AddComponent<AudioSource>();
+        auto* s = world.CreateObject("effect")->AddComponent<AudioSource>();
         s->clip = AudioClips::Load(clips[i % 4]);
         s->loop = true;
         s->volume = 0.5f + 0.03f * static_cast<float>(i);
@@ -91,7 +91,7 @@ void BM_TapToMixer(benchmark::State& state) {
     World world;
     auto manager = Assets::Load("Managers/SoundManager");
     if (!manager || !manager->AsTemplate()) return state.SkipWithError("no SoundManager template");
-    Instantiate(*manager->AsTemplate());
+    CreateInstance(*manager->AsTemplate());
     world.Step(1.0f / 60);
     double worst = 0, total = 0;
     int n = 0;
@@ -101,7 +101,7 @@ void BM_TapToMixer(benchmark::State& state) {
         riderduel::PlayUiClick();
         AudioSource* click = nullptr;
         for (AudioSource* s : world.FindObjectsOfType<AudioSource>())
-            if (s->gameObject()->name == "SoundPrefab" && s->isPlaying()) click = s;
+            if (s->sceneObject()->name == "SoundPrefab" && s->isPlaying()) click = s;
         if (!click) return state.SkipWithError("the click did not start");
         bool heard = false;
         while (!heard && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {

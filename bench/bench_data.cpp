@@ -67,7 +67,7 @@ void BM_ParseSixtyObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSixtyObjectTemplate)->Unit(benchmark::kMicrosecond);
 
-void BM_InstantiateSixtyObjectTemplate(benchmark::State& state) {
+void BM_CreateInstanceSixtyObjectTemplate(benchmark::State& state) {
     ComponentRegistry::Register<BenchPart>("BenchPart");
     TemplateParse p = Template::ParseText(SixtyObjectDocument(), "bench");
     if (!p.ok() || p.value->nodes().size() != 60) {
@@ -76,7 +76,7 @@ void BM_InstantiateSixtyObjectTemplate(benchmark::State& state) {
     }
     World world;
     for (auto _ : state) {
-        GameObject* go = Instantiate(*p.value);
+        SceneObject* go = CreateInstance(*p.value);
         benchmark::DoNotOptimize(go);
         state.PauseTiming();
         world.Destroy(go);
@@ -85,7 +85,7 @@ void BM_InstantiateSixtyObjectTemplate(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(p.value->nodes().size());
 }
-BENCHMARK(BM_InstantiateSixtyObjectTemplate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateInstanceSixtyObjectTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

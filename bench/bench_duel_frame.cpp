@@ -50,7 +50,7 @@ void DuelFrameAtBurst(benchmark::State& state) {
         *world,
         [&] {
             screen = world->FindObjectOfType<UIGamePlay>();
-            return screen && screen->fightButton && screen->fightButton->activeSelf();
+            return screen && screen->fightButton && screen->fightButton->activated();
         },
         10);
     if (!posing) {
@@ -69,8 +69,8 @@ void DuelFrameAtBurst(benchmark::State& state) {
         state.SkipWithError("no opponent on the track");
         return;
     }
-    GameObject* struck = ai->AICharacterObject.get();
-    for (GameObject* part : world->FindGameObjectsWithTag("Enemy"))
+    SceneObject* struck = ai->AICharacterObject.get();
+    for (SceneObject* part : world->FindObjectsWithTag("Enemy"))
         if (part->transform()->IsChildOf(ai->transform())) struck = part;
     gm->GAMESTART = false;
     ai->StartRoutine(ai->Fail(struck), "bench.Fail");

@@ -11,7 +11,7 @@ namespace {
 class Spinner : public Component {
 public:
     float angle = 0;
-    void Update() override { angle += 90.0f * Time::deltaTime; }
+    void Update() override { angle += 90.0f * Time::delta; }
 };
 
 class Waiter : public Component {
@@ -32,7 +32,7 @@ void BM_FrameWithComponentsAndRoutines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const float period = state.range(1) ? 0.5f : 1e6f;  // 0.5 s: a share wakes every frame
     for (int i = 0; i < n; ++i) {
-        GameObject* go = world.CreateGameObject("obj");
+        SceneObject* go = world.CreateObject("obj");
         go->AddComponent<Spinner>();
         auto* w = go->AddComponent<Waiter>();
         w->StartRoutine(w->Sleep(period + 0.001f * (i % 30)), "Waiter.Sleep");

@@ -20,11 +20,11 @@ struct BurstScene {
 
     BurstScene() {
         Random::InitState(1);
-        GameObject* track = world.CreateGameObject("track");
+        SceneObject* track = world.CreateObject("track");
         track->transform()->SetPosition({0, -0.5f, 0});
         track->AddComponent<BoxCollider>()->size = {40, 1, 4};
         for (int i = 0; i < 39; ++i) {
-            GameObject* go = world.CreateGameObject("volume");
+            SceneObject* go = world.CreateObject("volume");
             go->transform()->SetPosition(
                 {-10.0f + 0.5f * static_cast<float>(i), 1.2f, (i % 3 - 1) * 0.8f});
             if (i % 3 == 0) {
@@ -46,7 +46,7 @@ struct BurstScene {
             for (int i = 0; i < 20; ++i) {
                 Vec3 p = centre + Vec3{Random::Range(-0.1f, 0.1f), Random::Range(-0.1f, 0.1f),
                                        Random::Range(-0.1f, 0.1f)};
-                GameObject* go = world.CreateGameObject("shard");
+                SceneObject* go = world.CreateObject("shard");
                 go->transform()->SetPosition(p);
                 go->AddComponent<SphereCollider>()->radius = 0.05f;
                 shards.push_back(go->AddComponent<Rigidbody>());
@@ -85,7 +85,7 @@ void BM_Raycast50Colliders(benchmark::State& state) {
     World world;
     Random::InitState(2);
     for (int i = 0; i < 50; ++i) {
-        GameObject* go = world.CreateGameObject("c");
+        SceneObject* go = world.CreateObject("c");
         go->transform()->SetPosition(
             {Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), Random::Range(2.0f, 20.0f)});
         go->transform()->SetEulerAngles(

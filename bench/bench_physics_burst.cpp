@@ -36,7 +36,7 @@ const Vec3 kMeetingPoint{0, 1.5f, 0};
 class EnterCounter : public Component {
 public:
     int* count = nullptr;
-    void OnTriggerEnter(Collider&) override { ++*count; }
+    void OnTriggerBegin(Collider&) override { ++*count; }
 };
 
 double Median(std::vector<double> v) {
@@ -54,17 +54,17 @@ struct BurstRun {
 
     explicit BurstRun(int subSteps) {
         physics.groundEnabled = false;
-        physics.fixedDeltaTime = 1.0f / (60.0f * static_cast<float>(subSteps));
+        physics.subStep = 1.0f / (60.0f * static_cast<float>(subSteps));
         for (int layer : {0, kShardLayer, kTriggerLayer})
             Physics::IgnoreLayerCollision(kTriggerLayer, layer);
         Physics::IgnoreLayerCollision(kTriggerLayer, kRiderLayer, false);
 
-        GameObject* ground = world.CreateGameObject("ground");
+        SceneObject* ground = world.CreateObject("ground");
         ground->transform()->SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {100, 1, 100};
 
         for (int i = 0; i < 4; ++i) {
-            GameObject* go = world.CreateGameObject("volume");
+            SceneObject* go = world.CreateObject("volume");
             go->layer = kTriggerLayer;
             go->transform()->SetPosition({0, 1.5f, -4.5f + 3.0f * static_cast<float>(i)});
             auto* box = go->AddComponent<BoxCollider>();
@@ -79,18 +79,18 @@ struct BurstRun {
     // A horse and its rider: body, neck, head, four legs, tail, saddle; torso, head, two arms,
     // the held item. Kinematic: moved by its transform only.
     Transform* MakeRider(Vec3 position) {
-        GameObject* root = world.CreateGameObject("rider");
+        SceneObject* root = world.CreateObject("rider");
         root->layer = kRiderLayer;
         root->transform()->SetPosition(position);
         root->AddComponent<Rigidbody>()->isKinematic = true;
         auto box = [&](Vec3 at, Vec3 size) {
-            GameObject* go = world.CreateGameObject("part", root->transform());
+            SceneObject* go = world.CreateObject("part", root->transform());
             go->layer = kRiderLayer;
             go->transform()->SetLocalPosition(at);
             go->AddComponent<BoxCollider>()->size = size;
         };
         auto capsule = [&](Vec3 at, float radius, float height, int axis) {
-            GameObject* go = world.CreateGameObject("part", root->transform());
+            SceneObject* go = world.CreateObject("part", root->transform());
             go->layer = kRiderLayer;
             go->transform()->SetLocalPosition(at);
             auto* c = go->AddComponent<CapsuleCollider>();
@@ -122,7 +122,7 @@ struct BurstRun {
             Vec3 dir;
             do dir = {range(-1, 1), range(-1, 1), range(-1, 1)};
             while (dir.sqrMagnitude() > 1 || dir.sqrMagnitude() < 1e-4f);
-            GameObject* go = world.CreateGameObject("shard");
+            SceneObject* go = world.CreateObject("shard");
             go->layer = kShardLayer;
             go->transform()->SetPosition(at);
             go->AddComponent<SphereCollider>()->radius = 0.05f;

@@ -66,14 +66,14 @@ struct BenchScene {
             MeshRenderer* r = Add(world, PrimitiveKind::Box, {0.08f, 0.08f, 0.08f},
                                   {std::cos(a), 1.5f, 4 + std::sin(a)},
                                   i < 90 ? Color{1, 0.3f, 0.3f} : Color{0.3f, 0.5f, 1}, false);
-            auto* trail = r->gameObject()->AddComponent<TrailRenderer>();
+            auto* trail = r->sceneObject()->AddComponent<TrailRenderer>();
             trail->time = 0.25f;
             shards.push_back(r->transform());
         }
-        GameObject* sun = world.CreateGameObject("sun");
+        SceneObject* sun = world.CreateObject("sun");
         sun->transform()->SetEulerAngles({50, -30, 0});
         sun->AddComponent<Light>();
-        GameObject* eye = world.CreateGameObject("eye");
+        SceneObject* eye = world.CreateObject("eye");
         eye->transform()->SetPosition({0, 3, -4});
         eye->transform()->LookAt({0, 1, 5});
         Transform* eyeTransform = eye->transform();
@@ -102,12 +102,12 @@ struct BenchScene {
             return f;
         }();
         Font::SetDefault(font);
-        GameObject* canvas = world.CreateGameObject("Canvas");
-        canvas->AddComponent<RectTransform>();
+        SceneObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<UiRect>();
         canvas->AddComponent<Canvas>();
         auto place = [&](const char* name, Vec2 at, Vec2 size) {
-            GameObject* go = world.CreateGameObject(name, canvas->transform());
-            auto* rt = go->AddComponent<RectTransform>();
+            SceneObject* go = world.CreateObject(name, canvas->transform());
+            auto* rt = go->AddComponent<UiRect>();
             rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
             rt->anchoredPosition = at;
             rt->sizeDelta = size;

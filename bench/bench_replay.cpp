@@ -39,7 +39,7 @@ bool StepUntil(World& world, F done, double wallSeconds = 30) {
 template <class T>
 T* ScreenOf() {
     UIManager* ui = UIManager::Instance;
-    GameObject* s = ui ? ui->CurrentScreen() : nullptr;
+    SceneObject* s = ui ? ui->CurrentScreen() : nullptr;
     return s && !ui->UIAnimationActive ? s->GetComponent<T>() : nullptr;
 }
 
@@ -54,7 +54,7 @@ void WholeDuelReplay(benchmark::State& state) {
     if (fought) ScreenOf<UIMainMenu>()->SetPlayButton();
     fought = fought && StepUntil(*world, [] {
                  UIGamePlay* g = ScreenOf<UIGamePlay>();
-                 return g && g->fightButton && g->fightButton->activeSelf();
+                 return g && g->fightButton && g->fightButton->activated();
              });
     if (fought) ScreenOf<UIGamePlay>()->SetFightButton();
     fought = fought && StepUntil(*world, [] {
@@ -64,7 +64,7 @@ void WholeDuelReplay(benchmark::State& state) {
         state.SkipWithError("the duel did not reach a result screen");
         return;
     }
-    GameObject* screen = UIManager::Instance->CurrentScreen();
+    SceneObject* screen = UIManager::Instance->CurrentScreen();
 
     long long frames = 0;
     double wall = 0;
@@ -75,12 +75,12 @@ void WholeDuelReplay(benchmark::State& state) {
             state.SkipWithError("the replay did not open");
             break;
         }
-        const long long f0 = Time::frameCount;
+        const long long f0 = Time::frame;
         if (!StepUntil(*world, [] { return DuelReplay::Instance == nullptr; })) {
             state.SkipWithError("the replay did not end");
             break;
         }
-        frames += Time::frameCount - f0;
+        frames += Time::frame - f0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const GameManager* gm = GameManager::Instance;
         asFought += gm->replayOutcome.stateHash == gm->lastDuel.result.stateHash;

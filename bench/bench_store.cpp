@@ -57,7 +57,7 @@ struct Scene {
         Font::defaultPath = Root() + "/fonts/DejaVuSans.ttf";
         Screen::Set(720, 1280);
         Prefs::SetBackend(nullptr);
-        GameObject* values = world.CreateGameObject("AppValueController");
+        SceneObject* values = world.CreateObject("AppValueController");
         auto* avc = values->AddComponent<AppValueController>();
         avc->StabilSpendCoin = 500;
         layout = Assets::Load("UIPrefabs/UIStore");
@@ -70,7 +70,7 @@ void BM_StoreOpenToFirstGridFrame(benchmark::State& state) {
     const Template* t = scene.layout->AsTemplate();
     Stores designers;
     {
-        GameObject* probe = Instantiate(*t);
+        SceneObject* probe = CreateInstance(*t);
         designers = probe->GetComponent<UIStore>()->storesSave;
         Destroy(probe);
         scene.world.Step(1.0f / 60);
@@ -82,14 +82,14 @@ void BM_StoreOpenToFirstGridFrame(benchmark::State& state) {
         state.PauseTiming();
         Prefs::SetString("UIStoreItems", document);
         state.ResumeTiming();
-        GameObject* store = Instantiate(*t);
+        SceneObject* store = CreateInstance(*t);
         scene.world.Step(1.0f / 60);  // Start: tabs wired, the first category's cells made
         ui.Layout();
         ui.BuildDrawList();
         benchmark::DoNotOptimize(ui.drawList().vertices.data());
         state.PauseTiming();
         cells = static_cast<size_t>(store->GetComponent<UIStore>()->ItemParent->childCount());
-        store->SetActive(false);
+        store->SetActivated(false);
         Destroy(store);
         scene.world.Step(1.0f / 60);
         state.ResumeTiming();
@@ -102,7 +102,7 @@ void BM_ChestCoinsFlyingFrame(benchmark::State& state) {
     Scene scene;
     AppValueController::Instance->CurrentLevelWinCoin = 300;
     auto asset = Assets::Load("UIPrefabs/UIChestReward");
-    GameObject* chest = Instantiate(*asset->AsTemplate());
+    SceneObject* chest = CreateInstance(*asset->AsTemplate());
     scene.world.Step(1.0f / 60);
     UIChestReward* screen = chest->GetComponent<UIChestReward>();
     UiSystem& ui = scene.world.System<UiSystem>();
@@ -113,7 +113,7 @@ void BM_ChestCoinsFlyingFrame(benchmark::State& state) {
             // Three chests open at once: thirty coins in flight for most of the next frames.
             for (int i = 0; i < 3; ++i)
                 if (auto* coins = screen->ItemContentParent->GetChild(i)
-                                      ->gameObject()
+                                      ->sceneObject()
                                       ->GetComponent<UICoinAnimation>())
                     coins->SetRewardButton();
             state.ResumeTiming();

@@ -21,8 +21,8 @@ void BM_FloatTweens(benchmark::State& state) {
         tweens.FloatFrom(
             0, [&v](float x) { v = x; }, 1, kSeconds);
     for (auto _ : state) {
-        Time::frameCount++;
-        Time::deltaTime = 1.0f / 60;
+        Time::frame++;
+        Time::delta = 1.0f / 60;
         tweens.Update();
     }
     benchmark::DoNotOptimize(values.data());
@@ -34,12 +34,12 @@ void BM_AxisTweensOnTransforms(benchmark::State& state) {
     World world;
     Tween& tweens = world.System<Tween>();
     for (int i = 0; i < state.range(0); ++i) {
-        Transform* t = world.CreateGameObject("Mover")->transform();
+        Transform* t = world.CreateObject("Mover")->transform();
         tweens.MoveAxis(t, Axis::X, 10, kSeconds);
     }
     for (auto _ : state) {
-        Time::frameCount++;
-        Time::deltaTime = 1.0f / 60;
+        Time::frame++;
+        Time::delta = 1.0f / 60;
         tweens.Update();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -28,13 +28,13 @@ struct BusyScreen {
     BusyScreen() {
         Screen::Set(1080, 2340);
         Font::SetDefault(BenchFont());
-        GameObject* canvas = world.CreateGameObject("Canvas");
-        canvas->AddComponent<RectTransform>();
+        SceneObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<UiRect>();
         canvas->AddComponent<Canvas>();
-        canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1;
+        canvas->AddComponent<ResolutionScaler>()->matchWidthOrHeight = 1;
         auto add = [&](Transform* parent, const std::string& name, Vec2 pos, Vec2 size) {
-            GameObject* go = world.CreateGameObject(name, parent);
-            auto* rt = go->AddComponent<RectTransform>();
+            SceneObject* go = world.CreateObject(name, parent);
+            auto* rt = go->AddComponent<UiRect>();
             rt->anchoredPosition = pos;
             rt->sizeDelta = size;
             return go;
@@ -48,10 +48,10 @@ struct BusyScreen {
             t->text = "Level " + std::to_string(i + 1) + " — Ödül kazandın! Награда";
             t->fontSize = 28;
         }
-        GameObject* grid = add(canvas->transform(), "Grid", {0, -300}, {680, 700});
-        grid->AddComponent<GridLayoutGroup>()->constraint = GridConstraint::FixedColumnCount;
+        SceneObject* grid = add(canvas->transform(), "Grid", {0, -300}, {680, 700});
+        grid->AddComponent<GridLayout>()->constraint = GridConstraint::FixedColumnCount;
         for (int i = 0; i < 24; ++i) {
-            GameObject* cell = add(grid->transform(), "Cell", {}, {100, 100});
+            SceneObject* cell = add(grid->transform(), "Cell", {}, {100, 100});
             cell->AddComponent<Image>();
             cell->AddComponent<Button>();
             add(cell->transform(), "Price", {}, {100, 30})->AddComponent<Text>()->text = "250";

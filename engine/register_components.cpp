@@ -14,13 +14,13 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/resolution_scaler.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animation.h"
+#include "engine/ui/ui_rect.h"
 
 namespace rd {
 
@@ -40,13 +40,13 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<AnimatorSource>("AnimatorSource");
     ComponentRegistry::Register<Canvas>("Canvas");
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
-    ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
-    ComponentRegistry::Register<RectTransform>("RectTransform");
+    ComponentRegistry::Register<ResolutionScaler>("ResolutionScaler");
+    ComponentRegistry::Register<UiRect>("UiRect");
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Slider>("Slider");
-    ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+    ComponentRegistry::Register<GridLayout>("GridLayout");
     ComponentRegistry::Register<UIAnimation>("UIAnimation");
 }
 

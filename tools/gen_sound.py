@@ -526,7 +526,7 @@ def sound_manager():
             # game never plays a first frame of music.
             "components": [{"type": "AudioSource", "enabled": False, "fields": {
                 "clipName": "Sound/MenuLoop", "volume": 0.5, "loop": True,
-                "playOnAwake": True}}],
+                "playOnWake": True}}],
         }],
     }
 

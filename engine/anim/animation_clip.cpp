@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
@@ -59,7 +59,7 @@ float AnimationClip::Duration() const {
 float AnimationClip::ClipTime(float stateTime) const {
     float d = Duration();
     if (d <= 0) return 0;
-    return loop ? Mathf::Repeat(stateTime, d) : Mathf::Clamp(stateTime, 0.0f, d);
+    return loop ? Repeat(stateTime, d) : Clamp(stateTime, 0.0f, d);
 }
 
 std::string AnimationClip::Check() const {

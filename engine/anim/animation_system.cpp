@@ -8,7 +8,7 @@
 namespace rd {
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    hook_ = world_.AddHook(Phase::Animation, "Animator", [this] { EvaluateAll(Time::deltaTime); });
+    hook_ = world_.AddHook(Phase::Animation, "Animator", [this] { EvaluateAll(Time::delta); });
 }
 
 AnimationSystem::~AnimationSystem() {

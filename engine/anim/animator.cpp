@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/animation_system.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
@@ -14,11 +14,11 @@ namespace {
 const std::string kNone;
 }
 
-void Animator::OnEnable() {
+void Animator::OnEnabled() {
     world().System<AnimationSystem>().Add(this);
 }
 
-void Animator::OnDisable() {
+void Animator::OnDisabled() {
     if (AnimationSystem* s = world().FindSystem<AnimationSystem>()) s->Remove(this);
 }
 
@@ -33,7 +33,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) return;
     const AnimatorController& c = *controller_;
     for (const std::string& p : c.Problems())
-        Log::Error(Str("Animator on '", gameObject()->name, "': ", p));
+        Log::Error(Str("Animator on '", sceneObject()->name, "': ", p));
 
     for (const AnimatorParameter& p : c.parameters)
         values_.push_back(p.type == ParameterType::Bool && p.defaultValue ? 1 : 0);
@@ -61,7 +61,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 int Animator::Parameter(const std::string& name, ParameterType type) const {
     if (!controller_) {
-        Log::WarningOnce(Str("Animator on '", gameObject()->name,
+        Log::WarningOnce(Str("Animator on '", sceneObject()->name,
                              "' has no controller; parameter '", name, "' ignored"));
         return -1;
     }
@@ -136,7 +136,7 @@ void Animator::Bind() {
         for (const BoneTrack& track : clip.tracks) {
             Transform* t = track.path.empty() ? transform() : transform()->Find(track.path);
             if (!t) {
-                Log::WarningOnce(Str("Animator on '", gameObject()->name, "': clip '", clip.name,
+                Log::WarningOnce(Str("Animator on '", sceneObject()->name, "': clip '", clip.name,
                                      "' animates '", track.path, "', which is not below it"));
                 continue;
             }

@@ -1,6 +1,6 @@
 #pragma once
 // Animator: plays an AnimatorController on the bones below its object. Every frame in the
-// animation phase (after LateUpdate, before IK) it advances the current state, takes the first
+// animation phase (after AfterUpdate, before IK) it advances the current state, takes the first
 // transition whose conditions hold, cross-fades, samples the clips and writes the bones' local
 // rotations and positions. Every bone a clip of the controller animates is written every frame
 // (with its pose at binding time where the playing clips do not key it), so IK always starts
@@ -58,8 +58,8 @@ public:
     // Advances by `deltaSeconds` of game time and poses the bones (the animation phase calls it).
     void Evaluate(float deltaSeconds);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     struct Playing {

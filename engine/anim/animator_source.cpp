@@ -1,8 +1,8 @@
 #include "engine/anim/animator_source.h"
 
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/data/assets.h"
 #include "engine/data/fields.h"
 
@@ -43,10 +43,10 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_vie
     return controller;
 }
 
-void AnimatorSource::Awake() {
+void AnimatorSource::OnWake() {
     Animator* animator = GetComponent<Animator>();
     if (!animator) {
-        Log::Error(Str("AnimatorSource on '", gameObject()->name, "': no Animator on the object"));
+        Log::Error(Str("AnimatorSource on '", sceneObject()->name, "': no Animator on the object"));
         return;
     }
     if (auto c = LoadAnimatorController(controller)) animator->SetController(std::move(c));

@@ -24,7 +24,7 @@ public:
         v("controller", controller);
     }
 
-    void Awake() override;
+    void OnWake() override;
 };
 
 // The controller document at `path`, or null with the reason in `error` and the log. A controller

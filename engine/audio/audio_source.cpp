@@ -4,12 +4,12 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
 float AudioSource::EffectiveVolume() const {
-    return mute ? 0.0f : Mathf::Clamp01(volume);
+    return mute ? 0.0f : Clamp01(volume);
 }
 
 void AudioSource::Play() {
@@ -38,20 +38,20 @@ void AudioSource::Sync() {
     if (loop != sentLoop_) backend.SetLoop(voice_, sentLoop_ = loop);
 }
 
-void AudioSource::Awake() {
+void AudioSource::OnWake() {
     // A missing clip is logged by the loader; the source then stays silent.
     if (!clip && !clipName.empty()) clip = AudioClips::Load(clipName);
 }
 
-void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+void AudioSource::OnEnabled() {
+    if (playOnWake) Play();
 }
 
 void AudioSource::Update() {
     Sync();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDisabled() {
     Stop();
 }
 

@@ -13,15 +13,15 @@ public:
     std::string clipName;  // asset path of the clip a template gives ("Sound/MenuLoop"); optional
     float volume = 1;      // 0..1
     bool loop = false;
-    bool playOnAwake = false;  // starts `clip` when the source becomes enabled
-    bool mute = false;         // keeps playing at volume 0
+    bool playOnWake = false;  // starts `clip` when the source becomes enabled
+    bool mute = false;        // keeps playing at volume 0
 
     template <class V>
     void fields(V& v) {
         v("clipName", clipName);
         v("volume", volume);
         v("loop", loop);
-        v("playOnAwake", playOnAwake);
+        v("playOnWake", playOnWake);
         v("mute", mute);
     }
 
@@ -32,10 +32,10 @@ public:
     // The backend voice this source plays on (0 before it first played).
     int voice() const { return voice_; }
 
-    void Awake() override;
-    void OnEnable() override;
+    void OnWake() override;
+    void OnEnabled() override;
     void Update() override;
-    void OnDisable() override;
+    void OnDisabled() override;
     ~AudioSource() override;
 
 private:

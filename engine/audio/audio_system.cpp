@@ -3,7 +3,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
@@ -17,9 +17,9 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::Tick() {
     AudioBackend& backend = ActiveAudioBackend();
-    float master = Mathf::Clamp01(AudioListener::volume);
+    float master = Clamp01(AudioListener::volume);
     if (master != sentMasterVolume_) backend.SetMasterVolume(sentMasterVolume_ = master);
-    backend.Update(Time::unscaledDeltaTime);
+    backend.Update(Time::realDelta);
 }
 
 }  // namespace rd

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 #include "engine/physics/physics.h"
 
 namespace rd {
@@ -24,7 +24,7 @@ unsigned long long g_cameraOrder = 0;
 bool Gone(const Camera* c) {
     if (c->destroyRequested()) return true;
     for (const Transform* t = c->transform(); t; t = t->parent())
-        if (t->gameObject()->destroyRequested()) return true;
+        if (t->sceneObject()->destroyRequested()) return true;
     return false;
 }
 
@@ -37,11 +37,11 @@ const std::vector<Camera*>* EnabledCameras() {
 
 }  // namespace
 
-void Camera::Awake() {
+void Camera::OnWake() {
     order_ = ++g_cameraOrder;
 }
 
-void Camera::OnEnable() {
+void Camera::OnEnabled() {
     auto& list = world().System<CameraList>().enabled;
     auto pos =
         std::upper_bound(list.begin(), list.end(), this,
@@ -49,7 +49,7 @@ void Camera::OnEnable() {
     list.insert(pos, this);
 }
 
-void Camera::OnDisable() {
+void Camera::OnDisabled() {
     CameraList* sys = world().FindSystem<CameraList>();
     if (!sys) return;
     auto& list = sys->enabled;
@@ -60,7 +60,7 @@ Camera* Camera::main() {
     const auto* list = EnabledCameras();
     if (!list || list->empty()) return nullptr;
     for (Camera* c : *list)
-        if (c->gameObject()->CompareTag("MainCamera") && !Gone(c)) return c;
+        if (c->sceneObject()->HasTag("MainCamera") && !Gone(c)) return c;
     for (Camera* c : *list)
         if (!Gone(c)) return c;
     return nullptr;
@@ -114,7 +114,7 @@ Vec3 Camera::ScreenToViewport(Vec3 screen) const {
 }
 
 Vec3 Camera::ViewportToView(float vx, float vy, float z) const {
-    float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
     return {(vx * 2.0f - 1.0f) * tanHalf * aspect() * z, (vy * 2.0f - 1.0f) * tanHalf * z, z};
 }
 

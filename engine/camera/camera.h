@@ -65,9 +65,9 @@ public:
     }
     Ray ViewportPointToRay(Vec3 viewport) const;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnWake() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     // The view-space point at depth z under a viewport point.

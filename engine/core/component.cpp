@@ -8,10 +8,10 @@ namespace rd {
 Component::~Component() = default;
 
 Transform* Component::transform() const {
-    return gameObject_->transform();
+    return sceneObject_->transform();
 }
 World& Component::world() const {
-    return gameObject_->world();
+    return sceneObject_->world();
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -21,21 +21,21 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!gameObject_ || !awoken_ || destroyRequested()) return;
-    if (on && gameObject_->activeInHierarchy())
+    if (!sceneObject_ || !awoken_ || destroyRequested()) return;
+    if (on && sceneObject_->activeInTree())
         world().EnableComponent(this);
     else if (!on)
         world().DisableComponent(this);
 }
 
-bool Component::CompareTag(const std::string& tag) const {
-    return gameObject_->tag == tag;
+bool Component::HasTag(const std::string& tag) const {
+    return sceneObject_->tag == tag;
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-    if (!gameObject_->activeInHierarchy()) {
+    if (!sceneObject_->activeInTree()) {
         Log::Warning(Str("Routine '", name, "' couldn't be started because the object '",
-                         gameObject_->name, "' is inactive"));
+                         sceneObject_->name, "' is inactive"));
         return {};
     }
     return world().routines().Start(this, std::move(routine), std::move(name));

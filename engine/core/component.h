@@ -1,14 +1,14 @@
 #pragma once
 // Behaviour attached to a game object. The world calls the lifecycle callbacks:
-//   Awake      once, when the component is created on an active object or its object first
+//   OnWake      once, when the component is created on an active object or its object first
 //              becomes active in the hierarchy;
-//   OnEnable   each time it becomes enabled and active in the hierarchy;
+//   OnEnabled   each time it becomes enabled and active in the hierarchy;
 //   Start      once, before its first Update (the frame after creation for objects made in Update);
-//   Update, LateUpdate every frame while enabled and active;
-//   OnTriggerEnter when a trigger contact begins (physics phase);
-//   OnDisable  when it stops being enabled and active (also before OnDestroy);
+//   Update, AfterUpdate every frame while enabled and active;
+//   OnTriggerBegin when a trigger contact begins (physics phase);
+//   OnDisabled  when it stops being enabled and active (also before OnDestroy);
 //   OnDestroy  when it is deleted at the end of the frame, if it was ever awoken;
-//   OnApplicationPause(true/false) when the platform loses or regains focus.
+//   OnAppPause(true/false) when the platform loses or regains focus.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@
 
 namespace rd {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class Collider;
 class World;
@@ -27,25 +27,25 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject* gameObject() const { return gameObject_; }
+    SceneObject* sceneObject() const { return sceneObject_; }
     Transform* transform() const;
     World& world() const;
 
-    // Own enabled flag (a disabled component gets no Update, LateUpdate or contacts).
+    // Own enabled flag (a disabled component gets no Update, AfterUpdate or contacts).
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled and its object is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    virtual void Awake() {}
-    virtual void OnEnable() {}
+    virtual void OnWake() {}
+    virtual void OnEnabled() {}
     virtual void Start() {}
     virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnDisable() {}
+    virtual void AfterUpdate() {}
+    virtual void OnTriggerBegin(Collider&) {}
+    virtual void OnDisabled() {}
     virtual void OnDestroy() {}
-    virtual void OnApplicationPause(bool) {}
+    virtual void OnAppPause(bool) {}
 
     // Runs `routine` at once up to its first wait; it then belongs to this component.
     // Refused with a warning when the object is inactive.
@@ -56,21 +56,21 @@ public:
     template <class T>
     T* GetComponent() const;
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindInChildren(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> FindAllInChildren(bool includeInactive = false) const;
     template <class T>
-    T* GetComponentInParent() const;
-    bool CompareTag(const std::string& tag) const;
+    T* FindInParents() const;
+    bool HasTag(const std::string& tag) const;
 
 private:
     friend class World;
-    friend class GameObject;
-    GameObject* gameObject_ = nullptr;
+    friend class SceneObject;
+    SceneObject* sceneObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool onEnabled_ = false;  // OnEnable was called and OnDisable not since
+    bool onEnabled_ = false;  // OnEnabled was called and OnDisabled not since
 };
 
 }  // namespace rd

@@ -4,8 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -17,7 +17,7 @@ constexpr double kClockSlack = 1e-6;
 
 void MarkAwait(RoutineState* s, WaitKind kind) {
     s->wait = kind;
-    s->awaitFrame = Time::frameCount;
+    s->awaitFrame = Time::frame;
 }
 }  // namespace
 
@@ -30,7 +30,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
     } catch (...) {
     }
     Log::Error(Str("Routine '", state ? state->name : std::string("?"), "' of '",
-                   state && state->owner ? state->owner->gameObject()->name : std::string("?"),
+                   state && state->owner ? state->owner->sceneObject()->name : std::string("?"),
                    "' threw and was ended: ", what));
 }
 
@@ -106,7 +106,7 @@ void WaitSecondsAwaiter::await_suspend(Routine::Handle h) noexcept {
     RoutineState* s = h.promise().state;
     MarkAwait(s, WaitKind::Seconds);
     s->clock = clock;
-    s->due = (clock == Clock::Game ? Time::time : Time::unscaledTime) + seconds;
+    s->due = (clock == Clock::Game ? Time::time : Time::realTime) + seconds;
 }
 
 void NextFrameAwaiter::await_suspend(Routine::Handle h) noexcept {
@@ -183,14 +183,14 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
         case WaitKind::None:
             return false;
         case WaitKind::Seconds: {
-            if (Time::frameCount <= s.awaitFrame) return false;
-            double now = s.clock == Clock::Game ? Time::time : Time::unscaledTime;
+            if (Time::frame <= s.awaitFrame) return false;
+            double now = s.clock == Clock::Game ? Time::time : Time::realTime;
             return now + kClockSlack >= s.due;
         }
         case WaitKind::NextFrame:
-            return Time::frameCount > s.awaitFrame;
+            return Time::frame > s.awaitFrame;
         case WaitKind::Until:
-            return Time::frameCount > s.awaitFrame && (!s.predicate || s.predicate());
+            return Time::frame > s.awaitFrame && (!s.predicate || s.predicate());
         case WaitKind::Other: {
             auto o = s.other.lock();
             return !o || o->done;
@@ -230,7 +230,7 @@ std::vector<RoutineInfo> RoutineScheduler::List() const {
         if (s->done) continue;
         RoutineInfo info;
         info.name = s->name;
-        info.owner = s->owner && s->owner->gameObject() ? s->owner->gameObject()->name : "";
+        info.owner = s->owner && s->owner->sceneObject() ? s->owner->sceneObject()->name : "";
         switch (s->wait) {
             case WaitKind::None:
                 info.waiting = "running";

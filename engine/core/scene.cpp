@@ -23,7 +23,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadScene(const std::string& name)
     return Request(name, false);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneInBackground(const std::string& name) {
     return Request(name, true);
 }
 
@@ -41,7 +41,7 @@ std::shared_ptr<AsyncOperation> SceneManager::Request(const std::string& name, b
         pending_->op->error = "replaced by a later load";
         pending_->op->isDone = true;
     }
-    pending_ = std::make_unique<Pending>(Pending{name, op, async, Time::frameCount});
+    pending_ = std::make_unique<Pending>(Pending{name, op, async, Time::frame});
     return op;
 }
 
@@ -53,7 +53,7 @@ void SceneManager::Tick() {
         return;
     }
     // An asynchronous load never completes in the frame that asked for it.
-    if (Time::frameCount <= p.requestFrame) return;
+    if (Time::frame <= p.requestFrame) return;
     const SceneSource& src = sources_[p.name];
     if (!p.prepared) {
         float ready = src.prepare ? src.prepare() : 1.0f;

@@ -1,6 +1,6 @@
 #pragma once
 // Scenes: named builders (code now, documents later). A load completes on a later frame, reports
-// progress 0..1 and keeps the objects marked DontDestroyOnLoad running.
+// progress 0..1 and keeps the objects marked KeepAcrossScenes running.
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,7 +43,7 @@ public:
     // Replaces the active scene at the end of this frame.
     std::shared_ptr<AsyncOperation> LoadScene(const std::string& name);
     // Replaces the active scene on a later frame, after its source is prepared.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneInBackground(const std::string& name);
     const Scene& activeScene() const { return active_; }
     bool loading() const { return pending_ != nullptr; }
 

@@ -114,16 +114,16 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error(Str("SetParent: '", gameObject()->name, "' cannot become a child of its own ",
-                       "descendant '", newParent->gameObject()->name, "'"));
+        Log::Error(Str("SetParent: '", sceneObject()->name, "' cannot become a child of its own ",
+                       "descendant '", newParent->sceneObject()->name, "'"));
         return;
     }
-    GameObject* go = gameObject();
-    bool wasActive = go->activeInHierarchy();
+    SceneObject* go = sceneObject();
+    bool wasActive = go->activeInTree();
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    int scene = root()->gameObject()->sceneId_;
+    int scene = root()->sceneObject()->sceneId_;
 
     if (parent_) {
         auto& sib = parent_->children_;
@@ -143,7 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
     }
     MarkDirty();
-    bool nowActive = go->activeInHierarchy();
+    bool nowActive = go->activeInTree();
     if (wasActive != nowActive) go->world().PropagateActivation(go, nowActive);
 }
 
@@ -167,7 +167,7 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
-            if (c->gameObject()->name == part) {
+            if (c->sceneObject()->name == part) {
                 next = c;
                 break;
             }

@@ -72,7 +72,7 @@ public:
 
 private:
     friend class World;
-    friend class GameObject;
+    friend class SceneObject;
     void MarkDirty();
     void Refresh() const;
 

@@ -29,7 +29,7 @@ World::World() : previous_(g_current) {
 
 World::~World() {
     tearingDown_ = true;
-    // Every object goes as at the end of a frame: OnDisable, OnDestroy, routines ended.
+    // Every object goes as at the end of a frame: OnDisabled, OnDestroy, routines ended.
     for (auto& o : objects_)
         if (!o->transform()->parent()) pendingDestroy_.push_back(o.get());
     ProcessDestroys();
@@ -47,9 +47,9 @@ World* World::CurrentOrNull() {
     return g_current;
 }
 
-GameObject* World::CreateGameObject(std::string name, Transform* parent) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject* raw = go.get();
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+    auto go = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = go.get();
     raw->sceneId_ = scenes_.activeScene().id;
     objects_.push_back(std::move(go));
     ++membershipVersion_;
@@ -75,30 +75,30 @@ void World::OnComponentAttached(Component* c) {
     ++membershipVersion_;
     behaviours_.push_back(c);
     if (batchDepth_ > 0) {
-        pendingAwake_.push_back(c);
+        pendingWake_.push_back(c);
         return;
     }
-    if (!c->gameObject()->activeInHierarchy()) return;  // woken on first activation
-    Awaken(c);
+    if (!c->sceneObject()->activeInTree()) return;  // woken on first activation
+    Wake(c);
     if (c->enabled_ && !c->destroyRequested()) EnableComponent(c);
 }
 
-void World::Awaken(Component* c) {
+void World::Wake(Component* c) {
     if (c->awoken_) return;
     c->awoken_ = true;
-    c->Awake();
+    c->OnWake();
 }
 
 void World::EnableComponent(Component* c) {
     if (c->onEnabled_ || !c->enabled_) return;
     c->onEnabled_ = true;
-    c->OnEnable();
+    c->OnEnabled();
 }
 
 void World::DisableComponent(Component* c) {
     if (!c->onEnabled_) return;
     c->onEnabled_ = false;
-    c->OnDisable();
+    c->OnDisabled();
 }
 
 void World::BeginBatch() {
@@ -109,23 +109,23 @@ void World::EndBatch() {
     assert(batchDepth_ > 0);
     if (--batchDepth_ > 0) return;
     std::vector<Component*> pending;
-    pending.swap(pendingAwake_);
+    pending.swap(pendingWake_);
     for (Component* c : pending) {
-        if (c->destroyRequested() || !c->gameObject()->activeInHierarchy()) continue;
-        Awaken(c);
-        if (c->enabled_ && c->gameObject()->activeInHierarchy()) EnableComponent(c);
+        if (c->destroyRequested() || !c->sceneObject()->activeInTree()) continue;
+        Wake(c);
+        if (c->enabled_ && c->sceneObject()->activeInTree()) EnableComponent(c);
     }
 }
 
-void World::PropagateActivation(GameObject* go, bool nowActive) {
+void World::PropagateActivation(SceneObject* go, bool nowActive) {
     // Components may add components or objects while we walk: index loops re-read sizes.
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         if (c == go->transform_) continue;
         if (nowActive) {
             if (batchDepth_ > 0 && !c->awoken_) continue;
-            Awaken(c);
-            if (c->enabled_ && go->activeInHierarchy()) EnableComponent(c);
+            Wake(c);
+            if (c->enabled_ && go->activeInTree()) EnableComponent(c);
         } else {
             DisableComponent(c);
             routines_.StopAllOf(c);
@@ -133,13 +133,13 @@ void World::PropagateActivation(GameObject* go, bool nowActive) {
     }
     std::vector<Transform*> children = go->transform_->children();
     for (Transform* child : children)
-        if (child->gameObject()->activeSelf_) PropagateActivation(child->gameObject(), nowActive);
+        if (child->sceneObject()->activated_) PropagateActivation(child->sceneObject(), nowActive);
 }
 
 void World::Destroy(Object* obj) {
     if (!obj || obj->destroyRequested_) return;
     if (dynamic_cast<Transform*>(obj)) {
-        Log::Error("Destroying a Transform is not allowed; destroy its GameObject");
+        Log::Error("Destroying a Transform is not allowed; destroy its SceneObject");
         return;
     }
     obj->destroyRequested_ = true;
@@ -152,10 +152,10 @@ void World::Destroy(Object* obj, float seconds) {
     delayed_.push_back({obj->lifeToken(), obj, Time::time + seconds});
 }
 
-void World::DontDestroyOnLoad(GameObject* obj) {
+void World::KeepAcrossScenes(SceneObject* obj) {
     if (!obj) return;
     if (obj->transform()->parent()) {
-        Log::Warning(Str("DontDestroyOnLoad only works for root objects: '", obj->name, "'"));
+        Log::Warning(Str("KeepAcrossScenes only works for root objects: '", obj->name, "'"));
         return;
     }
     obj->sceneId_ = SceneManager::kPersistentScene;
@@ -193,18 +193,18 @@ void World::RunHooks(Phase phase) {
 
 void World::Step(float realDt) {
     if (realDt < 0) realDt = 0;
-    Time::unscaledDeltaTime = realDt;
-    Time::deltaTime = realDt * std::max(0.0f, Time::timeScale);
-    Time::time += Time::deltaTime;
-    Time::unscaledTime += realDt;
-    ++Time::frameCount;
+    Time::realDelta = realDt;
+    Time::delta = realDt * std::max(0.0f, Time::timeScale);
+    Time::time += Time::delta;
+    Time::realTime += realDt;
+    ++Time::frame;
 
     RunHooks(Phase::Input);
     RunHooks(Phase::Physics);
     UpdatePhase();
     routines_.RunPhase();
     RunHooks(Phase::Tweens);
-    LateUpdatePhase();
+    AfterUpdatePhase();
     RunHooks(Phase::Animation);
     RunHooks(Phase::IK);
     RunHooks(Phase::Render);
@@ -229,11 +229,11 @@ void World::UpdatePhase() {
     }
 }
 
-void World::LateUpdatePhase() {
+void World::AfterUpdatePhase() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->onEnabled_ && c->started_) c->LateUpdate();
+        if (c && c->onEnabled_ && c->started_) c->AfterUpdate();
     }
 }
 
@@ -262,7 +262,7 @@ void World::ProcessDestroys() {
         for (Object* o : batch) lives.push_back(o->lifeToken());
         for (size_t i = 0; i < batch.size(); ++i) {
             if (lives[i].expired()) continue;  // went with a parent destroyed earlier in the batch
-            if (auto* go = dynamic_cast<GameObject*>(batch[i]))
+            if (auto* go = dynamic_cast<SceneObject*>(batch[i]))
                 DeleteTree(go);
             else if (auto* c = dynamic_cast<Component*>(batch[i]))
                 DeleteComponent(c);
@@ -271,14 +271,14 @@ void World::ProcessDestroys() {
     }
     if (deletedAny) {
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                      [](const std::unique_ptr<GameObject>& o) { return !o; }),
+                                      [](const std::unique_ptr<SceneObject>& o) { return !o; }),
                        objects_.end());
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
                           behaviours_.end());
     }
 }
 
-void World::RetireTree(GameObject* go) {
+void World::RetireTree(SceneObject* go) {
     go->destroyRequested_ = true;
     for (auto& c : go->components_) {
         c->destroyRequested_ = true;
@@ -292,10 +292,10 @@ void World::RetireTree(GameObject* go) {
         routines_.StopAllOf(c.get());  // OnDestroy may not start routines that outlive it
     }
     std::vector<Transform*> children = go->transform_->children();
-    for (Transform* child : children) RetireTree(child->gameObject());
+    for (Transform* child : children) RetireTree(child->sceneObject());
 }
 
-void World::DeleteTree(GameObject* root) {
+void World::DeleteTree(SceneObject* root) {
     ++membershipVersion_;
     RetireTree(root);
     if (Transform* p = root->transform_->parent_) {
@@ -304,11 +304,11 @@ void World::DeleteTree(GameObject* root) {
         root->transform_->parent_ = nullptr;
     }
     // Collect the subtree, then delete children before parents.
-    std::vector<GameObject*> order{root};
+    std::vector<SceneObject*> order{root};
     for (size_t i = 0; i < order.size(); ++i)
         for (Transform* child : order[i]->transform_->children_)
-            order.push_back(child->gameObject());
-    for (GameObject* go : order)
+            order.push_back(child->sceneObject());
+    for (SceneObject* go : order)
         for (auto& c : go->components_) {
             auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
             if (it != behaviours_.end()) *it = nullptr;
@@ -324,7 +324,7 @@ void World::DeleteTree(GameObject* root) {
 
 void World::DeleteComponent(Component* c) {
     ++membershipVersion_;
-    GameObject* go = c->gameObject_;
+    SceneObject* go = c->sceneObject_;
     DisableComponent(c);
     routines_.StopAllOf(c);
     if (c->awoken_) c->OnDestroy();
@@ -338,27 +338,26 @@ void World::DeleteComponent(Component* c) {
 }
 
 void World::DestroySceneNow(int sceneId) {
-    for (GameObject* go : RootObjects(sceneId)) Destroy(go);
+    for (SceneObject* go : RootObjects(sceneId)) Destroy(go);
     ProcessDestroys();
 }
 
-GameObject* World::Find(std::string_view name) const {
+SceneObject* World::Find(std::string_view name) const {
     for (auto& o : objects_)
-        if (o && o->name == name && o->activeInHierarchy() && !o->destroyRequested())
-            return o.get();
+        if (o && o->name == name && o->activeInTree() && !o->destroyRequested()) return o.get();
     return nullptr;
 }
 
-std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o && o->tag == tag && o->activeInHierarchy() && !o->destroyRequested())
+        if (o && o->tag == tag && o->activeInTree() && !o->destroyRequested())
             out.push_back(o.get());
     return out;
 }
 
-std::vector<GameObject*> World::RootObjects(int sceneId) const {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> World::RootObjects(int sceneId) const {
+    std::vector<SceneObject*> out;
     for (auto& o : objects_)
         if (o && !o->transform()->parent() && o->sceneId_ == sceneId) out.push_back(o.get());
     return out;
@@ -367,7 +366,7 @@ std::vector<GameObject*> World::RootObjects(int sceneId) const {
 void World::BroadcastApplicationPause(bool paused) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c && c->onEnabled_) c->OnApplicationPause(paused);
+        if (c && c->onEnabled_) c->OnAppPause(paused);
     }
 }
 

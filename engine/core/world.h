@@ -4,7 +4,7 @@
 //
 // Frame order (Step):
 //   1 Input hooks   2 Physics hooks   3 Start, then Update of every running component
-//   4 routines      5 Tweens hooks    6 LateUpdate   7 Animation hooks, then IK hooks
+//   4 routines      5 Tweens hooks    6 AfterUpdate   7 Animation hooks, then IK hooks
 //   8 Render hooks  9 destruction of what was destroyed this frame (and due delayed destroys),
 //   then FrameEnd hooks (scene loading, scripted runs, screenshots).
 #include <functional>
@@ -14,9 +14,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 
 namespace rd {
 
@@ -42,12 +42,12 @@ public:
     static void InstallInEveryWorld(std::function<void(World&)> installer);
     static World* CurrentOrNull();
 
-    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    SceneObject* CreateObject(std::string name = "SceneObject", Transform* parent = nullptr);
     // Deleted at the end of this frame; a destroyed object's children go with it.
     void Destroy(Object* obj);
     // Deleted at the end of the first frame whose game clock has advanced by `seconds`.
     void Destroy(Object* obj, float seconds);
-    void DontDestroyOnLoad(GameObject* obj);
+    void KeepAcrossScenes(SceneObject* obj);
 
     // Runs one whole frame of `realDeltaSeconds` (scaled by Time::timeScale for game time).
     void Step(float realDeltaSeconds);
@@ -56,7 +56,7 @@ public:
     void RemoveHook(int id);
 
     // While a batch is open, new components are not woken; closing the last batch wakes them in
-    // creation order (templates are built whole before any Awake runs).
+    // creation order (templates are built whole before any OnWake runs).
     void BeginBatch();
     void EndBatch();
 
@@ -72,8 +72,8 @@ public:
         out.reserve(candidates.size());
         for (Component* c : candidates) {
             if (c->destroyRequested()) continue;
-            GameObject* go = c->gameObject();
-            if (go->destroyRequested() || (!includeInactive && !go->activeInHierarchy())) continue;
+            SceneObject* go = c->sceneObject();
+            if (go->destroyRequested() || (!includeInactive && !go->activeInTree())) continue;
             out.push_back(dynamic_cast<T*>(c));
         }
         return out;
@@ -84,11 +84,11 @@ public:
         return all.empty() ? nullptr : all.front();
     }
     // The first active object with this name.
-    GameObject* Find(std::string_view name) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    SceneObject* Find(std::string_view name) const;
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
     // Root objects of one scene (SceneManager::kPersistentScene for the survivors).
-    std::vector<GameObject*> RootObjects(int sceneId) const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<SceneObject*> RootObjects(int sceneId) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     size_t objectCount() const { return objects_.size(); }
 
     void BroadcastApplicationPause(bool paused);
@@ -116,7 +116,7 @@ public:
     void DestroySceneNow(int sceneId);
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
     friend class Transform;
     friend class SceneManager;
@@ -124,17 +124,17 @@ private:
     void OnComponentAttached(Component* c);
     const std::vector<Component*>& CandidatesOf(std::type_index type,
                                                 bool (*matches)(Component*)) const;
-    void Awaken(Component* c);
-    void PropagateActivation(GameObject* go, bool nowActive);
+    void Wake(Component* c);
+    void PropagateActivation(SceneObject* go, bool nowActive);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void RunHooks(Phase phase);
     void UpdatePhase();
-    void LateUpdatePhase();
+    void AfterUpdatePhase();
     void ProcessDestroys();
-    void DeleteTree(GameObject* root);
+    void DeleteTree(SceneObject* root);
     void DeleteComponent(Component* c);
-    void RetireTree(GameObject* go);
+    void RetireTree(SceneObject* go);
 
     struct Hook {
         int id;
@@ -149,7 +149,7 @@ private:
         double due;
     };
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
     // FindObjectsOfType's candidates per queried type; valid while membershipVersion_ matches.
     struct TypeCache {
         unsigned long long version = 0;
@@ -160,7 +160,7 @@ private:
     std::vector<Component*> behaviours_;  // every non-Transform component, creation order
     std::vector<Object*> pendingDestroy_;
     std::vector<Delayed> delayed_;
-    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingWake_;
     int batchDepth_ = 0;
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
@@ -179,8 +179,8 @@ inline void Destroy(Object* obj) {
 inline void Destroy(Object* obj, float seconds) {
     World::Current().Destroy(obj, seconds);
 }
-inline void DontDestroyOnLoad(GameObject* obj) {
-    World::Current().DontDestroyOnLoad(obj);
+inline void KeepAcrossScenes(SceneObject* obj) {
+    World::Current().KeepAcrossScenes(obj);
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -202,7 +202,7 @@ struct AssetFactory {
     static std::shared_ptr<AssetRequest> Request(std::string path) {
         auto r = std::make_shared<AssetRequest>();
         r->path_ = std::move(path);
-        r->frame_ = Time::frameCount;
+        r->frame_ = Time::frame;
         return r;
     }
     static void Finish(AssetRequest& r) {
@@ -250,7 +250,7 @@ const Template* Asset::AsTemplate() const {
 
 bool AssetRequest::isDone() {
     if (done_) return true;
-    if (Time::frameCount <= frame_) return false;
+    if (Time::frame <= frame_) return false;
     if (job_) {
         if (job_->readOnPoll) {
             RunJob(*job_);

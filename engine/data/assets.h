@@ -3,7 +3,7 @@
 //
 //   Assets::SetRoot("assets");                            // the platform does this
 //   auto a = Assets::Load("WeaponPrefabs/Sword");         // finds WeaponPrefabs/Sword.json
-//   if (a && a->AsTemplate()) Instantiate(*a->AsTemplate());
+//   if (a && a->AsTemplate()) CreateInstance(*a->AsTemplate());
 //   auto req = Assets::LoadAsync("UIPrefabs/UIStore");    // poll req->isDone() across frames
 //
 // A path names a file below the root with '/' between names; without an extension it finds

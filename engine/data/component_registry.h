@@ -7,7 +7,7 @@
 //
 // A component type registered here must be default-constructible, and constructible and
 // destructible outside a world (templates keep an unattached copy of each component as the
-// pattern instances are copied from): do world work in Awake / OnDestroy, not in constructors.
+// pattern instances are copied from): do world work in OnWake / OnDestroy, not in constructors.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +28,7 @@ class RefBinder {
 public:
     virtual ~RefBinder() = default;
     // The object for the Ref with this ordinal, or nullptr to leave it as copied.
-    virtual GameObject* Target(size_t ordinal) = 0;
+    virtual SceneObject* Target(size_t ordinal) = 0;
 };
 
 struct ComponentType {
@@ -82,7 +82,7 @@ struct ComponentOps {
             auto fn = [&](auto& ref) {
                 using R = std::decay_t<decltype(ref)>;
                 using Target = typename IsRef<R>::Target;
-                if (GameObject* go = binder.Target(ordinal)) ref = R(PickFromObject<Target>(go));
+                if (SceneObject* go = binder.Target(ordinal)) ref = R(PickFromObject<Target>(go));
                 ++ordinal;
             };
             WalkRefs(static_cast<T&>(c), fn);

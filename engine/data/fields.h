@@ -16,15 +16,15 @@
 //   Color                     an array [r, g, b, a]; reading also accepts [r, g, b] (a = 1)
 //   std::vector<T>            an array of T
 //   a record with fields()    an object with one member per field
-//   Ref<GameObject>, Ref<Transform>, Ref<SomeComponent>
+//   Ref<SceneObject>, Ref<Transform>, Ref<SomeComponent>
 //                             a path inside the same document ("Rig/Pelvis/Spine"), or null
 //   Json                      any value, kept as it is
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_object.h"
 #include "engine/data/json.h"
 #include "engine/math/quat.h"
 
@@ -64,9 +64,9 @@ void VisitFields(const T& object, V& visitor) {
 
 // Picks the object a `Ref<T>` names from the game object a path leads to.
 template <class T>
-T* PickFromObject(GameObject* go) {
+T* PickFromObject(SceneObject* go) {
     if (!go) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>)
+    if constexpr (std::is_same_v<T, SceneObject>)
         return go;
     else if constexpr (std::is_same_v<T, Transform>)
         return go->transform();
@@ -79,14 +79,14 @@ class RefWriter {
 public:
     virtual ~RefWriter() = default;
     // The document path of `go`, or false when it lies outside the document.
-    virtual bool PathOf(const GameObject* go, std::string& path) const = 0;
+    virtual bool PathOf(const SceneObject* go, std::string& path) const = 0;
 };
 
 // Whether an object with these components can give a T (any object gives itself and its
 // Transform; a component type needs a component of that type).
 template <class T>
 bool CanPick(const std::vector<const Component*>& components) {
-    if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>) {
+    if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>) {
         return true;
     } else {
         for (const Component* c : components)
@@ -107,12 +107,12 @@ public:
 };
 
 template <class T>
-GameObject* OwnerOf(T* target) {
+SceneObject* OwnerOf(T* target) {
     if (!target) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>)
+    if constexpr (std::is_same_v<T, SceneObject>)
         return target;
     else
-        return target->gameObject();
+        return target->sceneObject();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,7 +185,7 @@ void WriteJsonValue(std::string& out, const T& v, const WriteContext& ctx) {
         }
         out += ']';
     } else if constexpr (detail::IsRef<T>::value) {
-        GameObject* go = OwnerOf(v.get());
+        SceneObject* go = OwnerOf(v.get());
         std::string path;
         if (go && ctx.refs && ctx.refs->PathOf(go, path)) {
             JsonText::AppendQuoted(out, path);

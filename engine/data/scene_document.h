@@ -3,7 +3,7 @@
 // is the template form, see template.h).
 //
 //   world.scenes().Register("Game", SceneDocument("Scenes/Game"));
-//   world.scenes().LoadSceneAsync("Game");   // the file is read in `prepare`, across frames
+//   world.scenes().LoadSceneInBackground("Game");   // the file is read in `prepare`, across frames
 #include <string>
 
 #include "engine/core/scene.h"

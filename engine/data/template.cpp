@@ -13,9 +13,9 @@ namespace {
 class NodeBinder final : public RefBinder {
 public:
     NodeBinder(const std::vector<std::pair<size_t, int>>& refs,
-               const std::vector<GameObject*>& made)
+               const std::vector<SceneObject*>& made)
         : refs_(refs), made_(made) {}
-    GameObject* Target(size_t ordinal) override {
+    SceneObject* Target(size_t ordinal) override {
         // Bindings are sorted by ordinal and the walk asks in ascending order.
         while (next_ < refs_.size() && refs_[next_].first < ordinal) ++next_;
         if (next_ < refs_.size() && refs_[next_].first == ordinal)
@@ -25,15 +25,15 @@ public:
 
 private:
     const std::vector<std::pair<size_t, int>>& refs_;
-    const std::vector<GameObject*>& made_;
+    const std::vector<SceneObject*>& made_;
     size_t next_ = 0;
 };
 
 World& WorldFor(Transform* parent) {
-    return parent ? parent->gameObject()->world() : World::Current();
+    return parent ? parent->sceneObject()->world() : World::Current();
 }
 
-void Place(GameObject* root, std::optional<Vec3> position, std::optional<Quat> rotation) {
+void Place(SceneObject* root, std::optional<Vec3> position, std::optional<Quat> rotation) {
     Transform* t = root->transform();
     if (position && rotation)
         t->SetPositionAndRotation(*position, *rotation);
@@ -45,16 +45,16 @@ void Place(GameObject* root, std::optional<Vec3> position, std::optional<Quat> r
 
 }  // namespace
 
-std::vector<GameObject*> Template::Build(World& world, Transform* parent,
-                                         std::optional<Vec3> position,
-                                         std::optional<Quat> rotation) const {
+std::vector<SceneObject*> Template::Build(World& world, Transform* parent,
+                                          std::optional<Vec3> position,
+                                          std::optional<Quat> rotation) const {
     world.BeginBatch();
-    std::vector<GameObject*> made(nodes_.size());
+    std::vector<SceneObject*> made(nodes_.size());
     std::vector<Component*> parts;
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
-        GameObject* go =
-            world.CreateGameObject(n.name, n.parent < 0 ? parent : made[n.parent]->transform());
+        SceneObject* go =
+            world.CreateObject(n.name, n.parent < 0 ? parent : made[n.parent]->transform());
         made[i] = go;
         go->tag = n.tag;
         go->layer = n.layer;
@@ -62,7 +62,7 @@ std::vector<GameObject*> Template::Build(World& world, Transform* parent,
         t->SetLocalPosition(n.position);
         t->SetLocalRotation(n.rotation);
         t->SetLocalScale(n.scale);
-        if (!n.active) go->SetActive(false);
+        if (!n.active) go->SetActivated(false);
         for (const Part& p : n.parts) {
             std::unique_ptr<Component> c = p.type->make();
             p.type->copy(*p.pattern, *c);
@@ -78,7 +78,7 @@ std::vector<GameObject*> Template::Build(World& world, Transform* parent,
             NodeBinder binder(p.refs, made);
             p.type->bind(*c, binder);
         }
-    std::vector<GameObject*> roots;
+    std::vector<SceneObject*> roots;
     for (int r : roots_) {
         Place(made[r], position, rotation);
         roots.push_back(made[r]);
@@ -87,11 +87,11 @@ std::vector<GameObject*> Template::Build(World& world, Transform* parent,
     return roots;
 }
 
-GameObject* Instantiate(const Template& t, Transform* parent) {
+SceneObject* CreateInstance(const Template& t, Transform* parent) {
     return t.Build(WorldFor(parent), parent).front();
 }
 
-GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject* CreateInstance(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
     return t.Build(WorldFor(parent), parent, position, rotation).front();
 }
 
@@ -106,10 +106,10 @@ std::string TypeName(const Component& c) {
     return out;
 }
 
-GameObject* CopyTree(const GameObject* from, Transform* parent, ObjectMap& map,
-                     std::vector<std::pair<const ComponentType*, Component*>>& made) {
+SceneObject* CopyTree(const SceneObject* from, Transform* parent, ObjectMap& map,
+                      std::vector<std::pair<const ComponentType*, Component*>>& made) {
     World& world = from->world();
-    GameObject* go = world.CreateGameObject(from->name, parent);
+    SceneObject* go = world.CreateObject(from->name, parent);
     go->tag = from->tag;
     go->layer = from->layer;
     const Transform* ft = from->transform();
@@ -117,15 +117,15 @@ GameObject* CopyTree(const GameObject* from, Transform* parent, ObjectMap& map,
     t->SetLocalPosition(ft->localPosition());
     t->SetLocalRotation(ft->localRotation());
     t->SetLocalScale(ft->localScale());
-    if (!from->activeSelf()) go->SetActive(false);
+    if (!from->activated()) go->SetActivated(false);
     map[from] = go;
     map[ft] = t;
     for (const auto& c : from->components()) {
         if (c.get() == ft || c->destroyRequested()) continue;
         const ComponentType* type = ComponentRegistry::Of(*c);
         if (!type) {
-            Log::Error(Str("Instantiate: a component of type '", TypeName(*c), "' on '", from->name,
-                           "' is not registered and is not copied"));
+            Log::Error(Str("CreateInstance: a component of type '", TypeName(*c), "' on '",
+                           from->name, "' is not registered and is not copied"));
             continue;
         }
         std::unique_ptr<Component> copy = type->make();
@@ -136,18 +136,18 @@ GameObject* CopyTree(const GameObject* from, Transform* parent, ObjectMap& map,
         made.emplace_back(type, added);
     }
     for (Transform* child : ft->children())
-        if (!child->gameObject()->destroyRequested()) CopyTree(child->gameObject(), t, map, made);
+        if (!child->sceneObject()->destroyRequested()) CopyTree(child->sceneObject(), t, map, made);
     return go;
 }
 
-GameObject* CloneTree(const GameObject* original, Transform* parent, std::optional<Vec3> position,
-                      std::optional<Quat> rotation) {
+SceneObject* CloneTree(const SceneObject* original, Transform* parent, std::optional<Vec3> position,
+                       std::optional<Quat> rotation) {
     if (!original) return nullptr;
     World& world = original->world();
     world.BeginBatch();
     ObjectMap map;
     std::vector<std::pair<const ComponentType*, Component*>> made;
-    GameObject* root = CopyTree(original, parent, map, made);
+    SceneObject* root = CopyTree(original, parent, map, made);
     for (auto& [type, c] : made) type->remap(*c, map);
     if (!parent && !position && !rotation) {
         position = original->transform()->position();
@@ -160,12 +160,12 @@ GameObject* CloneTree(const GameObject* original, Transform* parent, std::option
 
 }  // namespace
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) {
+SceneObject* CreateInstance(const SceneObject* original, Transform* parent) {
     return CloneTree(original, parent, {}, {});
 }
 
-GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation,
-                        Transform* parent) {
+SceneObject* CreateInstance(const SceneObject* original, Vec3 position, Quat rotation,
+                            Transform* parent) {
     return CloneTree(original, parent, position, rotation);
 }
 

@@ -8,7 +8,7 @@
 //    "components": [{"type": "RiderBody", "enabled": true, "fields": {"Spine": "Rig/Spine"}}],
 //    "children": [{"name": "Rig", "children": [{"name": "Spine"}]}]}
 //
-// Every member is optional: name "GameObject", tag "Untagged", layer "Default" (a layer name),
+// Every member is optional: name "SceneObject", tag "Untagged", layer "Default" (a layer name),
 // active true, position 0, rotation identity, scale 1, component enabled true. "rotation" is
 // Euler degrees [x, y, z] (applied z, x, then y) or a quaternion [x, y, z, w].
 // A reference field holds a path of object names separated by '/': in a template it starts
@@ -39,7 +39,7 @@ public:
         std::vector<std::pair<size_t, int>> refs;
     };
     struct Node {
-        std::string name = "GameObject";
+        std::string name = "SceneObject";
         std::string tag = "Untagged";
         int layer = 0;
         bool active = true;
@@ -60,11 +60,11 @@ public:
     bool isScene() const { return scene_; }
 
     // Builds every root in one lifecycle batch: all fields and references are set before any
-    // Awake. Roots go under `parent` with their local placement, or at `position` / `rotation`
+    // OnWake. Roots go under `parent` with their local placement, or at `position` / `rotation`
     // (world space) when given. Returns the new roots.
-    std::vector<GameObject*> Build(World& world, Transform* parent = nullptr,
-                                   std::optional<Vec3> position = {},
-                                   std::optional<Quat> rotation = {}) const;
+    std::vector<SceneObject*> Build(World& world, Transform* parent = nullptr,
+                                    std::optional<Vec3> position = {},
+                                    std::optional<Quat> rotation = {}) const;
 
 private:
     friend class TemplateParser;
@@ -84,20 +84,20 @@ struct TemplateParse {
 // A fresh copy of the template's (first) root. Under `parent` it keeps the template's local
 // placement; with `position` and `rotation` it stands there in world space. Acts on the world
 // of `parent`, or World::Current().
-GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
-GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation,
-                        Transform* parent = nullptr);
+SceneObject* CreateInstance(const Template& t, Transform* parent = nullptr);
+SceneObject* CreateInstance(const Template& t, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
 
 // A copy of a live object tree: name, tag, layer, active flags, local placement and every
 // registered component with its fields; references into the original tree lead to the copies,
 // references elsewhere are kept. Without a parent the copy stands where the original stands.
 // Components of unregistered types cannot be copied: each is reported as an error and left out.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject* original, Vec3 position, Quat rotation,
-                        Transform* parent = nullptr);
+SceneObject* CreateInstance(const SceneObject* original, Transform* parent = nullptr);
+SceneObject* CreateInstance(const SceneObject* original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
 
 // The template document of a live tree (what Template::Parse reads back). References that lead
 // outside the tree are written as null and reported as warnings.
-std::string WriteTemplate(const GameObject* root);
+std::string WriteTemplate(const SceneObject* root);
 
 }  // namespace rd

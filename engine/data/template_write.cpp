@@ -8,15 +8,15 @@ namespace {
 
 class TreePaths final : public RefWriter {
 public:
-    explicit TreePaths(const GameObject* root) : root_(root) {}
-    bool PathOf(const GameObject* go, std::string& path) const override {
+    explicit TreePaths(const SceneObject* root) : root_(root) {}
+    bool PathOf(const SceneObject* go, std::string& path) const override {
         if (go == root_) {
             path = ".";
             return true;
         }
         std::vector<const std::string*> names;
         for (const Transform* t = go->transform(); t; t = t->parent()) {
-            if (t->gameObject() == root_) {
+            if (t->sceneObject() == root_) {
                 path.clear();
                 for (auto it = names.rbegin(); it != names.rend(); ++it) {
                     if (!path.empty()) path += '/';
@@ -24,16 +24,16 @@ public:
                 }
                 return true;
             }
-            names.push_back(&t->gameObject()->name);
+            names.push_back(&t->sceneObject()->name);
         }
         return false;
     }
 
 private:
-    const GameObject* root_;
+    const SceneObject* root_;
 };
 
-void WriteObject(std::string& out, const GameObject* go, const WriteContext& ctx) {
+void WriteObject(std::string& out, const SceneObject* go, const WriteContext& ctx) {
     out += "{\"name\":";
     JsonText::AppendQuoted(out, go->name);
     out += ",\"tag\":";
@@ -46,7 +46,7 @@ void WriteObject(std::string& out, const GameObject* go, const WriteContext& ctx
     }
     out += ",\"layer\":";
     JsonText::AppendQuoted(out, layer);
-    out += go->activeSelf() ? ",\"active\":true" : ",\"active\":false";
+    out += go->activated() ? ",\"active\":true" : ",\"active\":false";
     const Transform* t = go->transform();
     out += ",\"transform\":{\"position\":";
     WriteJsonValue(out, t->localPosition(), ctx);
@@ -76,17 +76,17 @@ void WriteObject(std::string& out, const GameObject* go, const WriteContext& ctx
     out += "],\"children\":[";
     first = true;
     for (const Transform* child : t->children()) {
-        if (child->gameObject()->destroyRequested()) continue;
+        if (child->sceneObject()->destroyRequested()) continue;
         if (!first) out += ',';
         first = false;
-        WriteObject(out, child->gameObject(), ctx);
+        WriteObject(out, child->sceneObject(), ctx);
     }
     out += "]}";
 }
 
 }  // namespace
 
-std::string WriteTemplate(const GameObject* root) {
+std::string WriteTemplate(const SceneObject* root) {
     std::string out;
     if (!root) return "null";
     TreePaths paths(root);

@@ -1,7 +1,7 @@
 #include "engine/ik/biped_ik.h"
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ik/head_effector.h"
@@ -20,7 +20,7 @@ const char* BoneName(BipedBone b) {
 }
 
 std::string Named(BipedBone b, const Transform* t) {
-    return Str(BoneName(b), " bone '", t->gameObject()->name, "'");
+    return Str(BoneName(b), " bone '", t->sceneObject()->name, "'");
 }
 
 }  // namespace
@@ -37,11 +37,11 @@ BipedIK::BipedIK() {
         effectors_[static_cast<size_t>(i)].type = static_cast<EffectorType>(i);
 }
 
-void BipedIK::OnEnable() {
+void BipedIK::OnEnabled() {
     world().System<IKSystem>().Add(this);
 }
 
-void BipedIK::OnDisable() {
+void BipedIK::OnDisabled() {
     if (IKSystem* s = world().FindSystem<IKSystem>()) s->Remove(this);
 }
 
@@ -65,7 +65,7 @@ std::string BipedIK::CheckReferences() const {
         if (b == BipedBone::Pelvis) {
             if (t == root || !t->IsChildOf(root))
                 return Str(Named(b, t), " is not below the skeleton root '",
-                           root->gameObject()->name, "'");
+                           root->sceneObject()->name, "'");
             continue;
         }
         const Transform* parent = bones[static_cast<size_t>(Index(layout.Parent(b)))];
@@ -106,7 +106,7 @@ bool BipedIK::Bind() {
     std::string problem = CheckReferences();
     if (!problem.empty()) {
         if (problem != lastProblem_)
-            Log::Error(Str("BipedIK on '", gameObject()->name, "': ", problem, "; IK skipped"));
+            Log::Error(Str("BipedIK on '", sceneObject()->name, "': ", problem, "; IK skipped"));
         lastProblem_ = problem;
         return false;
     }
@@ -197,7 +197,7 @@ void BipedIK::Solve() {
         job.head.targetRotation = toModelRotation * h->TargetRotation();
     }
     if (!job.Run()) {
-        Log::WarningOnce(Str("BipedIK on '", gameObject()->name,
+        Log::WarningOnce(Str("BipedIK on '", sceneObject()->name,
                              "': a bone or target is not a finite number; IK skipped"));
         return;
     }

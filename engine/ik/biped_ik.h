@@ -164,8 +164,8 @@ public:
     // The bones (each joined to the bone it hangs from) and the effector targets, world space.
     void GetDebugGeometry(IKDebugGeometry& out) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     friend class HeadEffector;

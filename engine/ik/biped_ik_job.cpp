@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ik/two_bone_ik.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
@@ -34,7 +34,7 @@ bool Finite(const HeadGoal& g) {
 }
 
 float Weight(float w) {
-    return Mathf::Clamp01(w);
+    return Clamp01(w);
 }
 
 BipedBone Offset(BipedBone b, int by) {

@@ -1,7 +1,7 @@
 #include "engine/ik/head_effector.h"
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/ik/biped_ik.h"
 
 namespace rd {
@@ -16,21 +16,21 @@ Quat HeadEffector::TargetRotation() const {
     return t ? t->rotation() : rotation;
 }
 
-void HeadEffector::OnEnable() {
-    if (!solver) solver = GetComponentInParent<BipedIK>();
-    if (!solver) solver = GetComponentInChildren<BipedIK>(true);
+void HeadEffector::OnEnabled() {
+    if (!solver) solver = FindInParents<BipedIK>();
+    if (!solver) solver = FindInChildren<BipedIK>(true);
     BipedIK* ik = solver.get();
     if (!ik) {
-        Log::Warning(Str("HeadEffector on '", gameObject()->name, "' found no BipedIK to drive"));
+        Log::Warning(Str("HeadEffector on '", sceneObject()->name, "' found no BipedIK to drive"));
         return;
     }
     if (ik->head_ && ik->head_.get() != this)
-        Log::Warning(Str("BipedIK on '", ik->gameObject()->name, "' already has a head effector; '",
-                         gameObject()->name, "' replaces it"));
+        Log::Warning(Str("BipedIK on '", ik->sceneObject()->name,
+                         "' already has a head effector; '", sceneObject()->name, "' replaces it"));
     ik->head_ = this;
 }
 
-void HeadEffector::OnDisable() {
+void HeadEffector::OnDisabled() {
     BipedIK* ik = solver.get();
     if (ik && ik->head_.get() == this) ik->head_.reset();
 }

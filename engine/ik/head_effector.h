@@ -36,8 +36,8 @@ public:
     Vec3 TargetPosition() const;
     Quat TargetRotation() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 }  // namespace rd

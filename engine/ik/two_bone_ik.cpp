@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
@@ -30,7 +30,7 @@ Vec3 AnyPerpendicular(Vec3 axis) {
 
 // The turn about unit `axis` that takes `from` to `to` (both perpendicular to the axis).
 Quat TwistAbout(Vec3 axis, Vec3 from, Vec3 to) {
-    float c = Mathf::Clamp(Vec3::Dot(from, to), -1.0f, 1.0f);
+    float c = Clamp(Vec3::Dot(from, to), -1.0f, 1.0f);
     if (c < -1.0f + 1e-6f) return Quat::AngleAxis(180.0f, axis);
     return Quat::FromToRotation(from, to);
 }
@@ -48,7 +48,7 @@ bool TwoBoneIKJob::Run() const {
     *startCorrection = Quat::identity();
     *midCorrection = Quat::identity();
     if (reached) *reached = true;
-    float w = Mathf::Clamp01(weight);
+    float w = Clamp01(weight);
     if (w <= 0) return true;
 
     const Vec3 goal = Vec3::LerpUnclamped(endJoint, target, w);
@@ -80,7 +80,7 @@ bool TwoBoneIKJob::Run() const {
     Vec3 axis = d > kTiny * maxReach ? toGoal / d : Vec3{};
     if (axis == Vec3{}) axis = (endJoint - startJoint).normalized();
     if (axis == Vec3{}) axis = upper / l1;
-    const float reach = Mathf::Clamp(d, std::fmax(minReach, 1e-4f * maxReach), maxReach);
+    const float reach = Clamp(d, std::fmax(minReach, 1e-4f * maxReach), maxReach);
 
     // 1. Hinge at the mid joint so the start-to-end distance becomes `reach`.
     const Vec3 toStart = -upper / l1;
@@ -92,7 +92,7 @@ bool TwoBoneIKJob::Run() const {
         side = -PerpendicularTowards(upper / l1, lean);
         if (side == Vec3{}) side = AnyPerpendicular(upper / l1);
     }
-    float cosInner = Mathf::Clamp((l1 * l1 + l2 * l2 - reach * reach) / (2 * l1 * l2), -1.0f, 1.0f);
+    float cosInner = Clamp((l1 * l1 + l2 * l2 - reach * reach) / (2 * l1 * l2), -1.0f, 1.0f);
     float sinInner = std::sqrt(std::fmax(0.0f, 1 - cosInner * cosInner));
     Vec3 newLower = (toStart * cosInner + side * sinInner) * l2;
     Quat hinge = Quat::FromToRotation(lower, newLower);

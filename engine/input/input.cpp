@@ -137,7 +137,7 @@ void Input::NewFrame(float dt) {
         slot.touch.deltaPosition = {};
         slot.lastFramePosition = slot.touch.position;
         slot.changedThisFrame = false;
-        slot.touch.deltaTime = slot.sinceChange;
+        slot.touch.sinceChange = slot.sinceChange;
     }
     RebuildTouches();
 }
@@ -207,7 +207,7 @@ void TouchMove(int id, Vec2 p) {
     slot->touch.position = p;
     slot->touch.deltaPosition = p - slot->lastFramePosition;
     if (slot->touch.phase != TouchPhase::Began) slot->touch.phase = TouchPhase::Moved;
-    slot->touch.deltaTime = slot->changedThisFrame ? slot->touch.deltaTime : slot->sinceChange;
+    slot->touch.sinceChange = slot->changedThisFrame ? slot->touch.sinceChange : slot->sinceChange;
     slot->sinceChange = 0;
     slot->changedThisFrame = true;
     RebuildTouches();
@@ -243,7 +243,7 @@ const bool kInstalled = [] {
     World::InstallInEveryWorld([](World& world) {
         Input::Reset();
         world.AddHook(
-            Phase::Input, "Input.NewFrame", [] { Input::NewFrame(Time::unscaledDeltaTime); },
+            Phase::Input, "Input.NewFrame", [] { Input::NewFrame(Time::realDelta); },
             kNewFrameOrder);
     });
     return true;

@@ -17,9 +17,9 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position;        // pixels, y up
-    Vec2 deltaPosition;   // pixels moved since the previous frame
-    float deltaTime = 0;  // seconds since this touch last changed
+    Vec2 position;          // pixels, y up
+    Vec2 deltaPosition;     // pixels moved since the previous frame
+    float sinceChange = 0;  // seconds since this touch last changed
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -51,7 +51,7 @@ public:
     static bool isHandheld();
 
     // Start of the Input phase: what was "this frame" becomes the past.
-    static void NewFrame(float unscaledDeltaTime);
+    static void NewFrame(float realDelta);
     static void Reset();
 };
 

@@ -2,15 +2,15 @@
 #include <cmath>
 
 #include "engine/math/mat4.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
 float Vec3::Angle(Vec3 from, Vec3 to) {
     float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denom < 1e-15f) return 0.0f;
-    float c = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-    return std::acos(c) * Mathf::Rad2Deg;
+    float c = Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
+    return std::acos(c) * kRadToDeg;
 }
 
 float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
@@ -22,7 +22,7 @@ float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     if (n.sqrMagnitude() == 0) return identity();
-    float h = degrees * Mathf::Deg2Rad * 0.5f;
+    float h = degrees * kDegToRad * 0.5f;
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
@@ -79,7 +79,7 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
     Vec3 a = from.normalized(), b = to.normalized();
     if (a.sqrMagnitude() == 0 || b.sqrMagnitude() == 0) return identity();
-    float d = Mathf::Clamp(Vec3::Dot(a, b), -1.0f, 1.0f);
+    float d = Clamp(Vec3::Dot(a, b), -1.0f, 1.0f);
     if (d > 1.0f - 1e-7f) return identity();
     if (d < -1.0f + 1e-7f) {
         Vec3 axis = Vec3::Cross(Vec3::right(), a);
@@ -94,7 +94,7 @@ float Quat::Angle(Quat a, Quat b) {
     // atan2 of the relative rotation stays accurate for tiny angles, where acos of a dot does not.
     Quat r = Inverse(a.normalized()) * b.normalized();
     float s = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
-    return 2.0f * std::atan2(s, std::fabs(r.w)) * Mathf::Rad2Deg;
+    return 2.0f * std::atan2(s, std::fabs(r.w)) * kRadToDeg;
 }
 
 Quat Quat::SlerpUnclamped(Quat a, Quat b, float t) {
@@ -116,11 +116,11 @@ Quat Quat::SlerpUnclamped(Quat a, Quat b, float t) {
 }
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpUnclamped(a, b, Clamp01(t));
 }
 
 Quat Quat::Lerp(Quat a, Quat b, float t) {
-    t = Mathf::Clamp01(t);
+    t = Clamp01(t);
     if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
     return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                 a.w + (b.w - a.w) * t}
@@ -136,7 +136,7 @@ Quat Quat::RotateTowards(Quat from, Quat to, float maxDegreesDelta) {
 Vec3 Quat::eulerAngles() const {
     Quat q = normalized();
     float m12 = 2 * (q.y * q.z - q.w * q.x);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+    float sx = Clamp(-m12, -1.0f, 1.0f);
     float ex, ey, ez;
     if (std::fabs(sx) < 0.99999f) {
         float m02 = 2 * (q.x * q.z + q.w * q.y), m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
@@ -147,19 +147,19 @@ Vec3 Quat::eulerAngles() const {
     } else {
         // Looking straight up or down: z is folded into y.
         float m20 = 2 * (q.x * q.z - q.w * q.y), m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-        ex = sx > 0 ? Mathf::PI / 2 : -Mathf::PI / 2;
+        ex = sx > 0 ? kPi / 2 : -kPi / 2;
         ey = std::atan2(-m20, m00);
         ez = 0;
     }
-    return {Mathf::WrapAngle360(ex * Mathf::Rad2Deg), Mathf::WrapAngle360(ey * Mathf::Rad2Deg),
-            Mathf::WrapAngle360(ez * Mathf::Rad2Deg)};
+    return {WrapAngle360(ex * kRadToDeg), WrapAngle360(ey * kRadToDeg),
+            WrapAngle360(ez * kRadToDeg)};
 }
 
 void Quat::ToAngleAxis(float& degrees, Vec3& axis) const {
     Quat q = normalized();
     if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
     float s = std::sqrt(std::fmax(0.0f, 1 - q.w * q.w));
-    degrees = 2 * std::acos(Mathf::Clamp(q.w, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    degrees = 2 * std::acos(Clamp(q.w, -1.0f, 1.0f)) * kRadToDeg;
     axis = s < 1e-6f ? Vec3::right() : Vec3{q.x / s, q.y / s, q.z / s};
 }
 
@@ -187,7 +187,7 @@ Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
 
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
     Mat4 o;
-    float t = 1.0f / std::tan(fovYDeg * Mathf::Deg2Rad * 0.5f);
+    float t = 1.0f / std::tan(fovYDeg * kDegToRad * 0.5f);
     for (auto& c : o.m) std::fill(c, c + 4, 0.0f);
     o.m[0][0] = t / aspect;
     o.m[1][1] = t;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
@@ -22,7 +22,7 @@ Collider::~Collider() {
     if (physics_) physics_->Unregister(this);
 }
 
-void Collider::Awake() {
+void Collider::OnWake() {
     world().System<Physics>().Register(this);
 }
 
@@ -33,7 +33,7 @@ void Collider::OnDestroy() {
 bool Collider::TakesPart() const {
     if (!isActiveAndEnabled() || destroyRequested()) return false;
     for (const Transform* t = transform(); t; t = t->parent())
-        if (t->gameObject()->destroyRequested()) return false;
+        if (t->sceneObject()->destroyRequested()) return false;
     return true;
 }
 
@@ -92,8 +92,8 @@ Shape CapsuleCollider::BuildWorldShape() const {
     Vec3 s = AbsScale(t);
     int axis = direction;
     if (axis < 0 || axis > 2) {
-        Log::WarningOnce(Str("CapsuleCollider on '", gameObject()->name, "': direction ", direction,
-                             " is not 0 (x), 1 (y) or 2 (z); using y"));
+        Log::WarningOnce(Str("CapsuleCollider on '", sceneObject()->name, "': direction ",
+                             direction, " is not 0 (x), 1 (y) or 2 (z); using y"));
         axis = Y;
     }
     float cross = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);

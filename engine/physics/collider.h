@@ -19,7 +19,7 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    // A trigger reports overlaps (OnTriggerEnter) and never pushes or is pushed.
+    // A trigger reports overlaps (OnTriggerBegin) and never pushes or is pushed.
     bool isTrigger = false;
     // Surface response, each combined with the other side's by averaging.
     float friction = 0.6f;    // Coulomb coefficient, usual 0.4..1
@@ -53,7 +53,7 @@ public:
     // The order in which colliders joined the physics of their world (1, 2, ...; 0 before).
     uint64_t id() const { return id_; }
 
-    void Awake() override;
+    void OnWake() override;
     void OnDestroy() override;
 
 protected:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 #include "engine/physics/shapes.h"
 
 namespace rd {
@@ -16,7 +16,7 @@ void Arc(Vec3 centre, Vec3 u, Vec3 v, float radius, float turns, Color c,
     int steps = static_cast<int>(kSegments * turns);
     Vec3 prev = centre + u * radius;
     for (int i = 1; i <= steps; ++i) {
-        float t = 2 * Mathf::PI * turns * static_cast<float>(i) / static_cast<float>(steps);
+        float t = 2 * kPi * turns * static_cast<float>(i) / static_cast<float>(steps);
         Vec3 p = centre + (u * std::cos(t) + v * std::sin(t)) * radius;
         out.push_back({prev, p, c});
         prev = p;

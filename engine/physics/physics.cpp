@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_internal.h"
 
@@ -26,7 +26,7 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t n) {
 
 Physics::Physics(World& world) : world_(world) {
     std::fill(std::begin(collides_), std::end(collides_), LayerMask::kEverything);
-    hook_ = world_.AddHook(Phase::Physics, "physics", [this] { Step(Time::deltaTime); });
+    hook_ = world_.AddHook(Phase::Physics, "physics", [this] { Step(Time::delta); });
 }
 
 Physics::~Physics() {
@@ -145,7 +145,7 @@ bool Physics::CastRay(const Ray& ray, float maxDistance, unsigned layerMask, Ray
     };
     for (Collider* c : colliders_) {
         if (!c || (c->isTrigger && !hitTriggers)) continue;
-        if (!(layerMask & LayerMask::Bit(c->gameObject()->layer)) || !c->TakesPart()) continue;
+        if (!(layerMask & LayerMask::Bit(c->sceneObject()->layer)) || !c->TakesPart()) continue;
         if (!meets(c->bounds())) continue;
         float d;
         Vec3 n;
@@ -176,7 +176,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, unsigne
     std::vector<Collider*> out;
     for (Collider* c : p.colliders_) {
         if (!c || (c->isTrigger && !hitTriggers)) continue;
-        if (!(layerMask & LayerMask::Bit(c->gameObject()->layer)) || !c->TakesPart()) continue;
+        if (!(layerMask & LayerMask::Bit(c->sceneObject()->layer)) || !c->TakesPart()) continue;
         if (Overlap(probe, c->worldShape())) out.push_back(c);
     }
     return out;
@@ -185,7 +185,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, unsigne
 bool Physics::PairCounts(const Collider& a, const Collider& b) const {
     if (!a.isTrigger && !b.isTrigger) return false;
     if (!a.TakesPart() || !b.TakesPart()) return false;
-    return LayersCollide(a.gameObject()->layer, b.gameObject()->layer);
+    return LayersCollide(a.sceneObject()->layer, b.sceneObject()->layer);
 }
 
 void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) {
@@ -212,7 +212,7 @@ void Physics::FindTriggerPairs(std::vector<TriggerPair>& out) {
                 const Proxy& q = proxies_[qi];
                 // A pair of triggers is found from its lower index only.
                 if (qi == t || (q.trigger && qi < t)) continue;
-                if (p.collider->gameObject() == q.collider->gameObject()) continue;
+                if (p.collider->sceneObject() == q.collider->sceneObject()) continue;
                 if (p.collider->body_ && p.collider->body_ == q.collider->body_) continue;
                 if (!p.box.Overlaps(q.box) || !Overlap(p.world, q.world)) continue;
                 uint64_t a = p.collider->id_, b = q.collider->id_;
@@ -232,7 +232,7 @@ void Physics::SweepTriggerPairs(std::vector<TriggerPair>& out) const {
             if (q.box.min.x > p.box.max.x) break;
             if (!p.trigger && !q.trigger) continue;
             // An object does not touch itself, nor a body its own parts.
-            if (p.collider->gameObject() == q.collider->gameObject()) continue;
+            if (p.collider->sceneObject() == q.collider->sceneObject()) continue;
             if (p.collider->body_ && p.collider->body_ == q.collider->body_) continue;
             if (!LayersCollide(p.layer, q.layer) || !p.box.Overlaps(q.box)) continue;
             if (!Overlap(p.world, q.world)) continue;
@@ -247,14 +247,14 @@ void Physics::DeliverTriggers(const std::vector<TriggerPair>& began) {
     for (const TriggerPair& pair : began) {
         Ref<Collider> low = FindCollider(pair.low), high = FindCollider(pair.high);
         auto tell = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
-            GameObject* go = self->gameObject();
+            SceneObject* go = self->sceneObject();
             // Handlers may add components: re-read the count on every turn.
             for (size_t i = 0; i < go->components().size(); ++i) {
                 if (!low || !high || !PairCounts(*low, *high)) return;
                 Component* c = go->components()[i].get();
                 if (c == go->transform() || !c->isActiveAndEnabled() || c->destroyRequested())
                     continue;
-                c->OnTriggerEnter(*other);
+                c->OnTriggerBegin(*other);
             }
         };
         if (!low || !high) continue;
@@ -308,7 +308,7 @@ void Physics::Step(float gameDeltaSeconds) {
 
     accumulator_ += std::max(0.0f, gameDeltaSeconds);
     int steps = 0;
-    const double h = fixedDeltaTime > 1e-5f ? fixedDeltaTime : 1e-5;
+    const double h = subStep > 1e-5f ? subStep : 1e-5;
     // A hair of tolerance so that 1/60 s frames give exactly two 1/120 s sub-steps.
     while (accumulator_ + 1e-7 >= h && steps < maxSubSteps) {
         SubStep(static_cast<float>(h));

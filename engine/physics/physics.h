@@ -5,7 +5,7 @@
 // bodies create it when they wake):
 //   1. every collider taking part takes its shape from its transform; bodies moved by game code
 //      since the last step start from their new place;
-//   2. bodies advance in fixed sub-steps of `fixedDeltaTime` seconds of game time (the frame's game
+//   2. bodies advance in fixed sub-steps of `subStep` seconds of game time (the frame's game
 //      time is accumulated, so the same frame times give the same motion on every run);
 //   3. bodies write their transforms;
 //   4. trigger contacts that began are collected, then delivered one after another.
@@ -13,11 +13,11 @@
 // Trigger contacts: a pair of colliders overlaps when their shapes touch. A pair counts when at
 // least one of the two is a trigger, both take part, they are on different objects and do not
 // belong to the same body, and the layer matrix lets their layers collide. A pair that begins to
-// overlap gets one OnTriggerEnter on each side; it has to stop overlapping (or stop counting)
+// overlap gets one OnTriggerBegin on each side; it has to stop overlapping (or stop counting)
 // before it can enter again. Order: the pairs that began in one step go in order of (lower collider
 // id, higher collider id), collider ids being the order in which colliders joined. For each pair
 // the lower id's object is told first, then the other's; on each side every enabled component of
-// the collider's object, in component order, gets OnTriggerEnter(the other collider). Just before
+// the collider's object, in component order, gets OnTriggerBegin(the other collider). Just before
 // each call the pair is checked again (both still take part, layers still collide, one is still a
 // trigger) and the receiving component must still be enabled and active, so what one handler
 // changes is seen by the next.
@@ -49,9 +49,9 @@ public:
     ~Physics() override;
 
     // Settings of this world's physics.
-    Vec3 gravity{0, -9.81f, 0};         // m/s²
-    float fixedDeltaTime = 1.0f / 120;  // seconds of game time per sub-step
-    int maxSubSteps = 8;                // per frame; time beyond that is dropped
+    Vec3 gravity{0, -9.81f, 0};  // m/s²
+    float subStep = 1.0f / 120;  // seconds of game time per sub-step
+    int maxSubSteps = 8;         // per frame; time beyond that is dropped
     int solverIterations = 6;
     bool groundEnabled = true;  // an endless floor at y = groundHeight for bodies of every
                                 // layer (no collider: ray casts and triggers do not see it)
@@ -92,7 +92,7 @@ public:
     static bool GetIgnoreLayerCollision(int a, int b);
 
     // One physics phase over `gameDeltaSeconds` of game time (the world's hook passes
-    // Time::deltaTime; tests and benchmarks may call it directly).
+    // Time::delta; tests and benchmarks may call it directly).
     void Step(float gameDeltaSeconds);
     // Every collider (static green, trigger yellow, moving body blue, sleeping grey) and the rays
     // recorded since the last step (red, the hit normal in white), as line segments.

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/physics_internal.h"
 
 namespace rd {
@@ -65,7 +65,7 @@ void Perpendiculars(Vec3 n, Vec3& t1, Vec3& t2) {
 
 void Physics::ResolveBodies() {
     for (Collider* c : colliders_)
-        if (c) c->body_ = c->GetComponentInParent<Rigidbody>();
+        if (c) c->body_ = c->FindInParents<Rigidbody>();
     membershipChanged_ = false;
 }
 
@@ -96,7 +96,7 @@ void Physics::BuildProxies(float dt) {
         if (!c || !c->TakesPart()) continue;
         Proxy p;
         p.collider = c;
-        p.layer = c->gameObject()->layer & 31;
+        p.layer = c->sceneObject()->layer & 31;
         p.trigger = c->isTrigger;
         Rigidbody* b = c->body_;
         if (b && b->slot_ >= 0) {

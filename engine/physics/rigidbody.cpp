@@ -10,12 +10,12 @@ Rigidbody::~Rigidbody() {
     if (physics_) physics_->Unregister(this);
 }
 
-void Rigidbody::Awake() {
+void Rigidbody::OnWake() {
     // A second body added through a template slips past AddComponent: it never takes part.
-    for (Rigidbody* other : gameObject()->GetComponents<Rigidbody>()) {
+    for (Rigidbody* other : sceneObject()->GetComponents<Rigidbody>()) {
         if (other == this) break;
         Log::Warning(
-            Str("'", gameObject()->name, "' already has a Rigidbody; the extra one is removed"));
+            Str("'", sceneObject()->name, "' already has a Rigidbody; the extra one is removed"));
         world().Destroy(this);
         return;
     }
@@ -29,7 +29,7 @@ void Rigidbody::OnDestroy() {
 bool Rigidbody::simulated() const {
     if (isKinematic || !isActiveAndEnabled() || destroyRequested()) return false;
     for (const Transform* t = transform(); t; t = t->parent())
-        if (t->gameObject()->destroyRequested()) return false;
+        if (t->sceneObject()->destroyRequested()) return false;
     return true;
 }
 
@@ -111,14 +111,14 @@ void Rigidbody::WakeUp() {
     restTime_ = 0;
 }
 
-Rigidbody* GetOrAddRigidbody(GameObject* go) {
+Rigidbody* GetOrAddRigidbody(SceneObject* go) {
     if (!go) return nullptr;
     if (Rigidbody* existing = go->GetComponent<Rigidbody>()) return existing;
     return static_cast<Rigidbody*>(go->AddComponent(std::make_unique<Rigidbody>()));
 }
 
 template <>
-Rigidbody* GameObject::AddComponent<Rigidbody>() {
+Rigidbody* SceneObject::AddComponent<Rigidbody>() {
     if (Rigidbody* existing = GetComponent<Rigidbody>()) {
         Log::Warning(Str("'", name, "' already has a Rigidbody; AddComponent returns it"));
         return existing;

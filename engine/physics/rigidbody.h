@@ -8,7 +8,7 @@
 // warning and returns the existing body (GetOrAddRigidbody does the same without the warning).
 #include <cstdint>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/math/quat.h"
 
 namespace rd {
@@ -66,7 +66,7 @@ public:
     void Sleep();
     void WakeUp();
 
-    void Awake() override;
+    void OnWake() override;
     void OnDestroy() override;
     ~Rigidbody() override;
 
@@ -90,9 +90,9 @@ private:
 };
 
 // The object's body, added with default settings when it has none.
-Rigidbody* GetOrAddRigidbody(GameObject* go);
+Rigidbody* GetOrAddRigidbody(SceneObject* go);
 
 template <>
-Rigidbody* GameObject::AddComponent<Rigidbody>();
+Rigidbody* SceneObject::AddComponent<Rigidbody>();
 
 }  // namespace rd

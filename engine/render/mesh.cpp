@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 namespace {
@@ -108,14 +108,14 @@ void Cap(Builder& b, float rx, float rz, float y, float facing, int segments) {
     uint32_t centre = b.Vertex({0, y, 0}, n);
     std::vector<uint32_t> ring;
     for (int i = 0; i < segments; ++i)
-        ring.push_back(b.Vertex(Around(rx, rz, 2 * Mathf::PI * i / segments, y), n));
+        ring.push_back(b.Vertex(Around(rx, rz, 2 * kPi * i / segments, y), n));
     for (int i = 0; i < segments; ++i) b.Triangle(centre, ring[i], ring[(i + 1) % segments]);
 }
 
 void BuildCylinder(Builder& b, Vec3 h, int segments) {
     std::vector<uint32_t> bottom, top;
     for (int i = 0; i < segments; ++i) {
-        float a = 2 * Mathf::PI * i / segments;
+        float a = 2 * kPi * i / segments;
         Vec3 n = WallNormal(h.x, h.z, a);
         bottom.push_back(b.Vertex(Around(h.x, h.z, a, -h.y), n));
         top.push_back(b.Vertex(Around(h.x, h.z, a, h.y), n));
@@ -132,7 +132,7 @@ void BuildCone(Builder& b, Vec3 h, int segments) {
     // Apex on top. Each side triangle gets its own apex vertex so its normal leans correctly.
     float slope = h.y * 2;
     for (int i = 0; i < segments; ++i) {
-        float a0 = 2 * Mathf::PI * i / segments, a1 = 2 * Mathf::PI * (i + 1) / segments;
+        float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         float mid = (a0 + a1) / 2;
         auto sideNormal = [&](float a) {
             Vec3 w = WallNormal(h.x, h.z, a);
@@ -156,7 +156,7 @@ void BuildRound(Builder& b, Vec3 r, float straight, int segments, int rings) {
     };
     std::vector<Latitude> lats;
     for (int i = 1; i < rings; ++i) {
-        float theta = Mathf::PI * i / rings;
+        float theta = kPi * i / rings;
         if (2 * i == rings && straight > 0) {
             // The equator ring is doubled: the band between the copies is the straight wall.
             lats.push_back({theta, straight});
@@ -176,7 +176,7 @@ void BuildRound(Builder& b, Vec3 r, float straight, int segments, int rings) {
     for (const Latitude& lat : lats) {
         std::vector<uint32_t> ring;
         for (int s = 0; s < segments; ++s) {
-            auto [p, n] = point(lat.theta, 2 * Mathf::PI * s / segments, lat.offset);
+            auto [p, n] = point(lat.theta, 2 * kPi * s / segments, lat.offset);
             ring.push_back(b.Vertex(p, n));
         }
         grid.push_back(std::move(ring));

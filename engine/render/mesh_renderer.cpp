@@ -6,7 +6,7 @@ namespace rd {
 
 MeshRenderer* AddPrimitive(World& world, const char* name, PrimitiveKind kind, Vec3 size,
                            Vec3 position, Color color, bool isStatic) {
-    GameObject* go = world.CreateGameObject(name);
+    SceneObject* go = world.CreateObject(name);
     go->transform()->SetPosition(position);
     auto* r = go->AddComponent<MeshRenderer>();
     r->kind = kind;

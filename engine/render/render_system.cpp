@@ -6,12 +6,12 @@
 #include <map>
 
 #include "engine/camera/camera.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_quality.h"
@@ -172,7 +172,7 @@ void RenderSystem::GatherRenderers() {
     for (auto& [root, t] : trees) {
         float height = t.lo.y - settings.groundHeight;
         if (height < -0.25f || settings.shadowFadeHeight <= 0) continue;  // under the ground
-        float fade = 1 - Mathf::Clamp01(height / settings.shadowFadeHeight);
+        float fade = 1 - Clamp01(height / settings.shadowFadeHeight);
         float alpha = settings.shadowStrength * fade;
         if (alpha <= 0.01f) continue;
         Vec3 centre = (t.lo + t.hi) * 0.5f;

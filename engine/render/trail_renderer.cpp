@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 namespace {
@@ -51,8 +51,8 @@ int TrailRenderer::AppendRibbon(Vec3 eye, double now, std::vector<TrailVertex>& 
         Vec3 next = points_[kept[k + 1 < kept.size() ? k + 1 : k]].position;
         Vec3 tangent = (next - prev).normalized();
         Vec3 side = Vec3::Cross(tangent, (eye - p.position).normalized()).normalized();
-        float age = Mathf::Clamp01(static_cast<float>((now - p.born) / time));
-        float halfWidth = Mathf::Lerp(startWidth, endWidth, age) * 0.5f;
+        float age = Clamp01(static_cast<float>((now - p.born) / time));
+        float halfWidth = Lerp(startWidth, endWidth, age) * 0.5f;
         Color color = Tint(Color::Lerp(startColor, endColor, age), material.color);
         TrailVertex left{p.position - side * halfWidth, color, {age, 0}};
         TrailVertex right{p.position + side * halfWidth, color, {age, 1}};

@@ -40,7 +40,7 @@ public:
         v("material", material);
     }
 
-    void OnEnable() override { Clear(); }
+    void OnEnabled() override { Clear(); }
     void Clear() { points_.clear(); }
 
     // Lays down the object's current position at game time `now` and drops expired points.

@@ -296,8 +296,8 @@ void ScriptRunner::RunCommands() {
 
 bool ScriptRunner::Await(Pending kind) {
     pending_ = kind;
-    pendingSince_ = Time::unscaledTime;
-    pendingFrame_ = Time::frameCount;
+    pendingSince_ = Time::realTime;
+    pendingFrame_ = Time::frame;
     return false;
 }
 
@@ -369,8 +369,8 @@ bool ScriptRunner::Screenshot(const ScriptCommand& c) {
 
 bool ScriptRunner::FinishPending() {
     const ScriptCommand& c = script_.commands[next_];
-    const double elapsed = Time::unscaledTime - pendingSince_;
-    const bool later = Time::frameCount > pendingFrame_;
+    const double elapsed = Time::realTime - pendingSince_;
+    const bool later = Time::frame > pendingFrame_;
     const bool due = later && elapsed + kClockSlack >= c.seconds;
     switch (pending_) {
         case Pending::None:
@@ -466,7 +466,7 @@ void ScriptRunner::OnFrameEnd() {
             if (next_ >= script_.commands.size()) End();
             return;
         }
-        if (Time::unscaledTime - pendingSince_ + kClockSlack < c.seconds) return;
+        if (Time::realTime - pendingSince_ + kClockSlack < c.seconds) return;
         Fail(c, StateFailure(c, seen, false));
         return;
     }
@@ -478,7 +478,7 @@ void ScriptRunner::OnFrameEnd() {
         if (next_ >= script_.commands.size()) End();
         return;
     }
-    if (Time::unscaledTime - pendingSince_ + kClockSlack < c.seconds) return;
+    if (Time::realTime - pendingSince_ + kClockSlack < c.seconds) return;
     Fail(c, ExpectationFailure(c, ""));
 }
 

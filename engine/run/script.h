@@ -137,7 +137,7 @@ private:
     Script script_;
     size_t next_ = 0;
     Pending pending_ = Pending::None;
-    double pendingSince_ = 0;  // real seconds (Time::unscaledTime) when the wait began
+    double pendingSince_ = 0;  // real seconds (Time::realTime) when the wait began
     long long pendingFrame_ = 0;
     Vec2 tapAt_;  // pixels, y up: where the pending tap went down
     bool done_ = false;

@@ -33,14 +33,14 @@ void Analytics::Send(AnalyticsEvent event) {
 
 void Analytics::StartTimer(const std::string& key) {
     calls_.push_back("StartTimer " + key);
-    timers_[key] = Timer{Time::unscaledTime, 0, false};
+    timers_[key] = Timer{Time::realTime, 0, false};
 }
 
 void Analytics::PauseTimer(const std::string& key) {
     calls_.push_back("PauseTimer " + key);
     auto it = timers_.find(key);
     if (it == timers_.end() || it->second.paused) return;
-    it->second.banked += Time::unscaledTime - it->second.startedAt;
+    it->second.banked += Time::realTime - it->second.startedAt;
     it->second.paused = true;
 }
 
@@ -48,7 +48,7 @@ void Analytics::ResumeTimer(const std::string& key) {
     calls_.push_back("ResumeTimer " + key);
     auto it = timers_.find(key);
     if (it == timers_.end() || !it->second.paused) return;
-    it->second.startedAt = Time::unscaledTime;
+    it->second.startedAt = Time::realTime;
     it->second.paused = false;
 }
 
@@ -57,7 +57,7 @@ long long Analytics::StopTimer(const std::string& key) {
     auto it = timers_.find(key);
     if (it == timers_.end()) return 0;
     const Timer& t = it->second;
-    double seconds = t.banked + (t.paused ? 0 : Time::unscaledTime - t.startedAt);
+    double seconds = t.banked + (t.paused ? 0 : Time::realTime - t.startedAt);
     timers_.erase(it);
     return static_cast<long long>(std::llround(std::max(0.0, seconds) * 1000));
 }

@@ -10,7 +10,7 @@
 //   a.StartTimer("Get2x"); ... a.PauseTimer("Get2x"); a.ResumeTimer("Get2x"); ...
 //   long long ms = a.StopTimer("Get2x");
 //
-// Timers run on the frame loop's real clock (Time::unscaledTime), so slow motion does not
+// Timers run on the frame loop's real clock (Time::realTime), so slow motion does not
 // stretch them and a paused, unstepped game does not count. Main thread only; a sink does its
 // own threading.
 #include <map>
@@ -76,7 +76,7 @@ public:
 
 private:
     struct Timer {
-        double startedAt = 0;  // Time::unscaledTime when it last ran on
+        double startedAt = 0;  // Time::realTime when it last ran on
         double banked = 0;     // seconds run before the last pause
         bool paused = false;
     };

@@ -48,9 +48,9 @@ void RewardedVideo::Notify(F&& f) {
 
 void RewardedVideo::EnsureDriver() {
     if (driver_) return;
-    GameObject* go = World::Current().CreateGameObject("RewardedVideoService");
+    SceneObject* go = World::Current().CreateObject("RewardedVideoService");
     go->AddComponent<RewardedVideoDriver>();
-    DontDestroyOnLoad(go);
+    KeepAcrossScenes(go);
     driver_ = go;
 }
 
@@ -104,7 +104,7 @@ void RewardedVideo::Show(const std::string& placementId) {
     shownFor_ = 0;
     RewardedVideoOverlay* overlay = RewardedVideoOverlay::Create(desc_.pictures);
     overlay->duration = desc_.videoSeconds;
-    overlay_ = overlay->gameObject();
+    overlay_ = overlay->sceneObject();
     std::string id = placementId;
     Log::Info(Str("rewarded video: ", id, " shown (", desc_.videoSeconds, " s)"));
     Notify([&](AdsListener& l) { l.OnAdsDidStart(id); });
@@ -123,7 +123,7 @@ void RewardedVideo::WatchToEnd() {
 void RewardedVideo::Finish(ShowResult result) {
     std::string id = showing_;
     showing_.clear();
-    if (GameObject* go = overlay_.get()) Destroy(go);
+    if (SceneObject* go = overlay_.get()) Destroy(go);
     overlay_.reset();
     if (Placement* p = Find(id)) StartLoad(*p, desc_.loadSeconds);
     calls_.push_back(Str("Finished ", id, " result=", static_cast<int>(result)));
@@ -168,8 +168,8 @@ void RewardedVideo::Tick(float realSeconds) {
 }
 
 void RewardedVideo::Reset() {
-    if (GameObject* go = overlay_.get()) Destroy(go);
-    if (GameObject* go = driver_.get()) Destroy(go);
+    if (SceneObject* go = overlay_.get()) Destroy(go);
+    if (SceneObject* go = driver_.get()) Destroy(go);
     *this = RewardedVideo();
 }
 

@@ -108,7 +108,7 @@ private:
     std::vector<AdsListener*> listeners_;
     std::string showing_;  // placement on screen, "" when none
     float shownFor_ = 0;   // real seconds the current video has played
-    Ref<GameObject> overlay_, driver_;
+    Ref<SceneObject> overlay_, driver_;
     Pcg32 fillRandom_{0x5eed};
     mutable Recent<std::string> calls_;  // IsReady is a query but still a call to record
 };

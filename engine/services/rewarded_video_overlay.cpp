@@ -16,8 +16,8 @@ constexpr Color kCards[] = {{0.96f, 0.62f, 0.18f, 1},
                             {0.45f, 0.8f, 0.36f, 1},
                             {0.86f, 0.33f, 0.45f, 1}};
 
-RectTransform* Place(GameObject* go, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
-    auto* rt = go->AddComponent<RectTransform>();
+UiRect* Place(SceneObject* go, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
+    auto* rt = go->AddComponent<UiRect>();
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;
     rt->anchoredPosition = position;
@@ -25,7 +25,7 @@ RectTransform* Place(GameObject* go, Vec2 anchorMin, Vec2 anchorMax, Vec2 positi
     return rt;
 }
 
-Text* Label(GameObject* go, const std::string& text, int size) {
+Text* Label(SceneObject* go, const std::string& text, int size) {
     auto* t = go->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
@@ -47,12 +47,12 @@ Sprite Picture(const std::string& path) {
 }  // namespace
 
 RewardedVideoOverlay* RewardedVideoOverlay::Create(const std::vector<std::string>& pictures) {
-    GameObject* root = World::Current().CreateGameObject("RewardedVideoOverlay");
-    root->AddComponent<RectTransform>();
+    SceneObject* root = World::Current().CreateObject("RewardedVideoOverlay");
+    root->AddComponent<UiRect>();
     root->AddComponent<Canvas>()->sortingOrder = 1000;  // above every screen and popup
     auto* overlay = root->AddComponent<RewardedVideoOverlay>();
     overlay->Build(pictures);
-    DontDestroyOnLoad(root);
+    KeepAcrossScenes(root);
     return overlay;
 }
 
@@ -63,37 +63,37 @@ void RewardedVideoOverlay::Build(const std::vector<std::string>& pictures) {
     Transform* root = transform();
 
     // The backdrop takes every press, so nothing of the game beneath can be touched.
-    GameObject* back = w.CreateGameObject("Backdrop", root);
+    SceneObject* back = w.CreateObject("Backdrop", root);
     Place(back, {0, 0}, {1, 1}, {}, {})->FillParent();
     back->AddComponent<Image>()->color = {0.06f, 0.07f, 0.11f, 1};
 
-    Text* title = Label(w.CreateGameObject("Title", root), "RIDER DUEL", 72);
-    Place(title->gameObject(), {0, 0.8f}, {1, 0.8f}, {}, {0, 110});
+    Text* title = Label(w.CreateObject("Title", root), "RIDER DUEL", 72);
+    Place(title->sceneObject(), {0, 0.8f}, {1, 0.8f}, {}, {0, 110});
     title->color = {1, 0.82f, 0.25f, 1};
 
     // A coloured card slides in for every picture; the picture sits on it, kept sharp.
-    GameObject* cardBack = w.CreateGameObject("Card", root);
+    SceneObject* cardBack = w.CreateObject("Card", root);
     Place(cardBack, {0.5f, 0.52f}, {0.5f, 0.52f}, {}, {460, 460});
     panel_ = cardBack->AddComponent<Image>();
     panel_->raycastTarget = false;
-    GameObject* picture = w.CreateGameObject("Picture", cardBack->transform());
+    SceneObject* picture = w.CreateObject("Picture", cardBack->transform());
     Place(picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {384, 384});
     card_ = picture->AddComponent<Image>();
     card_->raycastTarget = false;
     card_->preserveAspect = true;
 
-    caption_ = Label(w.CreateGameObject("Caption", root), "", 44);
-    Place(caption_->gameObject(), {0, 0.25f}, {1, 0.25f}, {}, {0, 80});
-    countdown_ = Label(w.CreateGameObject("Countdown", root), "", 40);
-    Place(countdown_->gameObject(), {0, 0.16f}, {1, 0.16f}, {}, {0, 70});
+    caption_ = Label(w.CreateObject("Caption", root), "", 44);
+    Place(caption_->sceneObject(), {0, 0.25f}, {1, 0.25f}, {}, {0, 80});
+    countdown_ = Label(w.CreateObject("Countdown", root), "", 40);
+    Place(countdown_->sceneObject(), {0, 0.16f}, {1, 0.16f}, {}, {0, 70});
     countdown_->color = {1, 0.85f, 0.3f, 1};
 
-    GameObject* track = w.CreateGameObject("Progress", root);
+    SceneObject* track = w.CreateObject("Progress", root);
     Place(track, {0.1f, 0.1f}, {0.9f, 0.1f}, {}, {0, 14});
     auto* trackImage = track->AddComponent<Image>();
     trackImage->color = {1, 1, 1, 0.15f};
     trackImage->raycastTarget = false;
-    GameObject* fill = w.CreateGameObject("Fill", track->transform());
+    SceneObject* fill = w.CreateObject("Fill", track->transform());
     Place(fill, {0, 0}, {1, 1}, {}, {})->FillParent();
     bar_ = fill->AddComponent<Image>();
     bar_->color = {1, 0.85f, 0.3f, 1};
@@ -101,19 +101,19 @@ void RewardedVideoOverlay::Build(const std::vector<std::string>& pictures) {
     bar_->fillAmount = 0;
     bar_->raycastTarget = false;
 
-    Label(w.CreateGameObject("Tag", root), "Rewarded video", 30);
-    Place(transform()->Find("Tag")->gameObject(), {0, 1}, {1, 1}, {0, -70}, {0, 60});
+    Label(w.CreateObject("Tag", root), "Rewarded video", 30);
+    Place(transform()->Find("Tag")->sceneObject(), {0, 1}, {1, 1}, {0, -70}, {0, 60});
 
     // A big, easy target in the top right corner.
-    GameObject* close = w.CreateGameObject("Close", root);
+    SceneObject* close = w.CreateObject("Close", root);
     Place(close, {1, 1}, {1, 1}, {-80, -80}, {120, 120});
     auto* closeImage = close->AddComponent<Image>();
     closeImage->color = {1, 1, 1, 0.2f};
     auto* button = close->AddComponent<Button>();
     button->targetGraphic = closeImage;
     button->onClick.AddListener([] { RewardedVideo::Get().Close(); });
-    Label(w.CreateGameObject("X", close->transform()), "X", 56);
-    Place(close->transform()->Find("X")->gameObject(), {0, 0}, {1, 1}, {}, {})->FillParent();
+    Label(w.CreateObject("X", close->transform()), "X", 56);
+    Place(close->transform()->Find("X")->sceneObject(), {0, 0}, {1, 1}, {}, {})->FillParent();
     Update();
 }
 
@@ -139,7 +139,7 @@ void RewardedVideoOverlay::Update() {
         float x = (1 - ease) * 700 - out * out * 700;
         float pulse = 1 + 0.05f * std::sin(within * 6.2832f * 1.5f);
         card->transform()->SetLocalScale({pulse, pulse, 1});
-        if (auto* rt = card->GetComponent<RectTransform>()) rt->anchoredPosition = {x, 0};
+        if (auto* rt = card->GetComponent<UiRect>()) rt->anchoredPosition = {x, 0};
     }
     int left = secondsLeft();
     if (Text* c = countdown_.get())
@@ -152,7 +152,7 @@ void RewardedVideoOverlay::Update() {
 }
 
 void RewardedVideoDriver::Update() {
-    RewardedVideo::Get().Tick(Time::unscaledDeltaTime);
+    RewardedVideo::Get().Tick(Time::realDelta);
 }
 
 }  // namespace rd

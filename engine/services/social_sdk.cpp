@@ -7,23 +7,23 @@
 namespace rd {
 namespace {
 
-GameObject* BuildOverlay() {
+SceneObject* BuildOverlay() {
     World& w = World::Current();
-    GameObject* root = w.CreateGameObject("SocialOverlay");
-    root->AddComponent<RectTransform>();
+    SceneObject* root = w.CreateObject("SocialOverlay");
+    root->AddComponent<UiRect>();
     root->AddComponent<Canvas>()->sortingOrder = 1100;
-    GameObject* shade = w.CreateGameObject("Shade", root->transform());
-    shade->AddComponent<RectTransform>()->FillParent();
+    SceneObject* shade = w.CreateObject("Shade", root->transform());
+    shade->AddComponent<UiRect>()->FillParent();
     shade->AddComponent<Image>()->color = {0, 0, 0, 0.55f};  // takes every press
 
-    GameObject* panel = w.CreateGameObject("Panel", root->transform());
-    auto* rt = panel->AddComponent<RectTransform>();
+    SceneObject* panel = w.CreateObject("Panel", root->transform());
+    auto* rt = panel->AddComponent<UiRect>();
     rt->anchorMin = {0.08f, 0.3f};
     rt->anchorMax = {0.92f, 0.7f};
     rt->sizeDelta = {0, 0};
     panel->AddComponent<Image>()->color = {0.23f, 0.35f, 0.6f, 1};
-    GameObject* title = w.CreateGameObject("Title", panel->transform());
-    auto* trt = title->AddComponent<RectTransform>();
+    SceneObject* title = w.CreateObject("Title", panel->transform());
+    auto* trt = title->AddComponent<UiRect>();
     trt->anchorMin = {0, 0.55f};
     trt->anchorMax = {1, 0.95f};
     trt->sizeDelta = {0, 0};
@@ -33,8 +33,8 @@ GameObject* BuildOverlay() {
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
 
-    GameObject* close = w.CreateGameObject("Close", panel->transform());
-    auto* crt = close->AddComponent<RectTransform>();
+    SceneObject* close = w.CreateObject("Close", panel->transform());
+    auto* crt = close->AddComponent<UiRect>();
     crt->anchorMin = {0.5f, 0.22f};
     crt->anchorMax = {0.5f, 0.22f};
     crt->sizeDelta = {360, 110};
@@ -43,15 +43,15 @@ GameObject* BuildOverlay() {
     auto* button = close->AddComponent<Button>();
     button->targetGraphic = bg;
     button->onClick.AddListener([] { SocialSdk::Get().SetOverlay(false); });
-    GameObject* label = w.CreateGameObject("Label", close->transform());
-    label->AddComponent<RectTransform>()->FillParent();
+    SceneObject* label = w.CreateObject("Label", close->transform());
+    label->AddComponent<UiRect>()->FillParent();
     auto* lt = label->AddComponent<Text>();
     lt->text = "Not now";
     lt->fontSize = 40;
     lt->color = {0.23f, 0.35f, 0.6f, 1};
     lt->alignment = TextAnchor::MiddleCenter;
     lt->raycastTarget = false;
-    DontDestroyOnLoad(root);
+    KeepAcrossScenes(root);
     return root;
 }
 
@@ -65,9 +65,9 @@ SocialSdk& SocialSdk::Get() {
 void SocialSdk::Init(InitComplete onInit, HideGame onHideGame) {
     calls_.push_back("Init");
     if (!driver_) {
-        GameObject* go = World::Current().CreateGameObject("SocialSdk");
+        SceneObject* go = World::Current().CreateObject("SocialSdk");
         go->AddComponent<SocialSdkDriver>();
-        DontDestroyOnLoad(go);
+        KeepAcrossScenes(go);
         driver_ = go;
     }
     if (state_ != State::Off) return;
@@ -107,8 +107,8 @@ void SocialSdk::Tick() {
 }
 
 void SocialSdk::Reset() {
-    if (GameObject* go = overlay_.get()) Destroy(go);
-    if (GameObject* go = driver_.get()) Destroy(go);
+    if (SceneObject* go = overlay_.get()) Destroy(go);
+    if (SceneObject* go = driver_.get()) Destroy(go);
     *this = SocialSdk();
 }
 

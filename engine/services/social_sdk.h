@@ -46,7 +46,7 @@ private:
     int activations_ = 0;
     InitComplete onInit_;
     HideGame onHideGame_;
-    Ref<GameObject> overlay_, driver_;
+    Ref<SceneObject> overlay_, driver_;
     Recent<std::string> calls_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 namespace {
@@ -27,7 +27,7 @@ float OutBounce(float t) {
 }
 
 float InElastic(float t) {
-    constexpr float c = 2 * Mathf::PI / kElasticPeriod;
+    constexpr float c = 2 * kPi / kElasticPeriod;
     return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c / 10);
 }
 
@@ -38,11 +38,11 @@ float InOutPow(float t, float p) {
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
-    t = Mathf::Clamp01(t);
+    t = Clamp01(t);
     // The end points are exact for every curve, whatever rounding the formulas do.
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    const float pi = Mathf::PI;
+    const float pi = kPi;
     switch (ease) {
         case Ease::Linear:
             return t;

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
@@ -14,9 +14,9 @@ namespace {
 // Floating-point slack when comparing elapsed time with a duration, in seconds (as routines do).
 constexpr double kClockSlack = 1e-6;
 
-// The object a target belongs to for Kill(): a component's GameObject, or the object itself.
+// The object a target belongs to for Kill(): a component's SceneObject, or the object itself.
 Object* OwnerOf(Object* target) {
-    if (auto* c = dynamic_cast<Component*>(target)) return c->gameObject();
+    if (auto* c = dynamic_cast<Component*>(target)) return c->sceneObject();
     return target;
 }
 
@@ -32,7 +32,7 @@ struct TweenHandle::Entry {
     std::function<void()> onComplete;
     bool hasTarget = false;
     Ref<Object> target;
-    Ref<Object> owner;    // the target's GameObject (or the target itself)
+    Ref<Object> owner;    // the target's SceneObject (or the target itself)
     double duration = 0;  // seconds
     double elapsed = 0;   // seconds on the tween's clock
     Ease ease = kDefaultEase;
@@ -86,7 +86,7 @@ Tween::~Tween() {
 TweenHandle Tween::Add(std::shared_ptr<Entry> e, float seconds, Object* target) {
     // NaN and negative durations from designer data behave as 0: end at the next update.
     e->duration = seconds > 0 ? seconds : 0;
-    e->createdFrame = Time::frameCount;
+    e->createdFrame = Time::frame;
     entries_.push_back(e);
     TweenHandle handle(e);
     if (target) handle.SetTarget(target);
@@ -164,8 +164,8 @@ TweenHandle Tween::TimeScale(float to, float seconds, Clock clock) {
 
 int Tween::Kill(Object* object) {
     if (!object) return 0;
-    const bool wholeObject =
-        dynamic_cast<GameObject*>(object) != nullptr || dynamic_cast<Transform*>(object) != nullptr;
+    const bool wholeObject = dynamic_cast<SceneObject*>(object) != nullptr ||
+                             dynamic_cast<Transform*>(object) != nullptr;
     Object* key = wholeObject ? OwnerOf(object) : object;
     int n = 0;
     for (auto& e : entries_) {
@@ -188,7 +188,7 @@ size_t Tween::activeCount() const {
 }
 
 void Tween::Update() {
-    const long long frame = Time::frameCount;
+    const long long frame = Time::frame;
     // Tweens made by callbacks during this phase wait for the next one; entries are shared so a
     // callback that adds tweens (and grows the list) cannot invalidate the one being run.
     const size_t n = entries_.size();
@@ -199,7 +199,7 @@ void Tween::Update() {
             e->ended = true;
             continue;
         }
-        double dt = e->clock == Clock::Real ? Time::unscaledDeltaTime : Time::deltaTime;
+        double dt = e->clock == Clock::Real ? Time::realDelta : Time::delta;
         if (!e->started) {
             e->started = true;
             // Made earlier in this frame: the frame's time had passed before it existed.

@@ -11,7 +11,7 @@
 //   tweens.Kill(rider);                  // the charge stops where it is, no callbacks
 //
 // Timing, so that tweens agree with routine waits: every tween advances in the world's tween
-// phase (after routines, before LateUpdate) by the frame's game time (Time::deltaTime), or by the
+// phase (after routines, before AfterUpdate) by the frame's game time (Time::delta), or by the
 // frame's real time with `Clock::Real`. A tween created while the clock reads t
 //   - starts at its first tween update: that update reads the start value (getter, current
 //     position or scale) unless an explicit start was given. The first update is in the same
@@ -56,7 +56,7 @@ public:
     // Runs once, after the end value has been written (not when killed or when the target died).
     TweenHandle& OnComplete(std::function<void()> callback);
     // For float tweens: the object the setter writes into. The tween ends silently when that
-    // object is destroyed and is ended by Kill(object) or Kill of its GameObject. Transform
+    // object is destroyed and is ended by Kill(object) or Kill of its SceneObject. Transform
     // tweens have their Transform as target from the start.
     TweenHandle& SetTarget(Object* target);
 
@@ -90,8 +90,8 @@ public:
     // change does not stretch (or, towards 0, freeze) its own tween.
     TweenHandle TimeScale(float to, float seconds, Clock clock = Clock::Real);
 
-    // Ends, without completing, every tween of `object`: given a GameObject or its Transform,
-    // the tweens of that Transform and every tween whose target is the GameObject or one of its
+    // Ends, without completing, every tween of `object`: given a SceneObject or its Transform,
+    // the tweens of that Transform and every tween whose target is the SceneObject or one of its
     // components; given another component or object, the tweens whose target is exactly it.
     // Returns how many were ended.
     int Kill(Object* object);

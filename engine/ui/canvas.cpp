@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/resolution_scaler.h"
 #include "engine/ui/ui_system.h"
 
 namespace rd {
@@ -13,7 +13,7 @@ namespace rd {
 namespace {
 const Canvas* EnclosingCanvas(const Canvas* c) {
     for (const Transform* t = c->transform()->parent(); t; t = t->parent())
-        if (const Canvas* outer = t->gameObject()->GetComponent<Canvas>()) return outer;
+        if (const Canvas* outer = t->sceneObject()->GetComponent<Canvas>()) return outer;
     return nullptr;
 }
 }  // namespace
@@ -39,15 +39,15 @@ Rect Canvas::pixelRect() const {
 float Canvas::scaleFactor() const {
     const Canvas* root = this;
     while (const Canvas* outer = EnclosingCanvas(root)) root = outer;
-    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+    const ResolutionScaler* scaler = root->GetComponent<ResolutionScaler>();
     return scaler ? scaler->currentScale() : 1.0f;
 }
 
-void Canvas::Awake() {
+void Canvas::OnWake() {
     world().System<UiSystem>();
 }
 
-float CanvasScaler::ScaleFor(Vec2 screen) const {
+float ResolutionScaler::ScaleFor(Vec2 screen) const {
     float s = scaleFactor;
     if (uiScaleMode == ScaleMode::ScaleWithScreenSize) {
         if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 ||
@@ -61,7 +61,7 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
     return s > 1e-4f && std::isfinite(s) ? s : 1.0f;
 }
 
-float CanvasScaler::currentScale() const {
+float ResolutionScaler::currentScale() const {
     return ScaleFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
 }
 

@@ -28,10 +28,10 @@ public:
     const Canvas* drawRoot() const;
     // Screen pixels covered: the whole screen for a screen-space canvas.
     Rect pixelRect() const;
-    // Screen pixels per canvas unit (from a CanvasScaler on the root canvas, else 1).
+    // Screen pixels per canvas unit (from a ResolutionScaler on the root canvas, else 1).
     float scaleFactor() const;
 
-    void Awake() override;
+    void OnWake() override;
 };
 
 class CanvasGroup final : public Component {

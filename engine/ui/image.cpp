@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
@@ -43,7 +43,7 @@ Rect AspectFit(const Rect& r, float aspect) {
 // square [-1, 1]²; the sweep runs in this square and is stretched onto the rectangle, so the
 // covered share of any rectangle equals the fill amount.
 Vec2 SquareEdgePoint(float degrees) {
-    float rad = degrees * Mathf::Deg2Rad;
+    float rad = degrees * kDegToRad;
     Vec2 d{std::cos(rad), std::sin(rad)};
     float m = std::max(std::fabs(d.x), std::fabs(d.y));
     return d / m;
@@ -61,7 +61,7 @@ void AddRadial(UiMesh& mesh, const Rect& r, int origin, bool clockwise, float am
     // ends plus every corner in between, so the fan follows the rectangle exactly.
     std::vector<float> offsets{0, sweep};
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
-        float off = Mathf::WrapAngle360(sign * (corner - start));
+        float off = WrapAngle360(sign * (corner - start));
         if (off > 0 && off < sweep) offsets.push_back(off);
     }
     std::sort(offsets.begin(), offsets.end());
@@ -138,7 +138,7 @@ void Image::Populate(UiMesh& mesh, const Rect& rectIn, Color tint) {
         rect = AspectFit(rect, sprite.pixelWidth() / sprite.pixelHeight());
     const Color c = Multiply(color, tint);
     const UvMap map{rect, sprite.uv};
-    const float f = std::isfinite(fillAmount) ? Mathf::Clamp01(fillAmount) : 0;
+    const float f = std::isfinite(fillAmount) ? Clamp01(fillAmount) : 0;
     Rect part = rect;
     switch (fillMethod) {
         case FillMethod::None:

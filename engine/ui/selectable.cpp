@@ -1,6 +1,6 @@
 #include "engine/ui/selectable.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 
 namespace rd {
@@ -8,7 +8,7 @@ namespace rd {
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const Transform* t = transform(); t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>())
+        for (CanvasGroup* g : t->sceneObject()->GetComponents<CanvasGroup>())
             if (g->enabled() && !g->interactable) return false;
     return true;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
-#include "engine/math/mathf.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 
@@ -16,9 +16,7 @@ float Slider::Clamped(float v) const {
 }
 
 float Slider::normalizedValue() const {
-    return maxValue == minValue
-               ? 0
-               : Mathf::Clamp01((Clamped(value) - minValue) / (maxValue - minValue));
+    return maxValue == minValue ? 0 : Clamp01((Clamped(value) - minValue) / (maxValue - minValue));
 }
 
 void Slider::SetValue(float v) {
@@ -30,7 +28,7 @@ void Slider::SetValue(float v) {
 }
 
 void Slider::SetNormalizedValue(float n) {
-    SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(n));
+    SetValue(minValue + (maxValue - minValue) * Clamp01(n));
 }
 
 void Slider::AddValueListener(std::function<void(float)> listener) {
@@ -45,12 +43,12 @@ void Slider::UpdateVisuals() {
     const bool reversed =
         direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const float at = reversed ? 1 - n : n;
-    if (RectTransform* fill = fillRect.get()) {
+    if (UiRect* fill = fillRect.get()) {
         float lo = reversed ? at : 0, hi = reversed ? 1 : at;
         fill->anchorMin = horizontal ? Vec2{lo, 0} : Vec2{0, lo};
         fill->anchorMax = horizontal ? Vec2{hi, 1} : Vec2{1, hi};
     }
-    if (RectTransform* handle = handleRect.get()) {
+    if (UiRect* handle = handleRect.get()) {
         handle->anchorMin = horizontal ? Vec2{at, 0} : Vec2{0, at};
         handle->anchorMax = horizontal ? Vec2{at, 1} : Vec2{1, at};
     }
@@ -58,13 +56,13 @@ void Slider::UpdateVisuals() {
 
 void Slider::DragTo(Vec2 screen) {
     if (!IsInteractable()) return;
-    const RectTransform* track = nullptr;
-    for (RectTransform* part : {handleRect.get(), fillRect.get()}) {
+    const UiRect* track = nullptr;
+    for (UiRect* part : {handleRect.get(), fillRect.get()}) {
         if (!part || !part->transform()->parent()) continue;
-        track = part->transform()->parent()->gameObject()->GetComponent<RectTransform>();
+        track = part->transform()->parent()->sceneObject()->GetComponent<UiRect>();
         if (track) break;
     }
-    if (!track) track = GetComponent<RectTransform>();
+    if (!track) track = GetComponent<UiRect>();
     Vec2 local;
     if (!track || !track->ScreenToLocal(screen, local)) return;
     const Rect r = track->rect();
@@ -72,7 +70,7 @@ void Slider::DragTo(Vec2 screen) {
         direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
     float n = horizontal ? (r.width > 0 ? (local.x - r.x) / r.width : 0)
                          : (r.height > 0 ? (local.y - r.y) / r.height : 0);
-    n = Mathf::Clamp01(n);
+    n = Clamp01(n);
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom)
         n = 1 - n;
     SetNormalizedValue(n);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_rect.h"
 
 namespace rd {
 
@@ -16,8 +16,8 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft, BottomToTop, TopToBot
 
 class Slider final : public Selectable {
 public:
-    Ref<RectTransform> fillRect;
-    Ref<RectTransform> handleRect;
+    Ref<UiRect> fillRect;
+    Ref<UiRect> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;
     float minValue = 0;
     float maxValue = 1;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/game_object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/utf8.h"
 
 namespace rd {
@@ -34,7 +34,7 @@ float Text::preferredWidth() const {
 float Text::preferredHeight() const {
     const Font* f = ResolveFont();
     if (!f) return 0;
-    const RectTransform* rt = GetComponent<RectTransform>();
+    const UiRect* rt = GetComponent<UiRect>();
     float wrap = rt ? WrapWidth(rt->rect()) : 0;
     auto lines = f->BreakLines(DecodeUtf8(text), static_cast<float>(fontSize), wrap);
     return f->BlockHeight(static_cast<int>(lines.size()), static_cast<float>(fontSize),

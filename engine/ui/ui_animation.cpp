@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace rd {
 
 float ApplyEase(UiEase ease, float t) {
-    t = Mathf::Clamp01(t);
+    t = Clamp01(t);
     switch (ease) {
         case UiEase::Linear:
             return t;
@@ -47,26 +47,26 @@ UiKey UiClip::Evaluate(float t) const {
         float e = ApplyEase(b.ease, span > 0 ? (t - a.time) / span : 1);
         UiKey k = b;
         k.time = t;
-        k.scale = Mathf::LerpUnclamped(a.scale, b.scale, e);
+        k.scale = LerpUnclamped(a.scale, b.scale, e);
         k.position = a.position + (b.position - a.position) * e;
-        k.alpha = Mathf::LerpUnclamped(a.alpha, b.alpha, e);
+        k.alpha = LerpUnclamped(a.alpha, b.alpha, e);
         return k;
     }
     return keys.back();
 }
 
-void UIAnimation::Awake() {
+void UIAnimation::OnWake() {
     restScale_ = transform()->localScale();
     restLocal_ = transform()->localPosition();
-    rect_ = GetComponent<RectTransform>();
+    rect_ = GetComponent<UiRect>();
     if (rect_) restPosition_ = rect_->anchoredPosition;
     group_ = GetComponent<CanvasGroup>();
-    if (!group_) group_ = gameObject()->AddComponent<CanvasGroup>();
+    if (!group_) group_ = sceneObject()->AddComponent<CanvasGroup>();
     restAlpha_ = group_->alpha;
 }
 
-void UIAnimation::OnEnable() {
-    if (playIntroOnEnable) PlayIntro();
+void UIAnimation::OnEnabled() {
+    if (playIntroOnEnabled) PlayIntro();
 }
 
 void UIAnimation::PlayIntro() {
@@ -90,14 +90,14 @@ void UIAnimation::Play(const UiClip* clip) {
 
 void UIAnimation::Update() {
     if (!playing_) return;
-    time_ += Time::deltaTime;
+    time_ += Time::delta;
     Apply(playing_->Evaluate(time_));
     if (time_ >= playing_->duration()) playing_ = nullptr;
 }
 
 void UIAnimation::Apply(const UiKey& k) {
     transform()->SetLocalScale({restScale_.x * k.scale, restScale_.y * k.scale, restScale_.z});
-    if (RectTransform* rt = rect_.get())
+    if (UiRect* rt = rect_.get())
         rt->anchoredPosition = restPosition_ + k.position;
     else
         transform()->SetLocalPosition(restLocal_ + Vec3{k.position.x, k.position.y, 0});

@@ -1,7 +1,7 @@
 #pragma once
 // Intro and outro of a screen or popup: two small keyed animations of the object's scale,
 // position offset and alpha, in game time (slow motion stretches them). The intro plays each time
-// the object becomes active (when `playIntroOnEnable`); the outro plays when asked and the object
+// the object becomes active (when `playIntroOnEnabled`); the outro plays when asked and the object
 // keeps its last key afterwards. Values are relative to the object's rest state taken when it
 // wakes: scale multiplies the rest scale, position adds to the rest anchoredPosition (canvas
 // units), alpha multiplies the rest alpha of the object's CanvasGroup (added when missing).
@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/math/vec.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace rd {
 
@@ -56,13 +56,13 @@ class UIAnimation final : public Component {
 public:
     UiClip intro;
     UiClip outro;
-    bool playIntroOnEnable = true;
+    bool playIntroOnEnabled = true;
 
     template <class V>
     void fields(V& v) {
         v("intro", intro);
         v("outro", outro);
-        v("playIntroOnEnable", playIntroOnEnable);
+        v("playIntroOnEnabled", playIntroOnEnabled);
     }
 
     float IntroDuration() const { return intro.duration(); }
@@ -75,8 +75,8 @@ public:
     // Seconds of game time into the clip that plays (or played last).
     float time() const { return time_; }
 
-    void Awake() override;
-    void OnEnable() override;
+    void OnWake() override;
+    void OnEnabled() override;
     void Update() override;
 
 private:
@@ -90,7 +90,7 @@ private:
     Vec3 restLocal_{};
     float restAlpha_ = 1;
     Ref<CanvasGroup> group_;
-    Ref<RectTransform> rect_;
+    Ref<UiRect> rect_;
 };
 
 }  // namespace rd

@@ -28,7 +28,7 @@ void UiEvent::Invoke() const {
     for (auto& l : listeners)
         if (l) l();
     for (const UiCall& call : wired) {
-        GameObject* target = call.target.get();
+        SceneObject* target = call.target.get();
         if (!target || target->destroyRequested()) {
             Log::Error(Str("UI call '", call.method, "': its target object is gone"));
             continue;

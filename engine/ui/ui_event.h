@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/scene_object.h"
 
 namespace rd {
 
 struct UiCall {
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     std::string method;
     std::string argument;  // "" for methods without one; "3" for UIChange(3)
 
@@ -28,7 +28,7 @@ struct UiCall {
 class UiEvent {
 public:
     // Runs a wired method on `target`; false when the target does not have what it needs.
-    using Handler = std::function<bool(GameObject& target, const std::string& argument)>;
+    using Handler = std::function<bool(SceneObject& target, const std::string& argument)>;
 
     std::vector<UiCall> calls;
 

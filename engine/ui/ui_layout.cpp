@@ -1,11 +1,11 @@
 #include "engine/ui/ui_layout.h"
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/grid_layout_group.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_rect.h"
 
 namespace rd {
 
@@ -18,7 +18,7 @@ void UiLayout::LayoutRootCanvas(Canvas& canvas) {
     const Vec3 scale{s, s, 1};
     if (t->localScale() != scale) t->SetLocalScale(scale);
     const Rect rect{-px.width * 0.5f / s, -px.height * 0.5f / s, px.width / s, px.height / s};
-    if (RectTransform* rt = canvas.GetComponent<RectTransform>()) {
+    if (UiRect* rt = canvas.GetComponent<UiRect>()) {
         rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
         rt->sizeDelta = {rect.width, rect.height};
         rt->rect_ = rect;
@@ -30,9 +30,9 @@ void UiLayout::LayoutRootCanvas(Canvas& canvas) {
 }
 
 void UiLayout::LayoutChildren(Transform* t, const Rect& rect) {
-    GameObject* go = t->gameObject();
+    SceneObject* go = t->sceneObject();
     if (Slider* slider = go->GetComponent<Slider>()) slider->UpdateVisuals();
-    GridLayoutGroup* grid = go->GetComponent<GridLayoutGroup>();
+    GridLayout* grid = go->GetComponent<GridLayout>();
     if (grid && !grid->enabled()) grid = nullptr;
     if (grid) grid->Arrange(rect);
     for (Transform* child : t->children()) LayoutNode(child, rect, grid != nullptr);
@@ -40,7 +40,7 @@ void UiLayout::LayoutChildren(Transform* t, const Rect& rect) {
 
 void UiLayout::LayoutNode(Transform* t, const Rect& parentRect, bool placedByGroup) {
     const Vec3 lp = t->localPosition();
-    RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
+    UiRect* rt = t->sceneObject()->GetComponent<UiRect>();
     if (!rt) {
         // A plain object inside the UI passes its parent's rectangle on, seen from its origin.
         LayoutChildren(
@@ -54,7 +54,7 @@ void UiLayout::LayoutNode(Transform* t, const Rect& parentRect, bool placedByGro
     const Vec2 local{lp.x, lp.y};
     if (!placedByGroup && local != rt->lastLocal_)
         rt->anchoredPosition = local - rt->AnchorReference(parentRect);
-    const RectTransform::Placement p = rt->Place(parentRect);
+    const UiRect::Placement p = rt->Place(parentRect);
     if (p.pivotPosition != local) t->SetLocalPosition({p.pivotPosition.x, p.pivotPosition.y, lp.z});
     rt->lastLocal_ = p.pivotPosition;
     rt->rect_ = p.rect;

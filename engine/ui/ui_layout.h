@@ -1,6 +1,6 @@
 #pragma once
 // Lays out one root canvas: its Transform goes to the screen centre scaled by the canvas scale
-// factor, then every RectTransform below gets its rectangle and Transform local position (see
+// factor, then every UiRect below gets its rectangle and Transform local position (see
 // rect_transform.h for how moves of the Transform are kept).
 namespace rd {
 

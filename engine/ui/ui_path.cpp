@@ -1,9 +1,9 @@
 #include <string_view>
 
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace rd {
@@ -27,9 +27,9 @@ template <class Range>
 Transform* Pick(const Range& candidates, std::string_view name) {
     Transform* first = nullptr;
     for (Transform* t : candidates) {
-        GameObject* go = t->gameObject();
+        SceneObject* go = t->sceneObject();
         if (go->name != name || go->destroyRequested()) continue;
-        if (go->activeInHierarchy()) return t;
+        if (go->activeInTree()) return t;
         if (!first) first = t;
     }
     return first;
@@ -55,7 +55,7 @@ Transform* FindUiObject(World& world, const std::string& path, std::string& erro
     for (size_t i = 1; i < parts.size(); ++i) {
         Transform* next = Pick(t->children(), parts[i]);
         if (!next) {
-            error = Str("UI path '", path, "': '", t->gameObject()->name, "' has no child named '",
+            error = Str("UI path '", path, "': '", t->sceneObject()->name, "' has no child named '",
                         parts[i], "'");
             return nullptr;
         }
@@ -72,13 +72,13 @@ bool UiTapPoint(const std::string& path, Vec2& outPixel, std::string& error) {
     }
     Transform* t = FindUiObject(*world, path, error);
     if (!t) return false;
-    if (!t->gameObject()->activeInHierarchy()) {
+    if (!t->sceneObject()->activeInTree()) {
         error = Str("UI path '", path, "': the object is inactive");
         return false;
     }
-    const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
+    const UiRect* rt = t->sceneObject()->GetComponent<UiRect>();
     if (!rt) {
-        error = Str("UI path '", path, "': the object has no RectTransform");
+        error = Str("UI path '", path, "': the object has no UiRect");
         return false;
     }
     world->System<UiSystem>().Layout();

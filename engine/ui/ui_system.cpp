@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/render/ui_draw_source.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
 
 namespace rd {
 
@@ -106,7 +106,7 @@ void UiSystem::Collect(UiMesh* mesh) {
         // A canvas drawn on its own still takes the groups above it.
         GroupState state;
         for (Transform* t = canvas->transform()->parent(); t; t = t->parent())
-            for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            for (CanvasGroup* g : t->sceneObject()->GetComponents<CanvasGroup>()) {
                 if (!g->enabled()) continue;
                 state.alpha *= g->alpha;
                 state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
@@ -116,8 +116,8 @@ void UiSystem::Collect(UiMesh* mesh) {
 }
 
 void UiSystem::Walk(Transform* t, GroupState state, bool isRoot, UiMesh* mesh) {
-    GameObject* go = t->gameObject();
-    if (!go->activeSelf() || go->destroyRequested()) return;
+    SceneObject* go = t->sceneObject();
+    if (!go->activated() || go->destroyRequested()) return;
     if (Canvas* c = go->GetComponent<Canvas>()) {
         if (!Enabled(c)) return;
         if (!isRoot && c->overrideSorting) return;  // drawn as its own layer
@@ -127,7 +127,7 @@ void UiSystem::Walk(Transform* t, GroupState state, bool isRoot, UiMesh* mesh) {
         state.alpha *= g->alpha;
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
     }
-    RectTransform* rt = go->GetComponent<RectTransform>();
+    UiRect* rt = go->GetComponent<UiRect>();
     Graphic* graphic = nullptr;
     for (Graphic* g : go->GetComponents<Graphic>())
         if (g->enabled()) {
@@ -169,7 +169,7 @@ Graphic* UiSystem::Raycast(Vec2 p) const {
 Selectable* UiSystem::HandlerFor(Graphic* hit) {
     if (!hit) return nullptr;
     for (Transform* t = hit->transform(); t; t = t->parent())
-        for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
+        for (Selectable* s : t->sceneObject()->GetComponents<Selectable>())
             if (s->enabled()) return s;
     return nullptr;
 }
@@ -235,11 +235,11 @@ bool UI::PressBeganOverUI() {
     return ui && ui->pressBeganOverUI();
 }
 
-bool UI::ScreenPointToLocalPoint(const RectTransform& rect, Vec2 p, Vec2& local) {
+bool UI::ScreenPointToLocalPoint(const UiRect& rect, Vec2 p, Vec2& local) {
     return rect.ScreenToLocal(p, local);
 }
 
-void UI::PlaceAtScreenPoint(RectTransform& marker, Vec2 p) {
+void UI::PlaceAtScreenPoint(UiRect& marker, Vec2 p) {
     Transform* t = marker.transform();
     t->SetPosition({p.x, p.y, t->position().z});
 }

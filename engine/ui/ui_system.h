@@ -23,7 +23,7 @@ namespace rd {
 
 class Canvas;
 class Selectable;
-class RectTransform;
+class UiRect;
 
 class UiSystem final : public WorldSystem {
 public:
@@ -84,10 +84,10 @@ struct UI {
     // start from it.
     static bool PressBeganOverUI();
     // Screen pixel -> local point of `rect` (canvas units, origin at its pivot).
-    static bool ScreenPointToLocalPoint(const RectTransform& rect, Vec2 screenPixel, Vec2& local);
+    static bool ScreenPointToLocalPoint(const UiRect& rect, Vec2 screenPixel, Vec2& local);
     // Puts a marker's pivot on a screen point (e.g. a camera's world-to-screen result, pixels
     // y up); the next layout turns it into the marker's anchoredPosition.
-    static void PlaceAtScreenPoint(RectTransform& marker, Vec2 screenPixel);
+    static void PlaceAtScreenPoint(UiRect& marker, Vec2 screenPixel);
 };
 
 // The object at `path` ("Canvas/GamePlay/FightButton": a root object's name, then child names),
@@ -95,7 +95,7 @@ struct UI {
 Transform* FindUiObject(World& world, const std::string& path, std::string& error);
 // The screen-space centre (pixels, y up) of the UI object at `path`, freshly laid out, for
 // `tap PATH` in automation scripts. False with `error` when the object is missing, inactive, has
-// no RectTransform or lies off screen.
+// no UiRect or lies off screen.
 bool UiTapPoint(const std::string& path, Vec2& outPixel, std::string& error);
 
 }  // namespace rd

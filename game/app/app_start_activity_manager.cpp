@@ -27,7 +27,7 @@ constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 
 }  // namespace
 
-void AppStartActivityManager::Awake() {
+void AppStartActivityManager::OnWake() {
     Instance = this;
 }
 
@@ -63,7 +63,7 @@ bool AppStartActivityManager::CreateChain() {
         std::string error;
         auto asset = Assets::Load(*path, &error);
         const Template* t = asset ? asset->AsTemplate() : nullptr;
-        GameObject* made = t ? Instantiate(*t) : nullptr;
+        SceneObject* made = t ? CreateInstance(*t) : nullptr;
         if (!made) {
             failedTemplate = *path;
             failure = error.empty() ? std::string("not a readable template (see the error above)")
@@ -167,7 +167,7 @@ void AppStartActivityManager::UIStart() {
 
 void HoldStartUp(World& world) {
     for (auto* start : world.FindObjectsOfType<AppStartActivityManager>())
-        start->gameObject()->SetActive(false);
+        start->sceneObject()->SetActivated(false);
 }
 
 }  // namespace riderduel

@@ -46,7 +46,7 @@ public:
         v("UIManagerPrefab", UIManagerPrefab);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -56,7 +56,7 @@ public:
 
     // What the chain did: the managers created (in order) and, when it stopped, the template
     // that failed and why.
-    std::vector<rd::Ref<rd::GameObject>> created;
+    std::vector<rd::Ref<rd::SceneObject>> created;
     std::string failedTemplate;
     std::string failure;
     bool chainComplete() const { return failedTemplate.empty(); }

@@ -14,7 +14,7 @@ namespace riderduel {
 
 using namespace rd;
 
-void AppValueController::Awake() {
+void AppValueController::OnWake() {
     WakeManager(this);
 }
 
@@ -113,7 +113,7 @@ Routine AppValueController::LoadPrepare(int sceneIndex) {
 }
 
 float AppValueController::LoadingBarTarget(float progress) {
-    return Mathf::Clamp01(progress / 0.9f) * 0.5f;
+    return Clamp01(progress / 0.9f) * 0.5f;
 }
 
 Routine AppValueController::LoadAsynchronously(int sceneIndex) {
@@ -123,7 +123,7 @@ Routine AppValueController::LoadAsynchronously(int sceneIndex) {
                        " scene names known)"));
         co_return;
     }
-    auto op = world().scenes().LoadSceneAsync(SceneNames[static_cast<size_t>(sceneIndex)]);
+    auto op = world().scenes().LoadSceneInBackground(SceneNames[static_cast<size_t>(sceneIndex)]);
     while (!op->isDone) {
         LoadingScreens::Current().SetTargetSliderValue(LoadingBarTarget(op->progress));
         co_await NextFrame();

@@ -149,7 +149,7 @@ public:
         v("SceneNames", SceneNames);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -20,7 +20,7 @@ void DebugLog(const std::string& text) {
 }
 }  // namespace
 
-void AutoQualityDetect::Awake() {
+void AutoQualityDetect::OnWake() {
     WakeManager(this);
 }
 
@@ -114,7 +114,7 @@ Routine AutoQualityDetect::SetUnloadUnusedAssets() {
     Assets::UnloadUnused();
 }
 
-void QualityFpsSampler::Awake() {
+void QualityFpsSampler::OnWake() {
     lowMemorySeen_ = Application::lowMemoryReports;
 }
 
@@ -125,8 +125,8 @@ void QualityFpsSampler::Update() {
         lowMemorySeen_ = Application::lowMemoryReports;
         detect->OnLowMemory();
     }
-    if (!detect->adapting() || Time::unscaledDeltaTime <= 0) return;
-    detect->UpdateCumulativeAverageFPS(1.0f / Time::unscaledDeltaTime);
+    if (!detect->adapting() || Time::realDelta <= 0) return;
+    detect->UpdateCumulativeAverageFPS(1.0f / Time::realDelta);
 }
 
 }  // namespace riderduel

@@ -1,7 +1,7 @@
 #pragma once
 // Frame-rate driven quality adaptation. Idle after creation: the start-up starts AdaptQuality once
 // the first duel is set up (so the loading frames do not count), and QualityFpsSampler, on the
-// same template, feeds 1 / unscaledDeltaTime of every frame into the running mean while the
+// same template, feeds 1 / realDelta of every frame into the running mean while the
 // routine runs. Every TimeIntervalToAdaptQualitySettings seconds of game time a cycle compares
 // the mean with the thresholds, moves the level, then QualityChange re-applies the stored
 // "QualityIndex": the level in force after a cycle is always the stored one, the moves only show
@@ -44,7 +44,7 @@ public:
         v("veryLowDeviceRAMMinLimit", veryLowDeviceRAMMinLimit);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void OnDestroy() override;
 
     void StartAdaptQuality();
@@ -65,12 +65,12 @@ private:
     rd::RoutineHandle adapting_;
 };
 
-// Feeds the frame rate of every frame (1 / unscaledDeltaTime) into AutoQualityDetect while its
+// Feeds the frame rate of every frame (1 / realDelta) into AutoQualityDetect while its
 // adaptation runs (frames without a measured duration are skipped), and hands it the platform's
 // low-memory reports (Application::ReportLowMemory) as OnLowMemory calls.
 class QualityFpsSampler : public rd::Component {
 public:
-    void Awake() override;
+    void OnWake() override;
     void Update() override;
 
 private:

@@ -25,12 +25,12 @@ const char* const kFirstScene = "Start";
 }  // namespace
 
 void BootProbe::Start() {
-    Log::Info(Str("boot scene started at frame ", Time::frameCount));
+    Log::Info(Str("boot scene started at frame ", Time::frame));
     StartRoutine(Heartbeat(), "BootProbe.Heartbeat");
 }
 
 void BootProbe::Update() {
-    transform()->Rotate({0, DegreesPerSecond * Time::deltaTime, 0}, Space::World);
+    transform()->Rotate({0, DegreesPerSecond * Time::delta, 0}, Space::World);
 }
 
 Routine BootProbe::Heartbeat() {
@@ -41,8 +41,8 @@ Routine BootProbe::Heartbeat() {
 }
 
 void Orbiter::Update() {
-    angle_ += DegreesPerSecond * Time::deltaTime;
-    float a = angle_ * Mathf::Deg2Rad;
+    angle_ += DegreesPerSecond * Time::delta;
+    float a = angle_ * kDegToRad;
     transform()->SetPosition(
         {Radius * std::cos(a), Height + 0.4f * std::sin(2 * a), Radius * std::sin(a) + 1});
 }
@@ -69,22 +69,22 @@ void BuildBootScene(World& world) {
 
     MeshRenderer* probe = AddPrimitive(world, "BootProbe", PrimitiveKind::Box, {0.8f, 0.8f, 0.8f},
                                        {0, 1.6f, 5}, {0.95f, 0.95f, 0.95f}, false);
-    probe->gameObject()->AddComponent<BootProbe>();
+    probe->sceneObject()->AddComponent<BootProbe>();
 
     MeshRenderer* ball = AddPrimitive(world, "Orbiter", PrimitiveKind::Sphere, {0.3f, 0.3f, 0.3f},
                                       {0, 1, 1}, {1, 0.3f, 0.5f}, false);
-    ball->gameObject()->AddComponent<Orbiter>();
-    auto* trail = ball->gameObject()->AddComponent<TrailRenderer>();
+    ball->sceneObject()->AddComponent<Orbiter>();
+    auto* trail = ball->sceneObject()->AddComponent<TrailRenderer>();
     trail->time = 0.6f;
     trail->startWidth = 0.25f;
     trail->startColor = {1, 0.4f, 0.6f, 0.9f};
     trail->endColor = {1, 0.9f, 0.4f, 0};
 
-    GameObject* sun = world.CreateGameObject("Directional Light");
+    SceneObject* sun = world.CreateObject("Directional Light");
     sun->transform()->SetEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
 
-    GameObject* camera = world.CreateGameObject("Main Camera");
+    SceneObject* camera = world.CreateObject("Main Camera");
     camera->tag = "MainCamera";
     camera->transform()->SetPosition({0, 3.2f, -5});
     camera->transform()->LookAt({0, 0.8f, 4});
@@ -98,10 +98,10 @@ void BuildBootScene(World& world) {
 
 namespace {
 
-RectTransform* AddRect(World& world, const char* name, Transform* parent, Vec2 anchorMin,
-                       Vec2 anchorMax, Vec2 position, Vec2 size) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
+UiRect* AddRect(World& world, const char* name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
+                Vec2 position, Vec2 size) {
+    SceneObject* go = world.CreateObject(name, parent);
+    auto* rt = go->AddComponent<UiRect>();
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;
     rt->anchoredPosition = position;
@@ -119,36 +119,36 @@ void BootButtonCounter::Click() {
 
 void BuildBootUi(World& world) {
     // A title and a button that counts its clicks: the UI path from input to pixels, end to end.
-    GameObject* canvasGo = world.CreateGameObject("Canvas");
+    SceneObject* canvasGo = world.CreateObject("Canvas");
     canvasGo->layer = LayerMask::NameToLayer("UI");
-    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<UiRect>();
     canvasGo->AddComponent<Canvas>();
-    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    auto* scaler = canvasGo->AddComponent<ResolutionScaler>();
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 0.5f;
 
-    RectTransform* title =
+    UiRect* title =
         AddRect(world, "Title", canvasGo->transform(), {0, 1}, {1, 1}, {0, -110}, {-80, 120});
-    auto* titleText = title->gameObject()->AddComponent<Text>();
+    auto* titleText = title->sceneObject()->AddComponent<Text>();
     titleText->text = "riderduel";
     titleText->fontSize = 72;
     titleText->alignment = TextAnchor::MiddleCenter;
     titleText->color = {1, 1, 1, 1};
 
-    RectTransform* buttonRect =
+    UiRect* buttonRect =
         AddRect(world, "Button", canvasGo->transform(), {0.5f, 0}, {0.5f, 0}, {0, 170}, {420, 120});
-    auto* image = buttonRect->gameObject()->AddComponent<Image>();
+    auto* image = buttonRect->sceneObject()->AddComponent<Image>();
     image->color = {0.16f, 0.45f, 0.85f, 1};
-    auto* button = buttonRect->gameObject()->AddComponent<Button>();
-    RectTransform* labelRect =
+    auto* button = buttonRect->sceneObject()->AddComponent<Button>();
+    UiRect* labelRect =
         AddRect(world, "Label", buttonRect->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* label = labelRect->gameObject()->AddComponent<Text>();
+    auto* label = labelRect->sceneObject()->AddComponent<Text>();
     label->text = "Tap me";
     label->fontSize = 44;
     label->alignment = TextAnchor::MiddleCenter;
     label->color = {1, 1, 1, 1};
     label->raycastTarget = false;
-    auto* counter = buttonRect->gameObject()->AddComponent<BootButtonCounter>();
+    auto* counter = buttonRect->sceneObject()->AddComponent<BootButtonCounter>();
     counter->label = label;
     Ref<BootButtonCounter> target = counter;
     button->onClick.AddListener([target] {
@@ -176,8 +176,8 @@ GameEntry MakeGameEntry() {
         world.System<ScriptResolvers>().shownScreens = [] {
             std::vector<std::string> names;
             if (UIManager* ui = UIManager::Instance) {
-                if (GameObject* screen = ui->CurrentScreen()) names.push_back(screen->name);
-                if (GameObject* popup = ui->CurrentPopup()) names.push_back(popup->name);
+                if (SceneObject* screen = ui->CurrentScreen()) names.push_back(screen->name);
+                if (SceneObject* popup = ui->CurrentPopup()) names.push_back(popup->name);
             }
             return names;
         };
@@ -187,12 +187,12 @@ GameEntry MakeGameEntry() {
             World* current = World::CurrentOrNull();
             Transform* t = current ? FindUiObject(*current, std::string(path), error) : nullptr;
             if (!t) return false;
-            const Text* label = t->gameObject()->GetComponent<Text>();
+            const Text* label = t->sceneObject()->GetComponent<Text>();
             if (!label) {
                 error = Str("UI path '", path, "' has no Text");
                 return false;
             }
-            if (!t->gameObject()->activeInHierarchy()) {
+            if (!t->sceneObject()->activeInTree()) {
                 error = Str("UI path '", path, "': the object is inactive");
                 return false;
             }

@@ -9,8 +9,8 @@ using namespace rd;
 namespace {
 Text* AddLine(World& world, Transform* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax,
               const std::string& text, int size, Color color) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
+    SceneObject* go = world.CreateObject(name, parent);
+    auto* rt = go->AddComponent<UiRect>();
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;
     rt->sizeDelta = {-80, 0};
@@ -24,18 +24,18 @@ Text* AddLine(World& world, Transform* parent, const char* name, Vec2 anchorMin,
 }
 }  // namespace
 
-GameObject* ShowBrokenDataScreen(World& world, const std::string& detail) {
-    GameObject* root = world.CreateGameObject("BrokenDataScreen");
+SceneObject* ShowBrokenDataScreen(World& world, const std::string& detail) {
+    SceneObject* root = world.CreateObject("BrokenDataScreen");
     root->layer = LayerMask::NameToLayer("UI");
-    root->AddComponent<RectTransform>();
+    root->AddComponent<UiRect>();
     root->AddComponent<Canvas>()->sortingOrder = 1000;
-    auto* scaler = root->AddComponent<CanvasScaler>();
+    auto* scaler = root->AddComponent<ResolutionScaler>();
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 0.5f;
-    world.DontDestroyOnLoad(root);
+    world.KeepAcrossScenes(root);
 
-    GameObject* back = world.CreateGameObject("Background", root->transform());
-    back->AddComponent<RectTransform>()->FillParent();
+    SceneObject* back = world.CreateObject("Background", root->transform());
+    back->AddComponent<UiRect>()->FillParent();
     back->AddComponent<Image>()->color = {0.1f, 0.12f, 0.2f, 1};
 
     const Color white{1, 1, 1, 1};

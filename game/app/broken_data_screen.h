@@ -9,6 +9,6 @@ namespace riderduel {
 
 // A full-screen canvas on top of everything, telling the player the data is damaged; `detail`
 // names what failed. Returns its root object.
-rd::GameObject* ShowBrokenDataScreen(rd::World& world, const std::string& detail);
+rd::SceneObject* ShowBrokenDataScreen(rd::World& world, const std::string& detail);
 
 }  // namespace riderduel

@@ -28,14 +28,14 @@ void CanvasHelper::ResetWatch() {
     OnResolutionOrOrientationChanged.clear();
 }
 
-void CanvasHelper::Awake() {
+void CanvasHelper::OnWake() {
     if (std::find(helpers.begin(), helpers.end(), this) == helpers.end()) helpers.push_back(this);
     canvas = GetComponent<Canvas>();
-    rectTransform = GetComponent<RectTransform>();
-    safeAreaTransform = Ref<RectTransform>();
+    rectTransform = GetComponent<UiRect>();
+    safeAreaTransform = Ref<UiRect>();
     if (Transform* child = transform()->Find("SafeArea")) {
         if (child->parent() == transform())
-            safeAreaTransform = child->gameObject()->GetComponent<RectTransform>();
+            safeAreaTransform = child->sceneObject()->GetComponent<UiRect>();
     }
     if (!screenChangeVarsInitialized) {
         lastOrientation = CurrentOrientation();
@@ -52,7 +52,7 @@ void CanvasHelper::OnDestroy() {
 }
 
 void CanvasHelper::ApplySafeArea() {
-    RectTransform* area = safeAreaTransform.get();
+    UiRect* area = safeAreaTransform.get();
     if (!area) return;
     const Rect s = Screen::safeArea;
     const Canvas* c = canvas.get();

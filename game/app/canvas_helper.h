@@ -13,7 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace riderduel {
 
@@ -33,10 +33,10 @@ public:
     static inline bool isMobilePlatform = false;
 
     rd::Ref<rd::Canvas> canvas;
-    rd::Ref<rd::RectTransform> rectTransform;
-    rd::Ref<rd::RectTransform> safeAreaTransform;
+    rd::Ref<rd::UiRect> rectTransform;
+    rd::Ref<rd::UiRect> safeAreaTransform;
 
-    void Awake() override;
+    void OnWake() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -24,7 +24,7 @@ void AddBareManager(const std::string& path) {
     std::string type = path.substr(path.rfind('/') + 1);
     const ComponentType* registered = ComponentRegistry::Find(type);
     if (!registered) return;
-    World::Current().CreateGameObject(type)->AddComponent(registered->make());
+    World::Current().CreateObject(type)->AddComponent(registered->make());
 }
 }  // namespace
 
@@ -53,7 +53,7 @@ void DuelDirector::CreateManagers() {
         std::string error;
         auto asset = Assets::Load(path, &error);
         const Template* t = asset ? asset->AsTemplate() : nullptr;
-        if (GameObject* made = t ? Instantiate(*t) : nullptr) {
+        if (SceneObject* made = t ? CreateInstance(*t) : nullptr) {
             // Catalogue errors then name the template they came from.
             if (auto* levels = made->GetComponent<LevelController>()) levels->assetName = path;
             continue;
@@ -73,7 +73,7 @@ void DuelDirector::CreateManagers() {
 }
 
 void DuelDirector::ShowGamePlayScreen() {
-    if (GameObject* old = screen.get()) rd::Destroy(old);
+    if (SceneObject* old = screen.get()) rd::Destroy(old);
     std::string error;
     auto asset = Assets::Load(GamePlayScreen, &error);
     const Template* t = asset ? asset->AsTemplate() : nullptr;
@@ -82,25 +82,25 @@ void DuelDirector::ShowGamePlayScreen() {
             Str("duel mode: gameplay screen \"", GamePlayScreen, "\" cannot be built: ", error));
         return;
     }
-    screen = Instantiate(*t);
+    screen = CreateInstance(*t);
     Log::Info(Str("duel ", duelsFinished + 1, " ready"));
 }
 
 void DuelDirector::ShowResultLine(const std::string& line, const std::string& outcome) {
-    GameObject* canvas = world().CreateGameObject("DuelResult");
-    canvas->AddComponent<RectTransform>();
+    SceneObject* canvas = world().CreateObject("DuelResult");
+    canvas->AddComponent<UiRect>();
     canvas->AddComponent<Canvas>()->sortingOrder = 100;
     // A dark band behind the line keeps it readable over a bright sky or the shards.
-    GameObject* band = world().CreateGameObject("Band", canvas->transform());
-    auto* bandRect = band->AddComponent<RectTransform>();
+    SceneObject* band = world().CreateObject("Band", canvas->transform());
+    auto* bandRect = band->AddComponent<UiRect>();
     bandRect->anchorMin = {0, 0.5f};
     bandRect->anchorMax = {1, 0.5f};
     bandRect->sizeDelta = {0, outcome.empty() ? 180.0f : 260.0f};
     auto* shade = band->AddComponent<Image>();
     shade->color = {0.05f, 0.07f, 0.12f, 0.6f};
     shade->raycastTarget = false;
-    GameObject* label = world().CreateGameObject("Line", canvas->transform());
-    auto* rt = label->AddComponent<RectTransform>();
+    SceneObject* label = world().CreateObject("Line", canvas->transform());
+    auto* rt = label->AddComponent<UiRect>();
     rt->anchorMin = {0, 0.5f};
     rt->anchorMax = {1, 0.5f};
     rt->sizeDelta = {0, 160};
@@ -112,8 +112,8 @@ void DuelDirector::ShowResultLine(const std::string& line, const std::string& ou
     if (!outcome.empty()) {
         // What happened, under the result: the player should never have to guess.
         rt->anchoredPosition = {0, 40};
-        GameObject* sub = world().CreateGameObject("Outcome", canvas->transform());
-        auto* subRect = sub->AddComponent<RectTransform>();
+        SceneObject* sub = world().CreateObject("Outcome", canvas->transform());
+        auto* subRect = sub->AddComponent<UiRect>();
         subRect->anchorMin = {0, 0.5f};
         subRect->anchorMax = {1, 0.5f};
         subRect->sizeDelta = {-60, 100};
@@ -139,7 +139,7 @@ Routine DuelDirector::FirstDuel() {
 }
 
 Routine DuelDirector::NextDuel(bool won) {
-    if (GameObject* old = screen.get()) rd::Destroy(old);
+    if (SceneObject* old = screen.get()) rd::Destroy(old);
     ++duelsFinished;
     const std::string outcome =
         GameManager::Instance ? GameManager::Instance->LastOutcomeText() : "";
@@ -147,7 +147,7 @@ Routine DuelDirector::NextDuel(bool won) {
     Log::Info(Str("duel ", duelsFinished, " finished: ", won ? "won" : "lost",
                   outcome.empty() ? "" : " (", outcome, outcome.empty() ? "" : ")"));
     co_await Wait(ResultSeconds, Clock::Real);
-    if (GameObject* line = resultLine.get()) rd::Destroy(line);
+    if (SceneObject* line = resultLine.get()) rd::Destroy(line);
     if (GameManager* gm = GameManager::Instance) {
         RoutineHandle setup = StartRoutine(gm->GameSetup(), "GameManager.GameSetup");
         co_await setup;
@@ -175,7 +175,7 @@ SceneSource GameScene(bool duel) {
         bool ok = build(world);
         // The director brings up what a duel needs itself: the start-up chain stays idle.
         HoldStartUp(world);
-        world.CreateGameObject("DuelDirector")->AddComponent<DuelDirector>();
+        world.CreateObject("DuelDirector")->AddComponent<DuelDirector>();
         return ok;
     };
     return source;

@@ -23,8 +23,8 @@ public:
     std::string GamePlayScreen = "UIPrefabs/UIGamePlay";
     float ResultSeconds = 1.5f;  // real seconds the result line stays before the next duel
 
-    rd::Ref<rd::GameObject> screen;      // the gameplay screen of the current duel
-    rd::Ref<rd::GameObject> resultLine;  // the result canvas while it shows
+    rd::Ref<rd::SceneObject> screen;      // the gameplay screen of the current duel
+    rd::Ref<rd::SceneObject> resultLine;  // the result canvas while it shows
     int duelsFinished = 0;
 
     template <class V>

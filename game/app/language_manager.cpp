@@ -45,7 +45,7 @@ LanguageList LanguageForDevice(const std::string& systemLanguage) {
     return LanguageList::EN;
 }
 
-void LanguageManager::Awake() {
+void LanguageManager::OnWake() {
     WakeManager(this);
 }
 

@@ -47,7 +47,7 @@ public:
         v("TestText", TestText);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -6,11 +6,11 @@
 
 namespace riderduel {
 
-// Call from Awake. True when `self` is now the live instance.
+// Call from OnWake. True when `self` is now the live instance.
 template <class T>
 bool WakeManager(T* self) {
-    rd::GameObject* go = self->gameObject();
-    rd::DontDestroyOnLoad(go);
+    rd::SceneObject* go = self->sceneObject();
+    rd::KeepAcrossScenes(go);
     if (T::Instance && T::Instance != self) {
         rd::Destroy(go);
         return false;

@@ -7,7 +7,7 @@ namespace riderduel {
 
 using namespace rd;
 
-void UILoading::Awake() {
+void UILoading::OnWake() {
     WakeManager(this);
 }
 
@@ -24,13 +24,13 @@ void UILoading::Start() {
 void UILoading::Update() {
     Slider* slider = LoadingSlider.get();
     if (!slider) return;
-    float t = Mathf::Clamp01(sliderSmoothSpeed * Time::deltaTime);
+    float t = Clamp01(sliderSmoothSpeed * Time::delta);
     slider->value = slider->value + (TargetSliderValue - slider->value) * t;
 }
 
 void UILoading::UIUpdate() {
     SetLanguage();
-    if (Slider* slider = LoadingSlider.get()) slider->gameObject()->SetActive(false);
+    if (Slider* slider = LoadingSlider.get()) slider->sceneObject()->SetActivated(false);
 }
 
 void UILoading::SetLanguage() {
@@ -38,11 +38,11 @@ void UILoading::SetLanguage() {
 }
 
 void UILoading::LoadingActive() {
-    if (GameObject* container = UILoadingContainer.get()) container->SetActive(true);
+    if (SceneObject* container = UILoadingContainer.get()) container->SetActivated(true);
 }
 
 void UILoading::ResetLoading() {
-    if (GameObject* container = UILoadingContainer.get()) container->SetActive(false);
+    if (SceneObject* container = UILoadingContainer.get()) container->SetActivated(false);
     if (Slider* slider = LoadingSlider.get()) slider->value = 0;
     TargetSliderValue = 0;
 }
@@ -54,8 +54,8 @@ Routine UILoading::WaitLoading() {
 }
 
 bool UILoading::shown() const {
-    GameObject* container = UILoadingContainer.get();
-    return container && container->activeInHierarchy();
+    SceneObject* container = UILoadingContainer.get();
+    return container && container->activeInTree();
 }
 
 float UILoading::sliderValue() const {

@@ -3,7 +3,7 @@
 // game starts and while a scene loads. It keeps a progress slider that eases towards
 // `TargetSliderValue`; the slider's own object is hidden, so what the player sees is the cover.
 //
-// Easing, every frame: value += (target - value) * clamp01(sliderSmoothSpeed * deltaTime), game
+// Easing, every frame: value += (target - value) * clamp01(sliderSmoothSpeed * Time::delta), game
 // time. From 0 towards 0.5 at 60 frames per second that is about 0.39 after one second.
 #include "engine/core/engine.h"
 #include "engine/ui/slider.h"
@@ -18,7 +18,7 @@ public:
     rd::Ref<rd::Text> LoadingText;
     rd::Ref<rd::Slider> LoadingSlider;
     float sliderSmoothSpeed = 1.5f;  // per second
-    rd::Ref<rd::GameObject> UILoadingContainer;
+    rd::Ref<rd::SceneObject> UILoadingContainer;
     float TargetSliderValue = 0;         // 0..1
     float waitLoadingScreenForAnim = 1;  // seconds of game time the cover stays after WaitLoading
 
@@ -32,7 +32,7 @@ public:
         v("waitLoadingScreenForAnim", waitLoadingScreenForAnim);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -39,7 +39,7 @@ void GameManager::SetCamera(CameraID cameraID) {
 }
 
 Vec3 GameManager::AngleLerp(Vec3 StartAngle, Vec3 FinishAngle, float t) {
-    float k = Mathf::Clamp01(t);
+    float k = Clamp01(t);
     return {StartAngle.x + ReduceAngle(StartAngle.x, FinishAngle.x) * k,
             StartAngle.y + ReduceAngle(StartAngle.y, FinishAngle.y) * k,
             StartAngle.z + ReduceAngle(StartAngle.z, FinishAngle.z) * k};
@@ -48,21 +48,21 @@ Vec3 GameManager::AngleLerp(Vec3 StartAngle, Vec3 FinishAngle, float t) {
 void GameManager::FollowRider(Transform& camera, const Transform& rider, float dt) const {
     Vec3 target = rider.position() + CameraOffsetPos;
     Vec3 current = camera.position();
-    camera.SetPosition(current + (target - current) * Mathf::Clamp01(dt * cameraSpeed));
+    camera.SetPosition(current + (target - current) * Clamp01(dt * cameraSpeed));
     camera.SetEulerAngles(AngleLerp(camera.eulerAngles(), CameraOffsetRot, dt * cameraRotSpeed));
 }
 
-void GameManager::LateUpdate() {
+void GameManager::AfterUpdate() {
     if (replayDuel) return;  // the replay's orbit holds the camera
-    GameObject* rider = myCharacter.get();
+    SceneObject* rider = myCharacter.get();
     if (!rider || rider->destroyRequested()) return;
     Camera* camera = Camera::main();
     if (!camera) return;
     if (focusLeft_ > 0) {
-        FollowContact(*camera->transform(), Time::unscaledDeltaTime);
+        FollowContact(*camera->transform(), Time::realDelta);
         return;
     }
-    FollowRider(*camera->transform(), *rider->transform(), Time::deltaTime);
+    FollowRider(*camera->transform(), *rider->transform(), Time::delta);
 }
 
 void GameManager::FocusOnContact(Vec3 worldPoint) {
@@ -78,7 +78,7 @@ void GameManager::FocusOnContact(Vec3 worldPoint) {
 void GameManager::FollowContact(Transform& camera, float realDt) {
     // Real time: the move reads the same whether the finish has restored normal time or not.
     focusLeft_ -= realDt;
-    const float k = Mathf::Clamp01(realDt * kContactFocusRate);
+    const float k = Clamp01(realDt * kContactFocusRate);
     const Vec3 target = contactPoint_ + contactDirection_ * kContactFocusDistance;
     const Vec3 at = camera.position() + (target - camera.position()) * k;
     camera.SetPosition(at);

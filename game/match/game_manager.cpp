@@ -32,7 +32,7 @@ void Progression(GAProgressionStatus status) {
 }
 }  // namespace
 
-void GameManager::Awake() {
+void GameManager::OnWake() {
     Instance = this;
 }
 
@@ -41,22 +41,22 @@ void GameManager::OnDestroy() {
 }
 
 PlayerController* GameManager::player() const {
-    GameObject* go = myCharacter.get();
+    SceneObject* go = myCharacter.get();
     return go && !go->destroyRequested() ? go->GetComponent<PlayerController>() : nullptr;
 }
 
 AICharacterController* GameManager::opponent() const {
-    GameObject* go = AICharacter.get();
+    SceneObject* go = AICharacter.get();
     return go && !go->destroyRequested() ? go->GetComponent<AICharacterController>() : nullptr;
 }
 
-void GameManager::DestroyRider(Ref<GameObject>& rider) {
-    GameObject* go = rider.get();
+void GameManager::DestroyRider(Ref<SceneObject>& rider) {
+    SceneObject* go = rider.get();
     if (!go) return;
     auto destroyItems = [](auto* c) {
         if (!c) return;
         for (auto* item : {&c->weapon1Temp, &c->weapon2Temp, &c->shield1Temp, &c->shield2Temp})
-            if (GameObject* i = item->get()) rd::Destroy(i);
+            if (SceneObject* i = item->get()) rd::Destroy(i);
     };
     destroyItems(go->GetComponent<PlayerController>());
     destroyItems(go->GetComponent<AICharacterController>());
@@ -64,10 +64,10 @@ void GameManager::DestroyRider(Ref<GameObject>& rider) {
     rider.reset();
 }
 
-GameObject* GameManager::Spawn(const std::string& path, const Vec3* position,
-                               const Vec3* eulerAngles) {
+SceneObject* GameManager::Spawn(const std::string& path, const Vec3* position,
+                                const Vec3* eulerAngles) {
     if (path.empty()) {
-        Log::Error(Str("GameManager on '", gameObject()->name, "': a rider template is not set"));
+        Log::Error(Str("GameManager on '", sceneObject()->name, "': a rider template is not set"));
         return nullptr;
     }
     std::string error;
@@ -81,8 +81,8 @@ GameObject* GameManager::Spawn(const std::string& path, const Vec3* position,
     bool kept = false;
     for (auto& a : templates_) kept = kept || a == asset;
     if (!kept) templates_.push_back(asset);
-    if (position) return Instantiate(*t, *position, Quat::Euler(*eulerAngles));
-    return Instantiate(*t);
+    if (position) return CreateInstance(*t, *position, Quat::Euler(*eulerAngles));
+    return CreateInstance(*t);
 }
 
 Routine GameManager::GameSetup() {
@@ -116,7 +116,7 @@ Routine GameManager::ShowAIPlayerFromBattle() {
     SetCamera(CameraID::RigEdit);
     co_await Wait(0.5f);
     if (auto* ai = opponent())
-        if (GameObject* preview = ai->CameraRenderObject.get()) preview->SetActive(true);
+        if (SceneObject* preview = ai->CameraRenderObject.get()) preview->SetActivated(true);
     co_await NextFrame();
 }
 
@@ -165,7 +165,7 @@ Routine GameManager::LevelFinish(bool isWin) {
     result.won = isWin;
     result.text = outcome;
     if (PlayerController* pc = player())
-        if (GameObject* wind = pc->windParticle.get()) wind->SetActive(false);
+        if (SceneObject* wind = pc->windParticle.get()) wind->SetActivated(false);
     Log::Info(Str("LEVEL COMPLETED ->", isWin ? "True" : "False"));
     SetCamera(isWin ? CameraID::Win : CameraID::Run);
 
@@ -176,7 +176,7 @@ Routine GameManager::LevelFinish(bool isWin) {
         co_await Wait(kDrawBurstDelay);
         PlayerController* pc = player();
         if (pc && !pc->isBlastDestroyCharacter && !isWin) {
-            RoutineHandle burst = StartRoutine(pc->DestroyObject(Ref<GameObject>()),
+            RoutineHandle burst = StartRoutine(pc->DestroyObject(Ref<SceneObject>()),
                                                "PlayerController.DestroyObject");
             co_await burst;
         }
@@ -214,7 +214,7 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
     if (isWin) {
         co_await Wait(kWinDanceDelay);
         if (PlayerController* pc = player()) {
-            Tweens().Kill(pc->gameObject());
+            Tweens().Kill(pc->sceneObject());
             pc->SetAnimationsBool(true, Values().AnimPlayerRun, false);
             pc->SetAnimationsBool(false, Values().AnimPlayerHorseRun, false);
         }
@@ -227,7 +227,7 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
         co_return;
     }
     if (PlayerController* pc = player()) {
-        Tweens().Kill(pc->gameObject());
+        Tweens().Kill(pc->sceneObject());
         Tweens().MoveAxis(pc->transform(), Axis::Z, -0.5f, 0.1f).SetEase(Ease::OutQuad);
         pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
     }

@@ -29,8 +29,8 @@ public:
 
     std::string prefab_horseCharacter;
     std::string prefab_horseAICharacter;
-    rd::Ref<rd::GameObject> myCharacter;
-    rd::Ref<rd::GameObject> AICharacter;
+    rd::Ref<rd::SceneObject> myCharacter;
+    rd::Ref<rd::SceneObject> AICharacter;
     rd::Ref<rd::Transform> CharacterMeetPosition;    // the player's charge ends at its x
     rd::Ref<rd::Transform> AICharacterMeetPosition;  // the opponent's charge ends at its x
     rd::Vec3 aiSpawnPosition;                        // world
@@ -86,9 +86,9 @@ public:
         v("CameraOffsetRot", CameraOffsetRot);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void OnDestroy() override;
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
     // Match flow. Each routine belongs to the component that starts it.
     rd::Routine GameSetup();
@@ -148,9 +148,9 @@ public:
     static constexpr float kSetupPause = 0.1f;
 
 private:
-    void DestroyRider(rd::Ref<rd::GameObject>& rider);
-    rd::GameObject* Spawn(const std::string& path, const rd::Vec3* position,
-                          const rd::Vec3* eulerAngles);
+    void DestroyRider(rd::Ref<rd::SceneObject>& rider);
+    rd::SceneObject* Spawn(const std::string& path, const rd::Vec3* position,
+                           const rd::Vec3* eulerAngles);
     void FollowRider(rd::Transform& camera, const rd::Transform& rider, float dt) const;
     std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
     rd::RoutineHandle nextSetup_;

@@ -9,13 +9,13 @@ namespace riderduel {
 
 using namespace rd;
 
-void LevelController::Awake() {
+void LevelController::OnWake() {
     if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
+        rd::Destroy(sceneObject());
         return;
     }
     Instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
 }
 
 void LevelController::Start() {

@@ -43,7 +43,7 @@ public:
         v("LevelCounterIndex", LevelCounterIndex);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -22,7 +22,7 @@ bool AnyNan(Vec3 v) {
 float CameraRotate::ClampAngle(float angle, float min, float max) {
     if (angle < -360) angle += 360;
     if (angle > 360) angle -= 360;
-    return Mathf::Clamp(angle, min, max);
+    return Clamp(angle, min, max);
 }
 
 void CameraRotate::Start() {
@@ -30,7 +30,7 @@ void CameraRotate::Start() {
     Init();
 }
 
-void CameraRotate::OnEnable() {
+void CameraRotate::OnEnabled() {
     // Before the first run Start does it, with the references of the layout resolved.
     if (started_) Init();
 }
@@ -38,7 +38,7 @@ void CameraRotate::OnEnable() {
 void CameraRotate::Init() {
     Transform* cam = transform();
     if (!targetObject.get()) {
-        GameObject* target = world().CreateGameObject("Cam Target");
+        SceneObject* target = world().CreateObject("Cam Target");
         target->transform()->SetPosition(cam->position() + cam->forward() * averageDistance);
         targetObject = target->transform();
     }
@@ -66,7 +66,7 @@ void CameraRotate::TurnTowardsDesired(float rate) {
     transform()->SetRotation(rotation);
 }
 
-void CameraRotate::LateUpdate() {
+void CameraRotate::AfterUpdate() {
     bool left = Input::GetMouseButton(0);
     if (Input::GetMouseButton(2) && Input::GetKey("left alt") && Input::GetKey("left ctrl")) {
         desiredDistance += std::fabs(desiredDistance) * (Input::GetAxis("Mouse Y") * -0.02f *
@@ -87,9 +87,10 @@ void CameraRotate::LateUpdate() {
                 float h = static_cast<float>(Screen::height);
                 float w = static_cast<float>(Screen::width);
                 yDeg = yAngTemp + (secondpoint.y - firstpoint.y) * -120.0f / h;
-                float fling =
-                    touch.deltaTime > 0 ? touch.deltaPosition.magnitude() / touch.deltaTime : 0.0f;
-                yDeg += fling * (touch.deltaPosition.y * ySpeed * Time::deltaTime) * -0.00001f;
+                float fling = touch.sinceChange > 0
+                                  ? touch.deltaPosition.magnitude() / touch.sinceChange
+                                  : 0.0f;
+                yDeg += fling * (touch.deltaPosition.y * ySpeed * Time::delta) * -0.00001f;
                 yDeg =
                     ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
                 float d = (secondpoint.x - firstpoint.x) * 240.0f / w;
@@ -116,7 +117,7 @@ void CameraRotate::LateUpdate() {
     } else {
         idleTimer += 0.02f;
         if (idleTimer > rotateOnOff && rotateOnOff > 0) {
-            idleSmooth = Mathf::Clamp01(idleSmooth + (idleSmooth + 0.02f) * 0.005f);
+            idleSmooth = Clamp01(idleSmooth + (idleSmooth + 0.02f) * 0.005f);
             xDeg += idleSmooth * RotateSpeed * 0.001f;
         }
         if (!IsNan(yDeg))
@@ -130,8 +131,8 @@ void CameraRotate::LateUpdate() {
 void CameraRotate::Tail() {
     desiredDistance -= Input::GetAxis("Mouse ScrollWheel") * 0.02f * static_cast<float>(zoomSpeed) *
                        std::fabs(desiredDistance);
-    desiredDistance = Mathf::Clamp(desiredDistance, minDistance, maxDistance);
-    currentDistance = Mathf::Lerp(currentDistance, desiredDistance, zoomDampening * 0.02f);
+    desiredDistance = Clamp(desiredDistance, minDistance, maxDistance);
+    currentDistance = Lerp(currentDistance, desiredDistance, zoomDampening * 0.02f);
     Transform* target = targetObject.get();
     if (!target) return;
     position = target->position() - (rotation * Vec3::forward() * currentDistance + targetOffset);

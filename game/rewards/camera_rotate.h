@@ -65,8 +65,8 @@ public:
     }
 
     void Start() override;
-    void OnEnable() override;
-    void LateUpdate() override;
+    void OnEnabled() override;
+    void AfterUpdate() override;
 
     void Init();
     static float ClampAngle(float angle, float min, float max);

@@ -50,7 +50,7 @@ float NormalTimeScale() {
 
 }  // namespace
 
-void DuelReplay::Awake() {
+void DuelReplay::OnWake() {
     Instance = this;
 }
 
@@ -72,7 +72,7 @@ bool DuelReplay::Available() {
     return gm && gm->lastDuel.valid && gm->lastDuel.result.ended;
 }
 
-bool DuelReplay::Open(GameObject& resultScreen) {
+bool DuelReplay::Open(SceneObject& resultScreen) {
     if (Instance) {
         Log::Warning("a replay is already running");
         return false;
@@ -89,7 +89,7 @@ bool DuelReplay::Open(GameObject& resultScreen) {
                        error.empty() ? "is no template" : error));
         return false;
     }
-    GameObject* root = Instantiate(*t);
+    SceneObject* root = CreateInstance(*t);
     DuelReplay* replay = root ? root->GetComponent<DuelReplay>() : nullptr;
     if (!replay) {
         Log::Error(Str("the replay cannot be shown: \"", kLayout, "\" has no DuelReplay"));
@@ -100,7 +100,7 @@ bool DuelReplay::Open(GameObject& resultScreen) {
     return true;
 }
 
-void DuelReplay::Begin(GameObject& resultScreen) {
+void DuelReplay::Begin(SceneObject& resultScreen) {
     GameManager& gm = *GameManager::Instance;
     screen_ = &resultScreen;
     if (CanvasGroup* g = resultScreen.GetComponent<CanvasGroup>()) {
@@ -115,7 +115,7 @@ void DuelReplay::Begin(GameObject& resultScreen) {
     // meet: they go now, as they would have gone within seconds behind the screen.
     int swept = 0;
     for (Rigidbody* body : world().FindObjectsOfType<Rigidbody>(true)) {
-        rd::Destroy(body->gameObject());
+        rd::Destroy(body->sceneObject());
         ++swept;
     }
     if (swept) Log::Info(Str("REPLAY: ", swept, " shards of the fought duel cleared"));
@@ -162,16 +162,15 @@ Routine DuelReplay::Play() {
     const int opponents = theirs ? Slots(theirs->firstWeapon, theirs->secondWeapon,
                                          theirs->firstShield, theirs->secondShield)
                                  : 0;
-    const double deadline = Time::unscaledTime + kLoadSeconds;
+    const double deadline = Time::realTime + kLoadSeconds;
     co_await Until([&] {
         PlayerController* p = gm->player();
         AICharacterController* a = gm->opponent();
-        return !p || !a || (Held(*p) >= mine && Held(*a) >= opponents) ||
-               Time::unscaledTime > deadline;
+        return !p || !a || (Held(*p) >= mine && Held(*a) >= opponents) || Time::realTime > deadline;
     });
     pc = gm->player();
     ai = gm->opponent();
-    if (!pc || !ai || Time::unscaledTime > deadline) {
+    if (!pc || !ai || Time::realTime > deadline) {
         Log::Error("the replay's riders could not take their items in time");
         Leave();
         co_return;
@@ -249,7 +248,7 @@ void DuelReplay::StartOrbit() {
     const Vec3 b = ai->transform()->position();
     const Vec3 meet{(links::PlayerMeetX(a.x) + links::OpponentMeetX(b.x)) * 0.5f,
                     a.y + kOrbitHeight, (a.z + b.z) * 0.5f};
-    GameObject* point = world().CreateGameObject("ReplayMeetPoint");
+    SceneObject* point = world().CreateObject("ReplayMeetPoint");
     point->transform()->SetPosition(meet);
     meetPoint_ = point;
     // Behind the player's shoulder, above and to the outer side of its lane: both riders are in
@@ -258,7 +257,7 @@ void DuelReplay::StartOrbit() {
     Transform* camera = cam->transform();
     camera->SetPosition(meet + Vec3{-kOrbitDistance, 3.2f, side * 3.0f});
     camera->SetRotation(Quat::LookRotation(meet - camera->position()));
-    CameraRotate* orbit = cam->gameObject()->AddComponent<CameraRotate>();
+    CameraRotate* orbit = cam->sceneObject()->AddComponent<CameraRotate>();
     orbit->targetObject = point->transform();
     orbit->averageDistance = (meet - camera->position()).magnitude();
     orbit->minDistance = 2.5f;
@@ -279,7 +278,7 @@ void DuelReplay::Leave() {
     if (gm && ended_) gm->replayDuel = false;
     Restore();
     Log::Info(ended_ ? "REPLAY closed" : "REPLAY left");
-    rd::Destroy(gameObject());
+    rd::Destroy(sceneObject());
 }
 
 void DuelReplay::Restore() {
@@ -289,7 +288,7 @@ void DuelReplay::Restore() {
     fightHook_ = 0;
     if (CameraRotate* orbit = orbit_.get()) orbit->SetEnabled(false);  // no turn later this frame
     if (CameraRotate* orbit = orbit_.get()) rd::Destroy(orbit);
-    if (GameObject* point = meetPoint_.get()) rd::Destroy(point);
+    if (SceneObject* point = meetPoint_.get()) rd::Destroy(point);
     if (Camera* cam = Camera::main()) {
         cam->transform()->SetPosition(cameraPosition_);
         cam->transform()->SetRotation(cameraRotation_);
@@ -304,7 +303,7 @@ void DuelReplay::Restore() {
 }
 
 void DuelReplay::ShowScreen() {
-    GameObject* s = screen_.get();
+    SceneObject* s = screen_.get();
     CanvasGroup* g = s ? s->GetComponent<CanvasGroup>() : nullptr;
     if (!g) return;
     g->alpha = screenAlpha_;
@@ -313,15 +312,15 @@ void DuelReplay::ShowScreen() {
 }
 
 void DuelReplay::RegisterButtonHandlers() {
-    UiEvent::RegisterHandler("SetReplayButton", [](GameObject& target, const std::string&) {
-        Component* screen = target.GetComponentInParent<UILevelSuccess>();
-        if (!screen) screen = target.GetComponentInParent<UILevelFailed>();
+    UiEvent::RegisterHandler("SetReplayButton", [](SceneObject& target, const std::string&) {
+        Component* screen = target.FindInParents<UILevelSuccess>();
+        if (!screen) screen = target.FindInParents<UILevelFailed>();
         if (!screen) return false;
-        Open(*screen->gameObject());
+        Open(*screen->sceneObject());
         return true;
     });
-    UiEvent::RegisterHandler("ReplayBackButton", [](GameObject& target, const std::string&) {
-        DuelReplay* replay = target.GetComponentInParent<DuelReplay>();
+    UiEvent::RegisterHandler("ReplayBackButton", [](SceneObject& target, const std::string&) {
+        DuelReplay* replay = target.FindInParents<DuelReplay>();
         if (!replay) return false;
         replay->Leave();
         return true;

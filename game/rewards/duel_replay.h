@@ -33,14 +33,14 @@ public:
         v("OutcomeText", OutcomeText);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void OnDestroy() override;
 
     // Whether the match flow holds a duel that can be replayed now.
     static bool Available();
     // Starts a replay of the last duel behind `resultScreen` (the result screen's root). False,
     // with a log line, when there is nothing to replay or a replay runs already.
-    static bool Open(rd::GameObject& resultScreen);
+    static bool Open(rd::SceneObject& resultScreen);
     // True while a replay holds a result screen: its timers stand still.
     static bool HoldsResultScreen() { return Instance != nullptr; }
 
@@ -64,13 +64,13 @@ public:
 
 private:
     rd::Routine Play();
-    void Begin(rd::GameObject& resultScreen);
+    void Begin(rd::SceneObject& resultScreen);
     void StartOrbit();
     void Fight();
     void Restore();
     void ShowScreen();
 
-    rd::Ref<rd::GameObject> screen_;
+    rd::Ref<rd::SceneObject> screen_;
     float screenAlpha_ = 1;
     bool screenRaycasts_ = true;
     bool screenInteractable_ = true;
@@ -82,7 +82,7 @@ private:
     rd::RoutineHandle setup_;
     int fightHook_ = 0;
     rd::Ref<CameraRotate> orbit_;
-    rd::Ref<rd::GameObject> meetPoint_;
+    rd::Ref<rd::SceneObject> meetPoint_;
     bool ended_ = false;
     bool restored_ = false;
 };

@@ -48,10 +48,10 @@ const OutfitLooks& LoadOutfitLooks(const std::string& assetPath) {
     return cache[assetPath] = std::move(looks);
 }
 
-void RiderOutfit::Awake() {
+void RiderOutfit::OnWake() {
     Each(transform(), [this](Transform* t) {
-        if (plumeFound_ || t->gameObject()->name != kPlume) return;
-        if (auto* mesh = t->gameObject()->GetComponent<MeshRenderer>()) {
+        if (plumeFound_ || t->sceneObject()->name != kPlume) return;
+        if (auto* mesh = t->sceneObject()->GetComponent<MeshRenderer>()) {
             plumeFound_ = true;
             plumeRestSize_ = mesh->size;
             plumeRestPosition_ = t->localPosition();
@@ -89,8 +89,8 @@ void RiderOutfit::Apply(const Stores& stores) {
 
 void RiderOutfit::Wear(const OutfitLook& look) {
     Each(transform(), [&](Transform* t) {
-        const std::string& name = t->gameObject()->name;
-        auto* mesh = t->gameObject()->GetComponent<MeshRenderer>();
+        const std::string& name = t->sceneObject()->name;
+        auto* mesh = t->sceneObject()->GetComponent<MeshRenderer>();
         if (!mesh) return;
         if (look.target == "Colours") {
             if (kTeamParts.count(name)) mesh->material.color = look.color;
@@ -110,7 +110,7 @@ void RiderOutfit::Wear(const OutfitLook& look) {
 
 void ApplyStoreOutfitToPlayer(const Stores& stores) {
     GameManager* gm = GameManager::Instance;
-    GameObject* rider = gm ? gm->myCharacter.get() : nullptr;
+    SceneObject* rider = gm ? gm->myCharacter.get() : nullptr;
     if (!rider) return;
     if (auto* outfit = rider->GetComponent<RiderOutfit>()) outfit->Apply(stores);
 }

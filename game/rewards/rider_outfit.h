@@ -51,7 +51,7 @@ public:
         v("StoreKey", StoreKey);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
 
     // Wears the selected, owned item of every category of `stores`; categories without one

@@ -10,9 +10,9 @@ namespace riderduel {
 
 using namespace rd;
 
-void StorePreview::OnEnable() {
+void StorePreview::OnEnabled() {
     GameManager* gm = GameManager::Instance;
-    GameObject* rider = gm ? gm->myCharacter.get() : nullptr;
+    SceneObject* rider = gm ? gm->myCharacter.get() : nullptr;
     Camera* camera = Camera::main();
     if (!rider || !camera || orbit_.get()) return;
     Transform* cam = camera->transform();
@@ -24,16 +24,16 @@ void StorePreview::OnEnable() {
     // The target and the orbit stay in the scene, unused, between visits (the orbit switched
     // off): nothing needs destroying when the screen goes away, also not while the whole world
     // is torn down. The target cannot hang under the screen: a canvas moves with the layout.
-    GameObject* target = target_.get();
+    SceneObject* target = target_.get();
     if (!target) target = world().Find(kTargetName);
-    if (!target) target = world().CreateGameObject(kTargetName);
+    if (!target) target = world().CreateObject(kTargetName);
     target_ = target;
     target->transform()->SetPosition(rider->transform()->position() + Vec3{0, TargetHeight, 0});
     Quat start = Quat::Euler(StartPitch, StartYaw, 0);
     cam->SetRotation(start);
     cam->SetPosition(target->transform()->position() - start * Vec3::forward() * Distance);
-    CameraRotate* orbit = camera->gameObject()->GetComponent<CameraRotate>();
-    if (!orbit) orbit = camera->gameObject()->AddComponent<CameraRotate>();
+    CameraRotate* orbit = camera->sceneObject()->GetComponent<CameraRotate>();
+    if (!orbit) orbit = camera->sceneObject()->AddComponent<CameraRotate>();
     orbit->targetObject = target->transform();
     orbit->averageDistance = Distance;
     orbit->minDistance = 3.5f;
@@ -62,7 +62,7 @@ void StorePreview::Update() {
     if (!Input::GetMouseButton(0)) pressOutside_ = false;
 }
 
-void StorePreview::OnDisable() {
+void StorePreview::OnDisabled() {
     if (CameraRotate* orbit = orbit_.get()) {
         orbit->SetEnabled(false);
         orbit->transform()->SetPositionAndRotation(savedPosition_, savedRotation_);

@@ -33,8 +33,8 @@ public:
         v("DragAreaTop", DragAreaTop);
     }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void Update() override;
 
     CameraRotate* orbit() const { return orbit_.get(); }
@@ -43,7 +43,7 @@ public:
 
 private:
     rd::Ref<CameraRotate> orbit_;
-    rd::Ref<rd::GameObject> target_;
+    rd::Ref<rd::SceneObject> target_;
     rd::Ref<rd::Component> follow_;
     rd::Vec3 savedPosition_{};
     rd::Quat savedRotation_ = rd::Quat::identity();

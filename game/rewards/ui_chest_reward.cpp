@@ -26,11 +26,11 @@ int UIChestReward::cellCount() const {
     return grid ? grid->childCount() : 0;
 }
 
-void UIChestReward::Awake() {
+void UIChestReward::OnWake() {
     if (!Instance) Instance = this;
 }
 
-void UIChestReward::OnEnable() {
+void UIChestReward::OnEnabled() {
     UIUpdate();
 }
 
@@ -58,13 +58,13 @@ void UIChestReward::Start() {
     for (int i = 0; i < cellCount(); ++i) UserCount.push_back(i);
     Ref<UIChestReward> self(this);
     for (int i = 0; i < cellCount(); ++i) {
-        Button* button = Child(ItemContentParent.get(), i)->gameObject()->GetComponent<Button>();
+        Button* button = Child(ItemContentParent.get(), i)->sceneObject()->GetComponent<Button>();
         if (!button) continue;
         button->onClick.AddListener([self, i] {
             if (UIChestReward* screen = self.get()) screen->OpenBox(i);
         });
     }
-    if (Text* message = NoKeyText.get()) message->gameObject()->SetActive(false);
+    if (Text* message = NoKeyText.get()) message->sceneObject()->SetActivated(false);
 }
 
 void UIChestReward::UIUpdate() {
@@ -90,12 +90,12 @@ void UIChestReward::OpenBox(int index) {
 void UIChestReward::LockClosedChests() {
     for (int i = 0; i < cellCount(); ++i) {
         if (std::find(opened_.begin(), opened_.end(), i) != opened_.end()) continue;
-        if (Button* b = Child(ItemContentParent.get(), i)->gameObject()->GetComponent<Button>())
+        if (Button* b = Child(ItemContentParent.get(), i)->sceneObject()->GetComponent<Button>())
             b->interactable = false;
     }
     if (Text* message = NoKeyText.get()) {
         message->text = kNoKeyMessage;
-        message->gameObject()->SetActive(true);
+        message->sceneObject()->SetActivated(true);
     }
 }
 
@@ -112,7 +112,7 @@ Routine UIChestReward::ScaleImage(int index) {
     Transform* content = Child(cell, 0);
     Transform* closed = Child(content, 0);
     Transform* panel = Child(content, 1);
-    Ref<UICoinAnimation> coins(cell->gameObject()->GetComponent<UICoinAnimation>());
+    Ref<UICoinAnimation> coins(cell->sceneObject()->GetComponent<UICoinAnimation>());
     Ref<Transform> panelRef(panel);
     float duration = ScaleDuration;
     if (closed) {
@@ -120,7 +120,7 @@ Routine UIChestReward::ScaleImage(int index) {
             Transform* p = panelRef.get();
             if (!p) return;
             p->SetLocalScale(Vec3{0, 0, 0});
-            p->gameObject()->SetActive(true);
+            p->sceneObject()->SetActivated(true);
             Tweens().Scale(p, Vec3{1, 1, 1}, duration).OnComplete([coins] {
                 if (UICoinAnimation* c = coins.get()) c->SetRewardButton();
             });
@@ -130,14 +130,14 @@ Routine UIChestReward::ScaleImage(int index) {
     RandomRewardsPlus = Random::Range(kBonusMin, kBonusMaxExclusive);
     int reward = (Rewards.empty() ? 0 : Rewards[0]) + RandomRewardsPlus;
     if (Transform* textObject = Child(panel, 2))
-        if (Text* text = textObject->gameObject()->GetComponent<Text>())
+        if (Text* text = textObject->sceneObject()->GetComponent<Text>())
             text->text = Str("+", reward);
     if (!Rewards.empty()) {
         RandomRewards = Random::Range(0, static_cast<int>(Rewards.size()));
         if (AppValueController* avc = AppValueController::Instance)
             avc->RewardedCoin += Rewards[static_cast<size_t>(RandomRewards)] + RandomRewardsPlus;
     }
-    if (Button* b = cell->gameObject()->GetComponent<Button>()) b->interactable = false;
+    if (Button* b = cell->sceneObject()->GetComponent<Button>()) b->interactable = false;
     if (KeyCountFor <= 0) LockClosedChests();
     co_await NextFrame();
 }
@@ -147,7 +147,7 @@ void UIChestReward::SetUnlockRandomButton() {
 }
 
 Routine UIChestReward::RandomUnlock() {
-    if (GameObject* block = BlockImage.get()) block->SetActive(true);
+    if (SceneObject* block = BlockImage.get()) block->SetActivated(true);
     for (int n = 0; n < KeyCount; ++n) {
         // The last entry is drawn only once it is the only one left.
         int j = Random::Range(0, static_cast<int>(UserCount.size()) - 1);
@@ -157,7 +157,7 @@ Routine UIChestReward::RandomUnlock() {
             co_await Wait(kRandomOpenInterval);
         }
     }
-    if (GameObject* block = BlockImage.get()) block->SetActive(false);
+    if (SceneObject* block = BlockImage.get()) block->SetActivated(false);
 }
 
 void UIChestReward::SetBackButton() {
@@ -173,8 +173,8 @@ void UIChestReward::UIChange(int index) {
 
 void UIChestReward::RegisterButtonHandlers() {
     auto on = [](void (UIChestReward::*method)()) {
-        return [method](GameObject& target, const std::string&) {
-            UIChestReward* screen = target.GetComponentInParent<UIChestReward>();
+        return [method](SceneObject& target, const std::string&) {
+            UIChestReward* screen = target.FindInParents<UIChestReward>();
             if (!screen) return false;
             (screen->*method)();
             return true;

@@ -30,7 +30,7 @@ public:
     rd::Ref<rd::Transform> ItemContentParent;
     rd::Sprite KeyOnSprite;
     rd::Sprite KeyOffSprite;
-    rd::Ref<rd::GameObject> BlockImage;
+    rd::Ref<rd::SceneObject> BlockImage;
     int KeyCount = 3;
     rd::Vec3 EndScale{0, 0, 0};
     float ScaleDuration = 0.25f;  // seconds of game time, each of the two tweens of an opening
@@ -58,8 +58,8 @@ public:
         v("NoKeyText", NoKeyText);
     }
 
-    void Awake() override;
-    void OnEnable() override;
+    void OnWake() override;
+    void OnEnabled() override;
     void Start() override;
     void OnDestroy() override;
 

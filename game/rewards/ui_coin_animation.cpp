@@ -48,40 +48,40 @@ Routine UICoinAnimation::SpawnCoins() {
         OnCoinAnimationComplete();
         co_return;
     }
-    if (GameObject* block = RayBlockImage.get()) block->SetActive(true);
+    if (SceneObject* block = RayBlockImage.get()) block->SetActivated(true);
     RandomPositions.clear();
     for (int i = 0; i < SpawnCoinCount; ++i)
         RandomPositions.push_back(Random::insideUnitCircle() * CircleOffset);
     for (int i = 0; i < SpawnCoinCount; ++i) {
-        GameObject* original = CoinPrefab.get();
+        SceneObject* original = CoinPrefab.get();
         Transform* parent = CoinsParent.get();
-        RectTransform* from = RewardButtonRectTransform.get();
+        UiRect* from = RewardButtonRectTransform.get();
         if (!original || !parent) break;
-        GameObject* coin = Instantiate(original, parent);
+        SceneObject* coin = CreateInstance(original, parent);
         coin->name = Str("Coin", i);
-        coin->SetActive(true);
+        coin->SetActivated(true);
         if (from) coin->transform()->SetPosition(from->transform()->position());
         if (i == SpawnCoinCount - 1) {
-            co_await CoinAnimation(Ref<GameObject>(coin), i);
+            co_await CoinAnimation(Ref<SceneObject>(coin), i);
             OnCoinAnimationComplete();
         } else {
             co_await Wait(kSpawnInterval);
-            StartRoutine(CoinAnimation(Ref<GameObject>(coin), i), "UICoinAnimation.CoinAnimation");
+            StartRoutine(CoinAnimation(Ref<SceneObject>(coin), i), "UICoinAnimation.CoinAnimation");
         }
     }
 }
 
-Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
+Routine UICoinAnimation::CoinAnimation(Ref<SceneObject> coinPrefab, int index) {
     float t1 = 0;
     for (;;) {
-        float dt = Time::deltaTime;
+        float dt = Time::delta;
         t1 += dt;
-        GameObject* coin = coinPrefab.get();
-        RectTransform* from = RewardButtonRectTransform.get();
+        SceneObject* coin = coinPrefab.get();
+        UiRect* from = RewardButtonRectTransform.get();
         if (coin && from && index < static_cast<int>(RandomPositions.size())) {
             Vec2 target =
                 RandomPositions[static_cast<size_t>(index)] + XY(from->transform()->position());
-            float k = Mathf::Clamp01(dt * FirstLerpSpeed);
+            float k = Clamp01(dt * FirstLerpSpeed);
             coin->transform()->SetPosition(Approach(coin->transform()->position(), target, k));
         }
         co_await NextFrame();
@@ -91,15 +91,15 @@ Routine UICoinAnimation::CoinAnimation(Ref<GameObject> coinPrefab, int index) {
     if (index == 0) PlaySoundEffect(SoundID::Coins);
     float t2 = 0;
     for (;;) {
-        float dt = Time::deltaTime;
+        float dt = Time::delta;
         t2 += dt;
-        GameObject* coin = coinPrefab.get();
-        RectTransform* to = FinalTransform.get();
+        SceneObject* coin = coinPrefab.get();
+        UiRect* to = FinalTransform.get();
         if (coin && to) {
             Vec2 target = XY(to->transform()->localPosition());
             if (Transform* up = to->transform()->parent())
                 target = target + XY(up->localPosition());
-            float k = Mathf::Clamp01(dt * FinalLerpSpeed);
+            float k = Clamp01(dt * FinalLerpSpeed);
             coin->transform()->SetLocalPosition(
                 Approach(coin->transform()->localPosition(), target, k));
         }
@@ -122,7 +122,7 @@ void UICoinAnimation::OnCoinAnimationComplete() {
         avc->RewardedCoin = 0;
         Log::Info(Str("chest coins credited: ", credited, ", MONEY ", avc->MONEY));
     }
-    if (GameObject* block = RayBlockImage.get()) block->SetActive(false);
+    if (SceneObject* block = RayBlockImage.get()) block->SetActivated(false);
     ++runsCompleted_;
 }
 

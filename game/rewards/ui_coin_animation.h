@@ -11,24 +11,24 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace riderduel {
 
 class UICoinAnimation : public rd::Component {
 public:
-    rd::Ref<rd::GameObject> CoinPrefab;
+    rd::Ref<rd::SceneObject> CoinPrefab;
     rd::Ref<rd::Transform> CoinsParent;
     int SpawnCoinCount = 10;
-    rd::Ref<rd::RectTransform> RewardButtonRectTransform;
-    rd::Ref<rd::RectTransform> FinalTransform;
+    rd::Ref<rd::UiRect> RewardButtonRectTransform;
+    rd::Ref<rd::UiRect> FinalTransform;
     float CircleOffset = 100;
     float FirstLerpSpeed = 5;
     float FinalLerpSpeed = 5;
     float TimerCount = 2;
     int FinalTimerCount = 2;
-    rd::Ref<rd::GameObject> RayBlockImage;
+    rd::Ref<rd::SceneObject> RayBlockImage;
     bool succses = false;
     bool shop = false;
     bool chest = false;
@@ -62,7 +62,7 @@ public:
     void SetRewardButton();
     void OnCoinAnimationComplete();
     rd::Routine SpawnCoins();
-    rd::Routine CoinAnimation(rd::Ref<rd::GameObject> coinPrefab, int index);
+    rd::Routine CoinAnimation(rd::Ref<rd::SceneObject> coinPrefab, int index);
 
     // Runs started and completed (a run completes when its last coin's routine ends).
     int runsStarted() const { return runsStarted_; }

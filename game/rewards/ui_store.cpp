@@ -20,8 +20,8 @@ namespace {
 Color ColorOf(const float (&c)[4]) {
     return Color{c[0], c[1], c[2], c[3]};
 }
-void SetActive(const Ref<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
+void SetActivated(const Ref<SceneObject>& go, bool active) {
+    if (SceneObject* g = go.get()) g->SetActivated(active);
 }
 void SetText(const Ref<Text>& text, const std::string& value) {
     if (Text* t = text.get()) t->text = value;
@@ -52,18 +52,18 @@ void ResumeItemPrice() {
 }
 
 float UIStore::HopInterval(float a, float b, float x) {
-    float c = Mathf::Clamp01(x);
+    float c = Clamp01(x);
     float s = 3 * c * c - 2 * c * c * c;
     return 0.4f * (b * s + a * (1 - s));
 }
 
-void UIStore::Awake() {
+void UIStore::OnWake() {
     ResumeItemPrice();
     CheckAndUpdateDataset();
     ResumePendingUnlock();
 }
 
-void UIStore::OnEnable() {
+void UIStore::OnEnabled() {
     UIUpdate();
 }
 
@@ -77,7 +77,7 @@ void UIStore::Update() {
     if (timeTemp <= 0)
         AnimationTimerActive = false;
     else
-        timeTemp -= Time::deltaTime;
+        timeTemp -= Time::delta;
 }
 
 // --- dataset ---------------------------------------------------------------------------------
@@ -183,7 +183,7 @@ void UIStore::CreateStore() {
     if (!tabs) return;
     Ref<UIStore> self(this);
     for (int i = 0; i < tabs->childCount(); ++i) {
-        Button* button = tabs->GetChild(i)->gameObject()->GetComponent<Button>();
+        Button* button = tabs->GetChild(i)->sceneObject()->GetComponent<Button>();
         if (!button) continue;
         button->onClick.AddListener([self, i] {
             if (UIStore* store = self.get()) store->CreateItems(i);
@@ -195,7 +195,7 @@ void UIStore::ShowTabs() {
     Transform* tabs = CategoryParent.get();
     if (!tabs) return;
     for (int i = 0; i < tabs->childCount(); ++i)
-        if (Image* image = tabs->GetChild(i)->gameObject()->GetComponent<Image>())
+        if (Image* image = tabs->GetChild(i)->sceneObject()->GetComponent<Image>())
             image->color = i == CurrentCategoryIndex ? TabSelectedColor : TabColor;
 }
 
@@ -203,8 +203,8 @@ void UIStore::CreateItems(int categoryIndex) {
     if (AnimationTimerActive) return;
     if (Transform* grid = ItemParent.get()) {
         for (int i = grid->childCount() - 1; i >= 0; --i) {
-            GameObject* cell = grid->GetChild(i)->gameObject();
-            cell->SetActive(false);
+            SceneObject* cell = grid->GetChild(i)->sceneObject();
+            cell->SetActivated(false);
             Destroy(cell);
         }
     }
@@ -213,17 +213,17 @@ void UIStore::CreateItems(int categoryIndex) {
     Category* category = shownCategory();
     bool empty = !category || category->items.empty();
     if (Text* message = EmptyCategoryText.get()) {
-        message->gameObject()->SetActive(empty);
+        message->sceneObject()->SetActivated(empty);
         message->text = kEmptyCategoryMessage;
     }
-    GameObject* cellTemplate = UIStoreItemPrefab.get();
+    SceneObject* cellTemplate = UIStoreItemPrefab.get();
     if (category && cellTemplate && ItemParent.get()) {
         Ref<UIStore> self(this);
         for (size_t i = 0; i < category->items.size(); ++i) {
             const Items& item = category->items[i];
-            GameObject* go = Instantiate(cellTemplate, ItemParent.get());
+            SceneObject* go = CreateInstance(cellTemplate, ItemParent.get());
             go->name = Str("Item", i);
-            go->SetActive(true);
+            go->SetActivated(true);
             auto* cell = go->GetComponent<riderduel::UIStoreItemPrefab>();
             if (!cell) continue;
             cell->ItemProperties = item;
@@ -231,7 +231,7 @@ void UIStore::CreateItems(int categoryIndex) {
             if (Image* picture = cell->ItemSprite.get())
                 picture->sprite = StorePicture(item.ItemSprite.instanceID);
             SetText(cell->ItemNameText, item.ItemInspectorName);
-            SetActive(cell->LockBG, !item.isBuyed);
+            SetActivated(cell->LockBG, !item.isBuyed);
             if (Image* outline = cell->Outline.get())
                 outline->color = ColorOf(item.isBuyed && item.isSelected ? kYellow : kGreen);
             if (Button* button = go->GetComponent<Button>()) {
@@ -335,7 +335,7 @@ void UIStore::ResetRandomSelectAnimation() {
 }
 
 Routine UIStore::SetRandomSelectButtonAnimation() {
-    SetActive(BlockImage, true);
+    SetActivated(BlockImage, true);
     ResetRandomSelectAnimation();
     AnimationTimerActive = true;
     timeTemp = time;
@@ -344,20 +344,20 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
     if (NotPurchasedItems.empty()) {
         Log::Info("ITEM BITTI");
         co_await Wait(1);
-        SetActive(BlockImage, false);
+        SetActivated(BlockImage, false);
         UIUpdate();
         co_return;
     }
     while (AnimationTimerActive) {
-        t += Time::deltaTime;
+        t += Time::delta;
         OUT = HopInterval(startValue, endValue, t);
         std::vector<riderduel::UIStoreItemPrefab*> cells;
         if (Transform* grid = ItemParent.get())
             for (int i = 0; i < grid->childCount(); ++i)
                 if (auto* cell = grid->GetChild(i)
-                                     ->gameObject()
+                                     ->sceneObject()
                                      ->GetComponent<riderduel::UIStoreItemPrefab>())
-                    if (!cell->gameObject()->destroyRequested()) cells.push_back(cell);
+                    if (!cell->sceneObject()->destroyRequested()) cells.push_back(cell);
         for (auto* cell : cells)
             if (!cell->ItemProperties.isBuyed)
                 if (Image* outline = cell->Outline.get()) outline->color = ColorOf(kGreen);
@@ -368,7 +368,7 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
         for (auto* cell : cells) {
             if (cell->ItemProperties.ItemName != drawn.ItemName) continue;
             if (Image* outline = cell->Outline.get()) {
-                outline->gameObject()->SetActive(true);
+                outline->sceneObject()->SetActivated(true);
                 outline->color = ColorOf(kRed);
             }
         }
@@ -385,12 +385,12 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
     Prefs::DeleteKey(kPendingUnlockKey);
     co_await NextFrame();
     co_await Wait(1);
-    SetActive(BlockImage, false);
+    SetActivated(BlockImage, false);
     // The paid coins have reached the button by now; they leave with the roulette.
     if (UICoinAnimation* coins = SpendCoinAnimation.get())
         if (Transform* layer = coins->CoinsParent.get())
             for (int i = layer->childCount() - 1; i >= 0; --i)
-                Destroy(layer->GetChild(i)->gameObject());
+                Destroy(layer->GetChild(i)->sceneObject());
     UIUpdate();
 }
 
@@ -417,8 +417,8 @@ void UIStore::SetBackButton() {
 
 void UIStore::RegisterButtonHandlers() {
     auto on = [](void (UIStore::*method)()) {
-        return [method](GameObject& target, const std::string&) {
-            UIStore* screen = target.GetComponentInParent<UIStore>();
+        return [method](SceneObject& target, const std::string&) {
+            UIStore* screen = target.FindInParents<UIStore>();
             if (!screen) return false;
             (screen->*method)();
             return true;

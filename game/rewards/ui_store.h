@@ -30,7 +30,7 @@ public:
     rd::Ref<rd::Image> Outline;
     rd::Ref<rd::Image> ItemSprite;
     rd::Ref<rd::Text> ItemNameText;
-    rd::Ref<rd::GameObject> LockBG;
+    rd::Ref<rd::SceneObject> LockBG;
     // The cell's item as it was when the grid was built (the grid is rebuilt after every change).
     Items ItemProperties;
     int Index = 0;
@@ -64,14 +64,14 @@ public:
     rd::Ref<rd::Text> RewardCoinText;
     float startValue = 0;
     float endValue = 5;
-    rd::Ref<rd::GameObject> BlockImage;
+    rd::Ref<rd::SceneObject> BlockImage;
     rd::Ref<rd::Button> UnlockButton;
     rd::Ref<rd::Text> UnlockButtonText;
     float OUT = 0;  // seconds between two hops of the highlight
     float t = 0;    // the roulette's accumulated step time; 0 between roulettes
     Stores storesSave;
     Stores storesCurrent;
-    rd::Ref<rd::GameObject> UIStoreItemPrefab;
+    rd::Ref<rd::SceneObject> UIStoreItemPrefab;
     std::string UIStoreItemsName = "UIStoreItems";
     rd::Ref<rd::Transform> ItemParent;
     rd::Ref<rd::Transform> CategoryParent;
@@ -111,8 +111,8 @@ public:
         v("TabColor", TabColor);
     }
 
-    void Awake() override;
-    void OnEnable() override;
+    void OnWake() override;
+    void OnEnabled() override;
     void Start() override;
     void Update() override;
 

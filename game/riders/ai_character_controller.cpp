@@ -16,22 +16,22 @@
 
 namespace riderduel {
 
-using rd::GameObject;
 using rd::Ref;
+using rd::SceneObject;
 using rd::Transform;
 
 rd::HeadEffector* AICharacterController::FindHeadEffector() const {
-    return GetComponentInChildren<rd::HeadEffector>(true);
+    return FindInChildren<rd::HeadEffector>(true);
 }
 
 void AICharacterController::Start() {
-    characterIKController = GetComponentInChildren<CharacterIKController>(true);
-    if (!bipedIK) bipedIK = GetComponentInChildren<rd::BipedIK>(true);
+    characterIKController = FindInChildren<CharacterIKController>(true);
+    if (!bipedIK) bipedIK = FindInChildren<rd::BipedIK>(true);
     if (!headEffector) headEffector = FindHeadEffector();
-    CheckBurstBones(bipedIK.get(), gameObject()->name);
+    CheckBurstBones(bipedIK.get(), sceneObject()->name);
     CharacterIKController* ik = characterIKController.get();
     if (!ik)
-        rd::Log::Error(rd::Str("AICharacterController on '", gameObject()->name,
+        rd::Log::Error(rd::Str("AICharacterController on '", sceneObject()->name,
                                "': no CharacterIKController on the rider or beneath it"));
     CameraRender(false);
     if (ik) {
@@ -43,14 +43,14 @@ void AICharacterController::Start() {
 }
 
 void AICharacterController::Update() {
-    const std::pair<const Ref<GameObject>*, const Ref<Transform>*> slots[] = {
+    const std::pair<const Ref<SceneObject>*, const Ref<Transform>*> slots[] = {
         {&weapon1Temp, &ParentWeapon1},
         {&weapon2Temp, &ParentWeapon2},
         {&shield1Temp, &ParentShield1},
         {&shield2Temp, &ParentShield2},
     };
     for (const auto& [item, anchor] : slots) {
-        GameObject* go = item->get();
+        SceneObject* go = item->get();
         Transform* at = anchor->get();
         // A broken item is left where it broke: moving it would drag its falling pieces along.
         const Weapon* weapon = go ? go->GetComponent<Weapon>() : nullptr;
@@ -95,7 +95,7 @@ void AICharacterController::SetAnimationsBool(bool isHuman, const std::string& a
 }
 
 void AICharacterController::CameraRender(bool active) {
-    if (GameObject* view = CameraRenderObject.get()) view->SetActive(active);
+    if (SceneObject* view = CameraRenderObject.get()) view->SetActivated(active);
     CharacterIKController* ik = characterIKController.get();
     if (!ik) return;
     if (active)
@@ -105,12 +105,12 @@ void AICharacterController::CameraRender(bool active) {
 }
 
 void AICharacterController::ShowAIFronBattle(bool active) {
-    if (GameObject* view = CameraRenderObject.get()) view->SetActive(!active);
+    if (SceneObject* view = CameraRenderObject.get()) view->SetActivated(!active);
     if (CharacterIKController* ik = characterIKController.get())
         ik->SetEffectorsWeightToOne(bipedIK.get(), FindHeadEffector(), links::RigLerpTimeSlow());
 }
 
-rd::Routine AICharacterController::Fail(Ref<GameObject> firstDestroyObject) {
+rd::Routine AICharacterController::Fail(Ref<SceneObject> firstDestroyObject) {
     // Runs under the striking weapon's trigger; the burst and the finish run under this rider.
     Ref<AICharacterController> self(this);
     rd::Log::Info("FAIL AI PLAYER");
@@ -120,16 +120,16 @@ rd::Routine AICharacterController::Fail(Ref<GameObject> firstDestroyObject) {
     links::StartLevelFinish(*this, true);
 }
 
-rd::Routine AICharacterController::DestroyObject(Ref<GameObject> firstDestroyObject) {
+rd::Routine AICharacterController::DestroyObject(Ref<SceneObject> firstDestroyObject) {
     Ref<AICharacterController> self(this);
-    GameObject* part = firstDestroyObject.get();
-    if (part) part->SetActive(false);
+    SceneObject* part = firstDestroyObject.get();
+    if (part) part->SetActivated(false);
     Ref<FXEffect> fx = BlastFX(links::SpawnBlast());
     if (fx && part) fx->BlastEffect(part->transform()->position(), false, true);
     links::VibrateSoft();
     co_await rd::Wait(kBurstDelaySeconds);
     if (!self) co_return;
-    if (GameObject* body = AICharacterObject.get()) body->SetActive(false);
+    if (SceneObject* body = AICharacterObject.get()) body->SetActivated(false);
     // The items go with the rider: left whole they would hang over the empty saddle.
     BreakHeldItems({&weapon1Temp, &weapon2Temp, &shield1Temp, &shield2Temp});
     if (fx) {

@@ -18,7 +18,7 @@ class CharacterIKController;
 
 class AICharacterController : public rd::Component {
 public:
-    rd::Ref<rd::GameObject> AICharacterObject;
+    rd::Ref<rd::SceneObject> AICharacterObject;
     rd::Ref<rd::Animator> aiCharacterAnimator;
     rd::Ref<rd::Animator> aiHorseAnimator;
     rd::Ref<rd::BipedIK> bipedIK;
@@ -28,11 +28,11 @@ public:
     rd::Ref<rd::Transform> ParentWeapon2;                  // second weapon, left hand
     rd::Ref<rd::Transform> ParentShield1;                  // first shield, left hand
     rd::Ref<rd::Transform> ParentShield2;                  // second shield, right hand
-    rd::Ref<rd::GameObject> weapon1Temp;
-    rd::Ref<rd::GameObject> weapon2Temp;
-    rd::Ref<rd::GameObject> shield1Temp;
-    rd::Ref<rd::GameObject> shield2Temp;
-    rd::Ref<rd::GameObject> CameraRenderObject;
+    rd::Ref<rd::SceneObject> weapon1Temp;
+    rd::Ref<rd::SceneObject> weapon2Temp;
+    rd::Ref<rd::SceneObject> shield1Temp;
+    rd::Ref<rd::SceneObject> shield2Temp;
+    rd::Ref<rd::SceneObject> CameraRenderObject;
 
     template <class V>
     void fields(V& v) {
@@ -64,8 +64,8 @@ public:
     void SetAnimationsTrigger(bool isHuman, const std::string& animName);
     void SetAnimationsBool(bool isHuman, const std::string& animName, bool animBool);
     // Started under the striking weapon's trigger: bursts, then starts LevelFinish(true).
-    rd::Routine Fail(rd::Ref<rd::GameObject> firstDestroyObject);
-    rd::Routine DestroyObject(rd::Ref<rd::GameObject> firstDestroyObject);
+    rd::Routine Fail(rd::Ref<rd::SceneObject> firstDestroyObject);
+    rd::Routine DestroyObject(rd::Ref<rd::SceneObject> firstDestroyObject);
     void CameraRender(bool active);
     void ShowAIFronBattle(bool active);
 
@@ -76,10 +76,10 @@ private:
     // The first head effector on the root or beneath it.
     rd::HeadEffector* FindHeadEffector() const;
     // Places a new item at `anchor` with the world Euler angles `eulerAngles`.
-    void PlaceWeapon(rd::GameObject& item, const rd::Transform* anchor, rd::Vec3 eulerAngles);
-    void PlaceShield(rd::GameObject& item, const rd::Transform* anchor, rd::Vec3 eulerAngles);
+    void PlaceWeapon(rd::SceneObject& item, const rd::Transform* anchor, rd::Vec3 eulerAngles);
+    void PlaceShield(rd::SceneObject& item, const rd::Transform* anchor, rd::Vec3 eulerAngles);
     // Marks an item as the opponent's: not mine, and on the layer `LayerEnemy`, all of it.
-    void MarkOpponents(rd::GameObject& item);
+    void MarkOpponents(rd::SceneObject& item);
 };
 
 }  // namespace riderduel

@@ -9,21 +9,21 @@
 
 namespace riderduel {
 
-using rd::GameObject;
 using rd::Ref;
+using rd::SceneObject;
 using rd::Transform;
 using rd::Vec3;
 
 namespace {
 
 void SetLayerBelow(Transform& t, int layer) {
-    t.gameObject()->layer = layer;
+    t.sceneObject()->layer = layer;
     for (Transform* child : t.children()) SetLayerBelow(*child, layer);
 }
 
 }  // namespace
 
-void AICharacterController::MarkOpponents(GameObject& item) {
+void AICharacterController::MarkOpponents(SceneObject& item) {
     if (Weapon* weapon = item.GetComponent<Weapon>()) weapon->isMyCharacter = false;
     const std::string name = links::LayerEnemy();
     const int layer = rd::LayerMask::NameToLayer(name);
@@ -35,7 +35,7 @@ void AICharacterController::MarkOpponents(GameObject& item) {
     SetLayerBelow(*item.transform(), layer);
 }
 
-void AICharacterController::PlaceWeapon(GameObject& item, const Transform* anchor,
+void AICharacterController::PlaceWeapon(SceneObject& item, const Transform* anchor,
                                         Vec3 eulerAngles) {
     Transform* t = item.transform();
     t->SetParent(nullptr);
@@ -43,7 +43,7 @@ void AICharacterController::PlaceWeapon(GameObject& item, const Transform* ancho
     t->SetEulerAngles(eulerAngles);
 }
 
-void AICharacterController::PlaceShield(GameObject& item, const Transform* anchor,
+void AICharacterController::PlaceShield(SceneObject& item, const Transform* anchor,
                                         Vec3 eulerAngles) {
     Transform* t = item.transform();
     if (anchor) t->SetPosition(anchor->position());
@@ -64,7 +64,7 @@ rd::Routine AICharacterController::CreateWeaponAndShield() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "AICharacterController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
                 settings = links::OpponentSettings();
                 PlaceWeapon(*item, ParentWeapon1.get(),
                             settings ? settings->rigSettings.RightWeaponTargetRot : Vec3{});
@@ -78,7 +78,7 @@ rd::Routine AICharacterController::CreateWeaponAndShield() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "AICharacterController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
                 settings = links::OpponentSettings();
                 PlaceWeapon(*item, ParentWeapon2.get(),
                             settings ? settings->rigSettings.LeftWeaponTargetRot : Vec3{});
@@ -96,7 +96,7 @@ rd::Routine AICharacterController::CreateWeaponAndShield() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "AICharacterController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
                 settings = links::OpponentSettings();
                 PlaceShield(*item, ParentShield1.get(),
                             settings ? settings->rigSettings.LeftWeaponTargetRot : Vec3{});
@@ -110,7 +110,7 @@ rd::Routine AICharacterController::CreateWeaponAndShield() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "AICharacterController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
                 settings = links::OpponentSettings();
                 PlaceShield(*item, ParentShield2.get(),
                             settings ? settings->rigSettings.RightWeaponTargetRot : Vec3{});

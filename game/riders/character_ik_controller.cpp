@@ -5,17 +5,17 @@
 #include "engine/ik/biped_ik.h"
 #include "engine/ik/head_effector.h"
 #include "engine/input/input.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/riders/marker_layout.h"
 #include "game/riders/weapon.h"
 
 namespace riderduel {
 
-using rd::GameObject;
 using rd::Ref;
+using rd::SceneObject;
 using rd::Transform;
 using rd::Vec3;
 
@@ -26,7 +26,7 @@ constexpr float kStartFadeSeconds = 0.3f;
 
 Transform* BoneOf(const Transform* handle) {
     if (!handle) return nullptr;
-    const RigPoint* point = handle->gameObject()->GetComponent<RigPoint>();
+    const RigPoint* point = handle->sceneObject()->GetComponent<RigPoint>();
     return point ? point->bone.get() : nullptr;
 }
 
@@ -34,13 +34,13 @@ void CharacterIKController::Start() {
     layer_wall = rd::LayerMask::GetMask({"Wall"});
     layer_targetObject = rd::LayerMask::GetMask({"TargetObject"});
     if (!layer_wall || !layer_targetObject)
-        rd::Log::Error(rd::Str("CharacterIKController on '", gameObject()->name,
+        rd::Log::Error(rd::Str("CharacterIKController on '", sceneObject()->name,
                                "': the layers \"Wall\" and \"TargetObject\" must be named"));
     // The solver and head effector come from the template; a rig that names none uses its
     // rider's first ones.
-    GameObject* rider = transform()->root()->gameObject();
-    if (!bipedIK) bipedIK = rider->GetComponentInChildren<rd::BipedIK>(true);
-    if (!headEffector) headEffector = rider->GetComponentInChildren<rd::HeadEffector>(true);
+    SceneObject* rider = transform()->root()->sceneObject();
+    if (!bipedIK) bipedIK = rider->FindInChildren<rd::BipedIK>(true);
+    if (!headEffector) headEffector = rider->FindInChildren<rd::HeadEffector>(true);
     SetEffectorsWeightToZero(bipedIK.get(), headEffector.get(), kStartFadeSeconds);
     // Posing may have been allowed before the first frame reached this component.
     if (phase == RigPhase::Unstarted) phase = RigPhase::Following;
@@ -69,10 +69,10 @@ void CharacterIKController::SetWeaponTransforms() {
     PlaceWeapon(weaponRight, targetTransform.RightWeaponTarget, targetTransform.RightHandTarget);
 }
 
-void CharacterIKController::PlaceWeapon(const Ref<GameObject>& itemRef,
+void CharacterIKController::PlaceWeapon(const Ref<SceneObject>& itemRef,
                                         const Ref<Transform>& itemHandleRef,
                                         const Ref<Transform>& handHandle) {
-    GameObject* item = itemRef.get();
+    SceneObject* item = itemRef.get();
     Transform* itemHandle = itemHandleRef.get();
     const Weapon* weapon = item ? item->GetComponent<Weapon>() : nullptr;
     if (item && !weapon && itemRef.get() != unmarkedItem_.get()) {
@@ -81,19 +81,19 @@ void CharacterIKController::PlaceWeapon(const Ref<GameObject>& itemRef,
         unmarkedItem_ = item;
     }
     if (!item || (weapon && weapon->isBroken)) {
-        if (itemHandle) itemHandle->gameObject()->SetActive(false);
+        if (itemHandle) itemHandle->sceneObject()->SetActivated(false);
         return;
     }
     Transform* bone = BoneOf(handHandle.get());
     Transform* itemTransform = item->transform();
     if (itemHandle) {
-        itemHandle->gameObject()->SetActive(true);
+        itemHandle->sceneObject()->SetActivated(true);
         if (fightPart()) {
             const Vec3 from = itemTransform->eulerAngles();
             const Vec3 to = itemHandle->eulerAngles();
-            itemTransform->SetEulerAngles({rd::Mathf::LerpAngle(from.x, to.x, 1),
-                                           rd::Mathf::LerpAngle(from.y, to.y, 1),
-                                           rd::Mathf::LerpAngle(from.z, to.z, 1)});
+            itemTransform->SetEulerAngles({rd::LerpAngle(from.x, to.x, 1),
+                                           rd::LerpAngle(from.y, to.y, 1),
+                                           rd::LerpAngle(from.z, to.z, 1)});
         } else {
             itemTransform->LookAt(itemHandle->position(), Vec3::back());
             itemHandle->SetEulerAngles(itemTransform->eulerAngles());
@@ -106,14 +106,14 @@ void CharacterIKController::PlaceWeapon(const Ref<GameObject>& itemRef,
     if (bone) itemTransform->SetPosition(bone->position());
 }
 
-void CharacterIKController::SetSpritePositions(const std::vector<Ref<GameObject>>& sprites) {
+void CharacterIKController::SetSpritePositions(const std::vector<Ref<SceneObject>>& sprites) {
     rd::Camera* camera = rd::Camera::main();
     markerViews_.assign(sprites.size(), MarkerView{});
     std::vector<rd::Vec2> points(sprites.size());
     std::vector<bool> shown(sprites.size(), false);
     for (size_t i = 0; i < sprites.size(); ++i) {
         Transform* handle = i < targetObjects.size() ? targetObjects[i].get() : nullptr;
-        shown[i] = sprites[i] && handle && handle->gameObject()->activeSelf() && rigsCanMove();
+        shown[i] = sprites[i] && handle && handle->sceneObject()->activated() && rigsCanMove();
         if (!shown[i] || !camera) continue;
         const Vec3 screen = camera->WorldToScreenPoint(handle->position());
         points[i] = markerViews_[i].handle = {screen.x, screen.y};
@@ -127,13 +127,13 @@ void CharacterIKController::SetSpritePositions(const std::vector<Ref<GameObject>
     if (held >= 0 && static_cast<size_t>(held) < points.size())
         points[static_cast<size_t>(held)] = rd::Input::mousePosition();
     for (size_t i = 0; i < sprites.size(); ++i) {
-        GameObject* marker = sprites[i].get();
+        SceneObject* marker = sprites[i].get();
         if (!marker) continue;
-        marker->SetActive(shown[i]);
+        marker->SetActivated(shown[i]);
         markerViews_[i].shown = shown[i] && camera;
         markerViews_[i].marker = points[i];
         if (!shown[i] || !camera) continue;
-        if (auto* rect = marker->GetComponent<rd::RectTransform>())
+        if (auto* rect = marker->GetComponent<rd::UiRect>())
             rd::UI::PlaceAtScreenPoint(*rect, points[i]);
     }
 }

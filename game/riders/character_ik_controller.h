@@ -55,8 +55,8 @@ public:
     // deep lean would lay the torso on the horse's neck, into the held items. Both 0: the
     // general x range applies.
     float bodyMinXValue = 0, bodyMaxXValue = 0;
-    rd::Ref<rd::GameObject> weaponLeft;
-    rd::Ref<rd::GameObject> weaponRight;
+    rd::Ref<rd::SceneObject> weaponLeft;
+    rd::Ref<rd::SceneObject> weaponRight;
 
     template <class V>
     void fields(V& v) {
@@ -107,7 +107,7 @@ public:
     // Marker i is shown for handle i while that handle is active and posing is allowed: over
     // the handle, or pushed aside until it is kMarkerGap (scaled) from every other marker; the
     // marker of a held handle stays under the finger.
-    void SetSpritePositions(const std::vector<rd::Ref<rd::GameObject>>& sprites);
+    void SetSpritePositions(const std::vector<rd::Ref<rd::SceneObject>>& sprites);
 
     // The markers of the last SetSpritePositions, index-aligned with `targetObjects`: screen
     // pixels (y up) of the marker and of its handle, and whether it is shown.
@@ -152,10 +152,10 @@ private:
     rd::Transform* PickByMarker(rd::Vec2 pointer);
     void ClampHandle(rd::Transform& handle, float minY, float maxY) const;
     void ClampBody(rd::Transform& handle) const;
-    void PlaceWeapon(const rd::Ref<rd::GameObject>& item, const rd::Ref<rd::Transform>& itemHandle,
+    void PlaceWeapon(const rd::Ref<rd::SceneObject>& item, const rd::Ref<rd::Transform>& itemHandle,
                      const rd::Ref<rd::Transform>& handHandle);
 
-    rd::Ref<rd::GameObject> unmarkedItem_;  // the held item last reported without a Weapon
+    rd::Ref<rd::SceneObject> unmarkedItem_;  // the held item last reported without a Weapon
     std::vector<MarkerView> markerViews_;
     // Screen pixels from the finger to where the held handle's own point was when grabbed by a
     // marker pushed aside: the drag moves the handle as if pressed right on it.

@@ -2,7 +2,7 @@
 // glide it back onto its bone on release.
 #include "engine/camera/camera.h"
 #include "engine/input/input.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/ui_system.h"
 #include "game/riders/character_ik_controller.h"
@@ -28,7 +28,7 @@ void CharacterIKController::MoveRigs() {
                 picked = hit.collider->transform();
         }
         if (picked) {
-            if (auto* point = picked->gameObject()->GetComponent<RigPoint>()) {
+            if (auto* point = picked->sceneObject()->GetComponent<RigPoint>()) {
                 currentTargetObject = picked;
                 heldHandle = point->rigPoints == RigPoints::Body        ? HeldHandle::Body
                              : point->rigPoints == RigPoints::RightFoot ? HeldHandle::RightFoot
@@ -104,13 +104,12 @@ void CharacterIKController::ClampBody(Transform& handle) const {
     ClampHandle(handle, bodyMinYValue, bodyMaxYValue);
     if (bodyMinXValue == 0 && bodyMaxXValue == 0) return;
     const Vec3 p = handle.position();
-    handle.SetPosition({rd::Mathf::Clamp(p.x, bodyMinXValue, bodyMaxXValue), p.y, p.z});
+    handle.SetPosition({rd::Clamp(p.x, bodyMinXValue, bodyMaxXValue), p.y, p.z});
 }
 
 void CharacterIKController::ClampHandle(Transform& handle, float minY, float maxY) const {
     const Vec3 p = handle.position();
-    handle.SetPosition(
-        {rd::Mathf::Clamp(p.x, minXValue, maxXValue), rd::Mathf::Clamp(p.y, minY, maxY), p.z});
+    handle.SetPosition({rd::Clamp(p.x, minXValue, maxXValue), rd::Clamp(p.y, minY, maxY), p.z});
 }
 
 }  // namespace riderduel

@@ -2,9 +2,9 @@
 
 namespace riderduel {
 
-void CharacterTriggerDisable::OnDisable() {
-    for (const rd::Ref<rd::GameObject>& piece : meshRenderer)
-        if (rd::GameObject* go = piece.get()) go->SetActive(false);
+void CharacterTriggerDisable::OnDisabled() {
+    for (const rd::Ref<rd::SceneObject>& piece : meshRenderer)
+        if (rd::SceneObject* go = piece.get()) go->SetActivated(false);
 }
 
 }  // namespace riderduel

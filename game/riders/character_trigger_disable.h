@@ -9,14 +9,14 @@ namespace riderduel {
 
 class CharacterTriggerDisable : public rd::Component {
 public:
-    std::vector<rd::Ref<rd::GameObject>> meshRenderer;
+    std::vector<rd::Ref<rd::SceneObject>> meshRenderer;
 
     template <class V>
     void fields(V& v) {
         v("meshRenderer", meshRenderer);
     }
 
-    void OnDisable() override;
+    void OnDisabled() override;
 };
 
 }  // namespace riderduel

@@ -5,9 +5,9 @@
 
 namespace riderduel {
 
-void ColliderTimeScale::OnTriggerEnter(rd::Collider& other) {
+void ColliderTimeScale::OnTriggerBegin(rd::Collider& other) {
     // The literal tag, not TagPlayer: the volumes watch the player's rider by this name.
-    if (!other.gameObject()->CompareTag("Player")) return;
+    if (!other.sceneObject()->HasTag("Player")) return;
     if (NormalTimeActive)
         links::SetNormalTime();
     else

@@ -14,7 +14,7 @@ public:
         v("NormalTimeActive", NormalTimeActive);
     }
 
-    void OnTriggerEnter(rd::Collider& other) override;
+    void OnTriggerBegin(rd::Collider& other) override;
 };
 
 }  // namespace riderduel

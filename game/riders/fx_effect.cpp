@@ -14,7 +14,7 @@ const rd::Template* FXEffect::ShardTemplate() {
     if (shardAsset_) return shardAsset_->AsTemplate();
     if (spherePrefab.empty()) {
         if (!shardReported_)
-            rd::Log::Error(rd::Str("FXEffect on '", gameObject()->name,
+            rd::Log::Error(rd::Str("FXEffect on '", sceneObject()->name,
                                    "': spherePrefab names no shard template"));
         shardReported_ = true;
         return nullptr;
@@ -22,7 +22,7 @@ const rd::Template* FXEffect::ShardTemplate() {
     shardAsset_ = rd::Assets::Load(spherePrefab);
     const rd::Template* t = shardAsset_ ? shardAsset_->AsTemplate() : nullptr;
     if (!t && !shardReported_)
-        rd::Log::Error(rd::Str("FXEffect on '", gameObject()->name, "': spherePrefab '",
+        rd::Log::Error(rd::Str("FXEffect on '", sceneObject()->name, "': spherePrefab '",
                                spherePrefab, "' is not a template"));
     if (!t) shardReported_ = true;
     return t;
@@ -45,10 +45,10 @@ void FXEffect::BlastEffect(Vec3 spawnPosition, bool isPlayerTemp, bool hasTrailT
             rd::Random::Range(spawnPosition.z - kSpawnJitter, spawnPosition.z + kSpawnJitter);
         const float upwards = rd::Random::Range(minExplosionUpwards, maxExplosionUpwards);
 
-        rd::GameObject* shard =
-            rd::Instantiate(*shardTemplate, Vec3{x, y, z}, rd::Quat::identity());
-        auto* renderer = shard->GetComponentInChildren<rd::MeshRenderer>(true);
-        auto* trail = shard->GetComponentInChildren<rd::TrailRenderer>(true);
+        rd::SceneObject* shard =
+            rd::CreateInstance(*shardTemplate, Vec3{x, y, z}, rd::Quat::identity());
+        auto* renderer = shard->FindInChildren<rd::MeshRenderer>(true);
+        auto* trail = shard->FindInChildren<rd::TrailRenderer>(true);
         auto* body = shard->GetComponent<rd::Rigidbody>();
         if ((!renderer || !trail || !body) && !shardReported_) {
             rd::Log::Error(rd::Str("shard template '", spherePrefab,

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace riderduel {
 
 using rd::Color;
-using rd::GameObject;
+using rd::SceneObject;
 using rd::Vec3;
 
 namespace {
@@ -24,11 +24,11 @@ constexpr float kGravity = 9.8f;  // metres per second squared
 
 HitSpark* HitSpark::Spawn(Vec3 at, Color color, int count) {
     rd::World& world = rd::World::Current();
-    GameObject* root = world.CreateGameObject("HitSpark");
+    SceneObject* root = world.CreateObject("HitSpark");
     root->transform()->SetPosition(at);
     auto* spark = root->AddComponent<HitSpark>();
     for (int i = 0; i < count; ++i) {
-        GameObject* go = world.CreateGameObject("Spark", root->transform());
+        SceneObject* go = world.CreateObject("Spark", root->transform());
         go->transform()->SetPosition(at);
         auto* mr = go->AddComponent<rd::MeshRenderer>();
         mr->kind = rd::PrimitiveKind::Box;
@@ -38,7 +38,7 @@ HitSpark* HitSpark::Spawn(Vec3 at, Color color, int count) {
         const float speed = 3.0f + 2.5f * static_cast<float>(i % 3);
         spark->sparks_.push_back({go->transform(), SparkDirection(i, count) * speed});
     }
-    GameObject* flash = world.CreateGameObject("Flash", root->transform());
+    SceneObject* flash = world.CreateObject("Flash", root->transform());
     flash->transform()->SetPosition(at);
     auto* mr = flash->AddComponent<rd::MeshRenderer>();
     mr->kind = rd::PrimitiveKind::Sphere;
@@ -52,9 +52,9 @@ HitSpark* HitSpark::Spawn(Vec3 at, Color color, int count) {
 }
 
 void HitSpark::Update() {
-    const float dt = rd::Time::deltaTime;
+    const float dt = rd::Time::delta;
     age_ += dt;
-    const float shrink = rd::Mathf::Clamp01(1 - age_ / kLifetime);
+    const float shrink = rd::Clamp01(1 - age_ / kLifetime);
     for (Spark& s : sparks_) {
         rd::Transform* t = s.transform.get();
         if (!t) continue;
@@ -63,14 +63,14 @@ void HitSpark::Update() {
         t->SetLocalScale(Vec3{1, 1, 1} * shrink);
     }
     if (rd::MeshRenderer* flash = flash_.get()) {
-        const float k = rd::Mathf::Clamp01(age_ / kFlashSeconds);
-        flash->gameObject()->SetActive(k < 1);
+        const float k = rd::Clamp01(age_ / kFlashSeconds);
+        flash->sceneObject()->SetActivated(k < 1);
         flash->transform()->SetLocalScale(Vec3{1, 1, 1} * (kFlashSize * (0.2f + 0.8f * k)));
         flash->material.color.a = 0.85f * (1 - k);
     }
 }
 
-void ItemHighlight::Light(GameObject& item) {
+void ItemHighlight::Light(SceneObject& item) {
     auto* h = item.GetComponent<ItemHighlight>();
     if (!h) h = item.AddComponent<ItemHighlight>();
     h->age_ = 0;
@@ -78,7 +78,7 @@ void ItemHighlight::Light(GameObject& item) {
 }
 
 void ItemHighlight::LightRenderers() {
-    for (rd::MeshRenderer* mr : GetComponentsInChildren<rd::MeshRenderer>()) {
+    for (rd::MeshRenderer* mr : FindAllInChildren<rd::MeshRenderer>()) {
         lit_.push_back({mr, mr->material.color});
         Color c = Color::Lerp(mr->material.color, Tint, 0.75f);
         c.a = mr->material.color.a;
@@ -87,7 +87,7 @@ void ItemHighlight::LightRenderers() {
 }
 
 void ItemHighlight::Update() {
-    age_ += rd::Time::deltaTime;
+    age_ += rd::Time::delta;
     if (age_ < Seconds) return;
     Restore();
     rd::Destroy(this);

@@ -39,7 +39,7 @@ public:
     rd::Color Tint{1.0f, 0.97f, 0.55f, 1};
 
     // Lights `item` up (again, from the start, when it already is).
-    static void Light(rd::GameObject& item);
+    static void Light(rd::SceneObject& item);
 
     void Update() override;
     void OnDestroy() override;

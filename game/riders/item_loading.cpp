@@ -8,7 +8,7 @@ std::string ItemPath(const std::string& folder, const std::string& resourceName)
     return folder + "/" + resourceName;
 }
 
-rd::GameObject* InstantiateLoadedItem(rd::AssetRequest& request, const char* who) {
+rd::SceneObject* CreateLoadedItem(rd::AssetRequest& request, const char* who) {
     const std::shared_ptr<const rd::Asset>& asset = request.asset();
     const rd::Template* t = asset ? asset->AsTemplate() : nullptr;
     if (!t) {
@@ -17,10 +17,10 @@ rd::GameObject* InstantiateLoadedItem(rd::AssetRequest& request, const char* who
             rd::Str(who, ": no item template at '", request.path(), "'; the slot stays empty"));
         return nullptr;
     }
-    return rd::Instantiate(*t);
+    return rd::CreateInstance(*t);
 }
 
-rd::Transform* ItemAnchor(rd::GameObject& item, int index, const std::string& path) {
+rd::Transform* ItemAnchor(rd::SceneObject& item, int index, const std::string& path) {
     rd::Transform* anchor = item.transform()->GetChild(index);
     if (!anchor)
         rd::Log::Error(rd::Str("item template '", path, "' has no child at index ", index,

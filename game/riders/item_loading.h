@@ -18,10 +18,10 @@ std::string ItemPath(const std::string& folder, const std::string& resourceName)
 
 // A new instance (without a parent, where the template places it) of a finished request's
 // template, or null with an error naming the asset when nothing usable was loaded.
-rd::GameObject* InstantiateLoadedItem(rd::AssetRequest& request, const char* who);
+rd::SceneObject* CreateLoadedItem(rd::AssetRequest& request, const char* who);
 
 // The child of `item` at `index` (an item's handle anchor), or null with an error naming the
 // item and the index when the template has no such child.
-rd::Transform* ItemAnchor(rd::GameObject& item, int index, const std::string& path);
+rd::Transform* ItemAnchor(rd::SceneObject& item, int index, const std::string& path);
 
 }  // namespace riderduel

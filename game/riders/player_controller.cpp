@@ -15,20 +15,20 @@
 
 namespace riderduel {
 
-using rd::GameObject;
 using rd::Ref;
+using rd::SceneObject;
 using rd::Transform;
 
 void PlayerController::Start() {
-    characterIKController = GetComponentInChildren<CharacterIKController>(true);
+    characterIKController = FindInChildren<CharacterIKController>(true);
     CharacterIKController* ik = characterIKController.get();
     if (!ik) {
-        rd::Log::Error(rd::Str("PlayerController on '", gameObject()->name,
+        rd::Log::Error(rd::Str("PlayerController on '", sceneObject()->name,
                                "': no CharacterIKController on the rider or beneath it"));
         return;
     }
-    if (!ik->bipedIK) ik->bipedIK = GetComponentInChildren<rd::BipedIK>(true);
-    CheckBurstBones(ik->bipedIK.get(), gameObject()->name);
+    if (!ik->bipedIK) ik->bipedIK = FindInChildren<rd::BipedIK>(true);
+    CheckBurstBones(ik->bipedIK.get(), sceneObject()->name);
     if (Transform* t = ik->targetTransform.RightWeaponTarget.get())
         weaponRightTargetStartPosition = t->position();
     if (Transform* t = ik->targetTransform.LeftWeaponTarget.get())
@@ -85,7 +85,7 @@ rd::Routine PlayerController::PrepareForBattle() {
     }
     co_await rd::Wait(links::RigLerpTime());
     if (!self) co_return;
-    if (GameObject* wind = windParticle.get()) wind->SetActive(true);
+    if (SceneObject* wind = windParticle.get()) wind->SetActivated(true);
     SetRunAnimations();
     const float meetX = links::PlayerMeetX(transform()->position().x);
     rd::Tweens()
@@ -110,7 +110,7 @@ void PlayerController::SetAnimationsBool(bool isHuman, const std::string& animNa
     if (animator) animator->SetBool(animName, animBool);
 }
 
-rd::Routine PlayerController::Fail(Ref<GameObject> firstDestroyObject) {
+rd::Routine PlayerController::Fail(Ref<SceneObject> firstDestroyObject) {
     // Runs under the striking weapon's trigger; the burst and the finish run under this rider.
     Ref<PlayerController> self(this);
     rd::Log::Info("FAIL PLAYER");
@@ -120,19 +120,19 @@ rd::Routine PlayerController::Fail(Ref<GameObject> firstDestroyObject) {
     links::StartLevelFinish(*this, false);
 }
 
-rd::Routine PlayerController::DestroyObject(Ref<GameObject> firstDestroyObject) {
+rd::Routine PlayerController::DestroyObject(Ref<SceneObject> firstDestroyObject) {
     Ref<PlayerController> self(this);
     isBlastDestroyCharacter = true;
-    if (GameObject* wind = windParticle.get()) wind->SetActive(false);
+    if (SceneObject* wind = windParticle.get()) wind->SetActivated(false);
     Ref<FXEffect> fx = BlastFX(links::SpawnBlast());
-    if (GameObject* part = firstDestroyObject.get()) {
-        part->SetActive(false);
+    if (SceneObject* part = firstDestroyObject.get()) {
+        part->SetActivated(false);
         if (fx) fx->BlastEffect(part->transform()->position(), true, true);
         links::VibrateSoft();
     }
     co_await rd::Wait(kBurstDelaySeconds);
     if (!self) co_return;
-    if (GameObject* body = CharacterObject.get()) body->SetActive(false);
+    if (SceneObject* body = CharacterObject.get()) body->SetActivated(false);
     DestroyWeapon();
     if (fx) {
         links::VibrateRigid();

@@ -20,15 +20,15 @@ enum class ShieldList : int;
 
 class PlayerController : public rd::Component {
 public:
-    rd::Ref<rd::GameObject> CharacterObject;
+    rd::Ref<rd::SceneObject> CharacterObject;
     rd::Ref<rd::Animator> characterHorseAnimator;
     rd::Ref<rd::Animator> characterAnimator;
-    rd::Ref<rd::GameObject> windParticle;
+    rd::Ref<rd::SceneObject> windParticle;
     rd::Ref<CharacterIKController> characterIKController;  // looked up at start
-    rd::Ref<rd::GameObject> weapon1Temp;                   // first weapon, right hand
-    rd::Ref<rd::GameObject> weapon2Temp;                   // second weapon, left hand
-    rd::Ref<rd::GameObject> shield1Temp;                   // first shield, left hand
-    rd::Ref<rd::GameObject> shield2Temp;                   // second shield, right hand
+    rd::Ref<rd::SceneObject> weapon1Temp;                  // first weapon, right hand
+    rd::Ref<rd::SceneObject> weapon2Temp;                  // second weapon, left hand
+    rd::Ref<rd::SceneObject> shield1Temp;                  // first shield, left hand
+    rd::Ref<rd::SceneObject> shield2Temp;                  // second shield, right hand
     bool isBlastDestroyCharacter = false;
     rd::Vec3 weaponLeftTargetStartPosition;   // world, at start
     rd::Vec3 weaponRightTargetStartPosition;  // world, at start
@@ -72,9 +72,9 @@ public:
     // `blendSeconds`. The rider owns that pose; no catalogue record is read back.
     void TakeFightPose(float blendSeconds);
     // Started under the striking weapon's trigger: bursts, then starts LevelFinish(false).
-    rd::Routine Fail(rd::Ref<rd::GameObject> firstDestroyObject);
+    rd::Routine Fail(rd::Ref<rd::SceneObject> firstDestroyObject);
     // The burst; `firstDestroyObject` is the struck part, or none for a draw.
-    rd::Routine DestroyObject(rd::Ref<rd::GameObject> firstDestroyObject);
+    rd::Routine DestroyObject(rd::Ref<rd::SceneObject> firstDestroyObject);
     // Breaks every held item that is still whole.
     void DestroyWeapon();
 
@@ -89,7 +89,7 @@ private:
     RigSettings foughtPose_;
     bool hasFoughtPose_ = false;
     // Makes `item` the one held in `hand`: the hand's item handle rests on its anchor child.
-    void Hold(rd::GameObject& item, Hand hand, int anchorChild, const std::string& path);
+    void Hold(rd::SceneObject& item, Hand hand, int anchorChild, const std::string& path);
 };
 
 }  // namespace riderduel

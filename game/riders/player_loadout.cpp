@@ -9,8 +9,8 @@
 
 namespace riderduel {
 
-using rd::GameObject;
 using rd::Ref;
+using rd::SceneObject;
 using rd::Transform;
 
 void PlayerController::SetMyCharacterWeaponsAndShields(WeaponList weaponList1,
@@ -27,14 +27,15 @@ void PlayerController::SetMyCharacterWeaponsAndShields(WeaponList weaponList1,
     StartRoutine(CreateShields(), "CreateShields");
 }
 
-void PlayerController::Hold(GameObject& item, Hand hand, int anchorChild, const std::string& path) {
+void PlayerController::Hold(SceneObject& item, Hand hand, int anchorChild,
+                            const std::string& path) {
     CharacterIKController* ik = characterIKController.get();
     if (!ik) return;
     const bool right = hand == Hand::Right;
     (right ? ik->weaponRight : ik->weaponLeft) = &item;
     Transform* handle = right ? ik->targetTransform.RightWeaponTarget.get()
                               : ik->targetTransform.LeftWeaponTarget.get();
-    if (RigPoint* point = handle ? handle->gameObject()->GetComponent<RigPoint>() : nullptr)
+    if (RigPoint* point = handle ? handle->sceneObject()->GetComponent<RigPoint>() : nullptr)
         point->bone = ItemAnchor(item, anchorChild, path);
     // Into the hand first: snapped to the anchor of an item still at its template placement,
     // the handle would land metres from the rider, off the screen and out of reach.
@@ -47,7 +48,7 @@ void PlayerController::Hold(GameObject& item, Hand hand, int anchorChild, const 
 namespace {
 
 // Marks an item instance as the player's, when it is an item at all.
-void MarkMine(GameObject& item) {
+void MarkMine(SceneObject& item) {
     if (Weapon* weapon = item.GetComponent<Weapon>()) weapon->isMyCharacter = true;
 }
 
@@ -65,7 +66,7 @@ rd::Routine PlayerController::CreateWeapons() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "PlayerController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
                 Hold(*item, Hand::Right, kWeaponAnchorChild, path);
                 MarkMine(*item);
                 weapon1Temp = item;
@@ -77,7 +78,7 @@ rd::Routine PlayerController::CreateWeapons() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "PlayerController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
                 Hold(*item, Hand::Left, kWeaponAnchorChild, path);
                 MarkMine(*item);
                 weapon2Temp = item;
@@ -103,7 +104,7 @@ rd::Routine PlayerController::CreateShields() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "PlayerController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
                 Hold(*item, Hand::Left, kShieldAnchorChild, path);
                 MarkMine(*item);
                 shield1Temp = item;
@@ -115,7 +116,7 @@ rd::Routine PlayerController::CreateShields() {
             auto request = rd::Assets::LoadAsync(path);
             while (!request->isDone()) co_await rd::NextFrame();
             if (!self) co_return;
-            if (GameObject* item = InstantiateLoadedItem(*request, "PlayerController")) {
+            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
                 Hold(*item, Hand::Right, kShieldAnchorChild, path);
                 MarkMine(*item);
                 shield2Temp = item;

@@ -27,13 +27,13 @@ void CheckBurstBones(const rd::BipedIK* solver, const std::string& rider) {
             rd::Log::Error(rd::Str("rider '", rider, "': its BipedIK has no ", kNames[i], " bone"));
 }
 
-FXEffect* BlastFX(rd::GameObject* blast) {
-    return blast ? blast->GetComponentInChildren<FXEffect>(true) : nullptr;
+FXEffect* BlastFX(rd::SceneObject* blast) {
+    return blast ? blast->FindInChildren<FXEffect>(true) : nullptr;
 }
 
-void BreakHeldItems(std::initializer_list<const rd::Ref<rd::GameObject>*> items) {
-    for (const rd::Ref<rd::GameObject>* item : items) {
-        rd::GameObject* go = item->get();
+void BreakHeldItems(std::initializer_list<const rd::Ref<rd::SceneObject>*> items) {
+    for (const rd::Ref<rd::SceneObject>* item : items) {
+        rd::SceneObject* go = item->get();
         Weapon* weapon = go ? go->GetComponent<Weapon>() : nullptr;
         if (!weapon || weapon->isBroken) continue;
         weapon->isBroken = true;

@@ -23,11 +23,11 @@ std::array<rd::Transform*, 8> BurstBones(const rd::BipedIK* solver);
 void CheckBurstBones(const rd::BipedIK* solver, const std::string& rider);
 
 // The FXEffect of a blast instance (on its root or beneath it), or null.
-FXEffect* BlastFX(rd::GameObject* blast);
+FXEffect* BlastFX(rd::SceneObject* blast);
 
 // Breaks every held item that is still whole, in the given order: its pieces fall and the item
 // removes itself after its DestroyTime. Empty slots and items without a Weapon are skipped.
-void BreakHeldItems(std::initializer_list<const rd::Ref<rd::GameObject>*> items);
+void BreakHeldItems(std::initializer_list<const rd::Ref<rd::SceneObject>*> items);
 
 // One burst without trails at each bone of `solver`, in BurstBones order.
 void BurstAtBones(FXEffect& fx, const rd::BipedIK* solver, bool isPlayer);

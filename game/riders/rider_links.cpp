@@ -102,7 +102,7 @@ float OpponentMeetX(float fallback) {
     return meet ? meet->position().x : fallback;
 }
 
-rd::GameObject* SpawnBlast() {
+rd::SceneObject* SpawnBlast() {
     GameManager* gm = GameManager::Instance;
     if (!gm || gm->BlastEffect.empty()) return nullptr;
     std::shared_ptr<const rd::Asset> asset = rd::Assets::Load(gm->BlastEffect);
@@ -112,8 +112,8 @@ rd::GameObject* SpawnBlast() {
                                "' is not a template: the rider bursts without shards"));
         return nullptr;
     }
-    rd::GameObject* blast = rd::Instantiate(*t);
-    blast->SetActive(true);
+    rd::SceneObject* blast = rd::CreateInstance(*t);
+    blast->SetActivated(true);
     rd::Destroy(blast, FXEffect::kBlastLifetime);
     return blast;
 }

@@ -46,7 +46,7 @@ void CountStrike(rd::Vec3 contact);
 float PlayerMeetX(float fallback);
 float OpponentMeetX(float fallback);
 // A new, active instance of the match flow's blast template, or null.
-rd::GameObject* SpawnBlast();
+rd::SceneObject* SpawnBlast();
 // Starts the match flow's LevelFinish(isWin) under `owner`.
 void StartLevelFinish(rd::Component& owner, bool isWin);
 void SetSlowTime(float slowTime);

@@ -4,24 +4,24 @@
 
 namespace riderduel {
 
-void Weapon::Awake() {
+void Weapon::OnWake() {
     SetNonBroken(true);
 }
 
 void Weapon::SetNonBroken(bool isDefault) {
-    if (rd::GameObject* intact = defaultMesh.get()) intact->SetActive(isDefault);
-    if (rd::GameObject* broken = brokenMesh.get()) broken->SetActive(!isDefault);
+    if (rd::SceneObject* intact = defaultMesh.get()) intact->SetActivated(isDefault);
+    if (rd::SceneObject* broken = brokenMesh.get()) broken->SetActivated(!isDefault);
     if (!isDefault) FXBroken();
 }
 
 void Weapon::FXBroken() {
-    if (rd::GameObject* broken = brokenMesh.get()) {
+    if (rd::SceneObject* broken = brokenMesh.get()) {
         for (rd::Transform* piece : broken->transform()->children()) {
-            rd::GameObject* go = piece->gameObject();
+            rd::SceneObject* go = piece->sceneObject();
             if (!go->GetComponent<rd::Rigidbody>()) go->AddComponent<rd::Rigidbody>();
         }
     }
-    rd::Destroy(gameObject(), DestroyTime);
+    rd::Destroy(sceneObject(), DestroyTime);
 }
 
 }  // namespace riderduel

@@ -7,11 +7,11 @@ namespace riderduel {
 
 class Weapon : public rd::Component {
 public:
-    rd::Ref<rd::GameObject> defaultMesh;  // the intact model (template)
-    rd::Ref<rd::GameObject> brokenMesh;   // the broken model; each direct child is one piece
-    bool isMyCharacter = false;           // the item belongs to the player's rider
-    bool isBroken = false;                // set once, by whoever breaks the item
-    float DestroyTime = 3;                // seconds of game time from breaking to removal
+    rd::Ref<rd::SceneObject> defaultMesh;  // the intact model (template)
+    rd::Ref<rd::SceneObject> brokenMesh;   // the broken model; each direct child is one piece
+    bool isMyCharacter = false;            // the item belongs to the player's rider
+    bool isBroken = false;                 // set once, by whoever breaks the item
+    float DestroyTime = 3;                 // seconds of game time from breaking to removal
 
     template <class V>
     void fields(V& v) {
@@ -22,7 +22,7 @@ public:
         v("DestroyTime", DestroyTime);
     }
 
-    void Awake() override;
+    void OnWake() override;
 
     // Intact model when `isDefault`, broken model otherwise (which then falls apart). Callers
     // set `isBroken` before calling with false.

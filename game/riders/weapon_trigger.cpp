@@ -12,10 +12,10 @@ namespace riderduel {
 
 void WeaponTrigger::Start() {
     // Items are created without a parent, so the top-most ancestor is the item's root.
-    rd::GameObject* root = transform()->root()->gameObject();
+    rd::SceneObject* root = transform()->root()->sceneObject();
     weapon = root->GetComponent<Weapon>();
     if (!weapon)
-        rd::Log::Error(rd::Str("WeaponTrigger on '", gameObject()->name, "': the item root '",
+        rd::Log::Error(rd::Str("WeaponTrigger on '", sceneObject()->name, "': the item root '",
                                root->name, "' has no Weapon; its contacts are ignored"));
 }
 
@@ -26,32 +26,32 @@ rd::Vec3 WeaponTrigger::ContactPoint(const rd::Collider& other) const {
 void WeaponTrigger::ShowStrike(const rd::Collider& other) {
     const rd::Vec3 at = ContactPoint(other);
     HitSpark::Spawn(at, kStrikeColor, kStrikeSparks);
-    ItemHighlight::Light(*weapon->gameObject());
+    ItemHighlight::Light(*weapon->sceneObject());
     links::CountStrike(at);
 }
 
-void WeaponTrigger::OnTriggerEnter(rd::Collider& other) {
+void WeaponTrigger::OnTriggerBegin(rd::Collider& other) {
     if (!links::GameStart()) return;
     Weapon* own = weapon.get();
     if (!own) return;
-    rd::GameObject* struck = other.gameObject();
-    rd::GameObject* struckRoot = other.transform()->root()->gameObject();
+    rd::SceneObject* struck = other.sceneObject();
+    rd::SceneObject* struckRoot = other.transform()->root()->sceneObject();
 
-    if (struck->CompareTag(links::TagPlayer()) && !own->isMyCharacter) {
+    if (struck->HasTag(links::TagPlayer()) && !own->isMyCharacter) {
         links::ClearGameStart();
         if (auto* player = struckRoot->GetComponent<PlayerController>()) {
             ShowStrike(other);
             StartRoutine(player->Fail(struck), "PlayerController.Fail");
         }
     }
-    if (struck->CompareTag(links::TagEnemy()) && own->isMyCharacter) {
+    if (struck->HasTag(links::TagEnemy()) && own->isMyCharacter) {
         links::ClearGameStart();
         if (auto* opponent = struckRoot->GetComponent<AICharacterController>()) {
             ShowStrike(other);
             StartRoutine(opponent->Fail(struck), "AICharacterController.Fail");
         }
     }
-    if (struck->CompareTag(links::TagWeapon()) && !own->isBroken) {
+    if (struck->HasTag(links::TagWeapon()) && !own->isBroken) {
         // Only the item owning this trigger breaks; the other breaks through its own triggers.
         Weapon* theirs = struckRoot->GetComponent<Weapon>();
         if (!theirs || theirs->isMyCharacter == own->isMyCharacter) return;

@@ -18,7 +18,7 @@ public:
     }
 
     void Start() override;
-    void OnTriggerEnter(rd::Collider& other) override;
+    void OnTriggerBegin(rd::Collider& other) override;
 
     // What a player sees: a strike flashes white-gold with this item lit up and the camera
     // moving onto the contact; a clash throws orange sparks where the two items met.

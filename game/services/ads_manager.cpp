@@ -11,13 +11,13 @@ namespace riderduel {
 
 using namespace rd;
 
-void AdsManager::Awake() {
+void AdsManager::OnWake() {
     if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
+        rd::Destroy(sceneObject());
         return;
     }
     Instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
 }
 
 void AdsManager::Start() {

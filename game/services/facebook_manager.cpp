@@ -6,12 +6,12 @@ namespace riderduel {
 
 using namespace rd;
 
-void FacebookManager::Awake() {
+void FacebookManager::OnWake() {
     if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
+        rd::Destroy(sceneObject());
     } else {
         Instance = this;
-        DontDestroyOnLoad(gameObject());
+        KeepAcrossScenes(sceneObject());
     }
     // A second manager still reports the activation once before it goes.
     FacebookActiveted();

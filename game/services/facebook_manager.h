@@ -14,7 +14,7 @@ public:
     template <class V>
     void fields(V&) {}
 
-    void Awake() override;
+    void OnWake() override;
     void OnDestroy() override;
 
     void FacebookActiveted();

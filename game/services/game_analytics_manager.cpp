@@ -58,12 +58,12 @@ const char* ItemTypeName(EconomyItemType itemType) {
     return itemType == EconomyItemType::LuckWheel ? "LuckWheel" : "Default";
 }
 
-void GameAnalyticsManager::Awake() {
+void GameAnalyticsManager::OnWake() {
     if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
+        rd::Destroy(sceneObject());
     } else {
         Instance = this;
-        DontDestroyOnLoad(gameObject());
+        KeepAcrossScenes(sceneObject());
     }
     // A second manager starts the service once more before it goes.
     StartGameAnalytics();
@@ -121,7 +121,7 @@ long long GameAnalyticsManager::GameAnalyticStopTimer() {
     return Analytics::Get().StopTimer(TimerKey());
 }
 
-void GameAnalyticsManager::OnApplicationPause(bool paused) {
+void GameAnalyticsManager::OnAppPause(bool paused) {
     std::string key = TimerKey();
     if (key.empty()) return;
     if (paused)

@@ -40,11 +40,11 @@ public:
         v("AdSdkName", AdSdkName);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
+    void OnAppPause(bool paused) override;
 
     void StartGameAnalytics();
     void AnaliticPlayerProgression(GAProgressionStatus gAProgressionStatus, int GameLevel);

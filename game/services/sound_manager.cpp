@@ -19,13 +19,13 @@ bool Has(const std::string& text, char c) {
 
 }  // namespace
 
-void SoundManager::Awake() {
+void SoundManager::OnWake() {
     if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
+        rd::Destroy(sceneObject());
         return;
     }
     Instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
 }
 
 void SoundManager::OnDestroy() {
@@ -104,8 +104,8 @@ void SoundManager::CreateSoundPrefab(SoundID soundID) {
                 Str("SoundManager: effect ", static_cast<int>(soundID), " stays silent: ", error));
             continue;
         }
-        GameObject* go = Instantiate(*prefab);
-        AudioSource* source = go ? go->GetComponentInChildren<AudioSource>() : nullptr;
+        SceneObject* go = CreateInstance(*prefab);
+        AudioSource* source = go ? go->FindInChildren<AudioSource>() : nullptr;
         if (!source) {
             if (go) rd::Destroy(go);
             Log::WarningOnce(Str("SoundManager: SoundPrefab \"", SoundPrefab,
@@ -117,7 +117,7 @@ void SoundManager::CreateSoundPrefab(SoundID soundID) {
         source->loop = row.loopActive;
         source->Play();
         // A looping effect is cut after one length, like every other.
-        effects_.push_back({Ref<GameObject>(go), clip->length()});
+        effects_.push_back({Ref<SceneObject>(go), clip->length()});
     }
 }
 
@@ -209,10 +209,10 @@ Routine SoundManager::QuickSound(bool returnBackState) {
         CheckSoundSystem();
         bool off = Has(Prefs::GetString(SoundIndexKey()), '0');
         for (const auto& object : world().objects()) {
-            GameObject* go = object.get();
-            if (go->name != "All Audio Sources" || !go->activeInHierarchy()) continue;
+            SceneObject* go = object.get();
+            if (go->name != "All Audio Sources" || !go->activeInTree()) continue;
             for (Transform* child : go->transform()->children())
-                if (AudioSource* s = child->gameObject()->GetComponent<AudioSource>())
+                if (AudioSource* s = child->sceneObject()->GetComponent<AudioSource>())
                     s->SetEnabled(!off);
         }
     }
@@ -221,16 +221,16 @@ Routine SoundManager::QuickSound(bool returnBackState) {
 
 void SoundManager::CutEffects() {
     for (LiveEffect& effect : effects_)
-        if (GameObject* go = effect.object.get()) rd::Destroy(go);
+        if (SceneObject* go = effect.object.get()) rd::Destroy(go);
     effects_.clear();
 }
 
 void SoundManager::AgeEffects() {
     if (Application::isPaused) return;
     for (LiveEffect& effect : effects_) {
-        GameObject* go = effect.object.get();
+        SceneObject* go = effect.object.get();
         if (!go || go->destroyRequested()) continue;
-        effect.remaining -= Time::deltaTime;
+        effect.remaining -= Time::delta;
         if (effect.remaining <= 0) rd::Destroy(go);
     }
 }
@@ -238,7 +238,7 @@ void SoundManager::AgeEffects() {
 int SoundManager::liveEffects() const {
     int n = 0;
     for (const LiveEffect& effect : effects_)
-        if (GameObject* go = effect.object.get(); go && !go->destroyRequested()) ++n;
+        if (SceneObject* go = effect.object.get(); go && !go->destroyRequested()) ++n;
     return n;
 }
 

@@ -87,7 +87,7 @@ public:
         v("DuelMusic", DuelMusic);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -122,7 +122,7 @@ private:
     // costs its decode and nothing more.
     std::vector<std::shared_ptr<rd::AssetRequest>> prefetch_;
     struct LiveEffect {
-        rd::Ref<rd::GameObject> object;
+        rd::Ref<rd::SceneObject> object;
         float remaining = 0;  // game seconds of its clip still to play
     };
     // Effects count down in game time but hold while the application is paused (their voices

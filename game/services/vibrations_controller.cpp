@@ -12,13 +12,13 @@ const char* VibrateStateName(VibrateStates state) {
     return state == VibrateStates::Deactive ? "Deactive" : "Active";
 }
 
-void VibrationsController::Awake() {
+void VibrationsController::OnWake() {
     if (Instance && Instance != this) {
-        rd::Destroy(gameObject());
+        rd::Destroy(sceneObject());
         return;
     }
     Instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
 }
 
 void VibrationsController::Start() {

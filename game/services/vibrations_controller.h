@@ -30,7 +30,7 @@ public:
         v("CurrentVibrateStates", CurrentVibrateStates);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -15,7 +15,7 @@ class HandleMarkers {
 public:
     // Call after the rig has placed the markers this frame.
     void Update(const CharacterIKController& rig,
-                const std::vector<rd::Ref<rd::GameObject>>& markers);
+                const std::vector<rd::Ref<rd::SceneObject>>& markers);
 
     static constexpr rd::Color kLimb{1, 0.85f, 0.2f, 0.95f};
     static constexpr rd::Color kItem{0.3f, 0.8f, 1, 0.95f};
@@ -34,11 +34,11 @@ public:
         rd::Color line;
     };
     Look look(size_t i) const { return i < looks_.size() ? looks_[i] : Look{}; }
-    rd::GameObject* line(size_t i) const { return i < lines_.size() ? lines_[i].get() : nullptr; }
+    rd::SceneObject* line(size_t i) const { return i < lines_.size() ? lines_[i].get() : nullptr; }
 
 private:
-    rd::GameObject* LineFor(size_t i, rd::GameObject& marker);
-    std::vector<rd::Ref<rd::GameObject>> lines_;
+    rd::SceneObject* LineFor(size_t i, rd::SceneObject& marker);
+    std::vector<rd::Ref<rd::SceneObject>> lines_;
     std::vector<Look> looks_;
 };
 

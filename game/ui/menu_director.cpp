@@ -26,7 +26,7 @@ void MenuDirector::Start() {
         std::string error;
         auto asset = Assets::Load(path, &error);
         const Template* t = asset ? asset->AsTemplate() : nullptr;
-        GameObject* made = t ? Instantiate(*t) : nullptr;
+        SceneObject* made = t ? CreateInstance(*t) : nullptr;
         if (!made) {
             Log::Error(Str("menu: manager template \"", path, "\" not available: ", error));
             continue;
@@ -65,7 +65,7 @@ SceneSource MenuScene() {
         bool ok = build(world);
         // The director brings up the managers itself: the start-up chain stays idle.
         HoldStartUp(world);
-        world.CreateGameObject("MenuDirector")->AddComponent<MenuDirector>();
+        world.CreateObject("MenuDirector")->AddComponent<MenuDirector>();
         return ok;
     };
     return source;

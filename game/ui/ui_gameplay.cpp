@@ -26,8 +26,8 @@ CharacterIKController* PlayerRig() {
     PlayerController* pc = gm ? gm->player() : nullptr;
     return pc ? pc->characterIKController.get() : nullptr;
 }
-void SetActive(const Ref<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
+void SetActivated(const Ref<SceneObject>& go, bool active) {
+    if (SceneObject* g = go.get()) g->SetActivated(active);
 }
 // A uniform draw from a group; null for an empty one.
 const WeaponAndShieldCombine* Draw(const std::vector<const WeaponAndShieldCombine*>& group) {
@@ -52,11 +52,11 @@ Sprite LoadoutPicture(const std::string& assetPath) {
     return sprite;
 }
 
-void UIGamePlay::Awake() {
+void UIGamePlay::OnWake() {
     PlaceMarkers();
 }
 
-void UIGamePlay::OnEnable() {
+void UIGamePlay::OnEnabled() {
     UIUpdate();
 }
 
@@ -64,8 +64,8 @@ void UIGamePlay::Update() {
     PlaceMarkers();
     RestoreSettingButton();
     if (loadoutNameLeft_ > 0) {
-        loadoutNameLeft_ -= Time::unscaledDeltaTime;
-        if (loadoutNameLeft_ <= 0) SetActive(loadoutName_, false);
+        loadoutNameLeft_ -= Time::realDelta;
+        if (loadoutNameLeft_ <= 0) SetActivated(loadoutName_, false);
     }
 }
 
@@ -86,13 +86,13 @@ void UIGamePlay::PlaceMarkers() {
     rig->SetSpritePositions(spritesForBones);
     markers_.Update(*rig, spritesForBones);
     // The hint has done its work once the player grabs a handle.
-    if (rig->draggedHandle() >= 0) SetActive(poseHint_, false);
+    if (rig->draggedHandle() >= 0) SetActivated(poseHint_, false);
 }
 
-GameObject* UIGamePlay::Banner(const char* name, const std::string& text, float y, int fontSize) {
+SceneObject* UIGamePlay::Banner(const char* name, const std::string& text, float y, int fontSize) {
     // A line of text on a dark band across the screen, `y` canvas units above the centre.
-    GameObject* band = world().CreateGameObject(name, transform());
-    auto* bandRect = band->AddComponent<RectTransform>();
+    SceneObject* band = world().CreateObject(name, transform());
+    auto* bandRect = band->AddComponent<UiRect>();
     bandRect->anchorMin = {0, 0.5f};
     bandRect->anchorMax = {1, 0.5f};
     bandRect->anchoredPosition = {0, y};
@@ -100,8 +100,8 @@ GameObject* UIGamePlay::Banner(const char* name, const std::string& text, float 
     auto* shade = band->AddComponent<Image>();
     shade->color = {0.05f, 0.07f, 0.12f, 0.55f};
     shade->raycastTarget = false;
-    GameObject* label = world().CreateGameObject("Text", band->transform());
-    auto* rect = label->AddComponent<RectTransform>();
+    SceneObject* label = world().CreateObject("Text", band->transform());
+    auto* rect = label->AddComponent<UiRect>();
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};
     rect->sizeDelta = {-40, 0};
@@ -121,7 +121,7 @@ void UIGamePlay::ShowPoseHintOnce() {
 
 void UIGamePlay::ShowLoadoutName(const std::string& name) {
     if (name.empty()) return;
-    if (GameObject* old = loadoutName_.get()) rd::Destroy(old);
+    if (SceneObject* old = loadoutName_.get()) rd::Destroy(old);
     // Just above the fight button, so the eye passes it on the way to FIGHT.
     loadoutName_ = Banner("LoadoutName", name, -390, 34);
     loadoutNameLeft_ = kLoadoutNameSeconds;
@@ -194,7 +194,7 @@ void UIGamePlay::AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2,
     if (pc) pc->SetMyCharacterWeaponsAndShields(weaponList1, weaponList2, shieldList1, shieldList2);
     CharacterIKController* rig = pc ? pc->characterIKController.get() : nullptr;
     if (rig) rig->AllowPosing();
-    SetActive(fightButton, true);
+    SetActivated(fightButton, true);
     if (gm) {
         gm->SetCamera(CameraID::RigEdit);
         gm->AICameraRender(true);
@@ -218,16 +218,16 @@ void UIGamePlay::SetWeaponADSButton() {
 }
 
 void UIGamePlay::SetWeaponButtons(bool active) {
-    SetActive(DefaultWeaponButton, active);
-    SetActive(WeaponADSButton, active);
+    SetActivated(DefaultWeaponButton, active);
+    SetActivated(WeaponADSButton, active);
 }
 
 void UIGamePlay::SetFightButton() {
     Log::Info("FIGHT");
     if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Medium();
-    for (const Ref<GameObject>& marker : spritesForBones) SetActive(marker, false);
-    SetActive(fightButton, false);
-    SetActive(poseHint_, false);
+    for (const Ref<SceneObject>& marker : spritesForBones) SetActivated(marker, false);
+    SetActivated(fightButton, false);
+    SetActivated(poseHint_, false);
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     gm->AICameraRender(false);
@@ -242,8 +242,8 @@ void UIGamePlay::OpenUIPopUpSettings() {
 
 void UIGamePlay::RegisterButtonHandlers() {
     auto on = [](void (UIGamePlay::*method)()) {
-        return [method](GameObject& target, const std::string&) {
-            UIGamePlay* screen = target.GetComponentInParent<UIGamePlay>();
+        return [method](SceneObject& target, const std::string&) {
+            UIGamePlay* screen = target.FindInParents<UIGamePlay>();
             if (!screen) return false;
             (screen->*method)();
             return true;

@@ -22,12 +22,12 @@ public:
     rd::Ref<rd::Button> SettingButton;
     rd::Ref<rd::Text> LevelText;
     rd::Ref<rd::Text> CoinText;
-    rd::Ref<rd::GameObject> CoinTransform;
+    rd::Ref<rd::SceneObject> CoinTransform;
     // One marker per draggable handle, in the order of the rig's `targetObjects`.
-    std::vector<rd::Ref<rd::GameObject>> spritesForBones;
-    rd::Ref<rd::GameObject> DefaultWeaponButton;
-    rd::Ref<rd::GameObject> WeaponADSButton;
-    rd::Ref<rd::GameObject> fightButton;
+    std::vector<rd::Ref<rd::SceneObject>> spritesForBones;
+    rd::Ref<rd::SceneObject> DefaultWeaponButton;
+    rd::Ref<rd::SceneObject> WeaponADSButton;
+    rd::Ref<rd::SceneObject> fightButton;
     rd::Ref<rd::Image> DefaultWeaponSprite;
     rd::Ref<rd::Image> WeaponADSSprite;
     // The two loadouts drawn for this duel and the two groups they were drawn from: records of
@@ -51,8 +51,8 @@ public:
         v("WeaponADSSprite", WeaponADSSprite);
     }
 
-    void Awake() override;
-    void OnEnable() override;
+    void OnWake() override;
+    void OnEnabled() override;
     void Update() override;
 
     void UIUpdate();
@@ -76,8 +76,8 @@ public:
     static constexpr float kLoadoutNameSeconds = 2.5f;
 
     const HandleMarkers& handleMarkers() const { return markers_; }
-    rd::GameObject* poseHint() const { return poseHint_.get(); }
-    rd::GameObject* loadoutName() const { return loadoutName_.get(); }
+    rd::SceneObject* poseHint() const { return poseHint_.get(); }
+    rd::SceneObject* loadoutName() const { return loadoutName_.get(); }
 
 private:
     void PlaceMarkers();
@@ -85,10 +85,10 @@ private:
     void Apply(const WeaponAndShieldCombine* combine);
     void ShowPoseHintOnce();
     void ShowLoadoutName(const std::string& name);
-    rd::GameObject* Banner(const char* name, const std::string& text, float y, int fontSize);
+    rd::SceneObject* Banner(const char* name, const std::string& text, float y, int fontSize);
     HandleMarkers markers_;
-    rd::Ref<rd::GameObject> poseHint_;
-    rd::Ref<rd::GameObject> loadoutName_;
+    rd::Ref<rd::SceneObject> poseHint_;
+    rd::Ref<rd::SceneObject> loadoutName_;
     float loadoutNameLeft_ = 0;
 };
 

@@ -17,12 +17,12 @@ namespace riderduel {
 
 using namespace rd;
 
-void UILevelFailed::OnEnable() {
+void UILevelFailed::OnEnabled() {
     UIUpdate();
 }
 
 void UILevelFailed::UIUpdate() {
-    if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(false);
+    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(false);
     SetLanguage();
     if (GameManager* gm = GameManager::Instance) SetText(OutcomeText, gm->LastOutcomeText());
 }
@@ -36,7 +36,7 @@ void UILevelFailed::SetLanguage() {
 void UILevelFailed::Start() {
     if (UIManager* ui = UIManager::Instance) ui->UIPopupDestroyPrefabTransform();
     StartRoutine(WaitForNoThanks(), "UILevelFailed.WaitForNoThanks");
-    if (GameObject* b = ReplayButton.get()) b->SetActive(DuelReplay::Available());
+    if (SceneObject* b = ReplayButton.get()) b->SetActivated(DuelReplay::Available());
     HeardEnum = StartRoutine(HeartTimer(), "UILevelFailed.HeartTimer");
     if (AppValueController* values = AppValueController::Instance)
         values->GameMoneyEconomy(values->CurrentLevelWinCoin / 2);
@@ -47,9 +47,9 @@ Routine UILevelFailed::WaitForNoThanks() {
     double until = Time::time + kNoThanksDelay;
     while (Time::time < until) {
         co_await NextFrame();
-        if (DuelReplay::HoldsResultScreen()) until += Time::deltaTime;
+        if (DuelReplay::HoldsResultScreen()) until += Time::delta;
     }
-    if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(true);
+    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
 }
 
 Routine UILevelFailed::HeartTimer() {
@@ -74,7 +74,7 @@ Routine UILevelFailed::HeartTimer() {
             heartTween_.Kill();
             heartByFrame = true;
         } else {
-            remaining_ -= Time::deltaTime;
+            remaining_ -= Time::delta;
         }
         if (Image* heart = heartByFrame ? HeartFull.get() : nullptr)
             heart->fillAmount = std::fmax(remaining_, 0.0f) / kCountdown;
@@ -84,7 +84,7 @@ Routine UILevelFailed::HeartTimer() {
     }
     remaining_ = 0;
     SetText(HeartCounterText, "0");
-    if (Button* b = RewardedButton.get()) b->gameObject()->SetActive(false);
+    if (Button* b = RewardedButton.get()) b->sceneObject()->SetActivated(false);
     // This routine is ending: the continuation must not try to stop it.
     HeardEnum = {};
     SetNoThanksButton();

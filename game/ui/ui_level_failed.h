@@ -22,10 +22,10 @@ public:
     rd::Ref<rd::Text> HeartCounterText;
     rd::Ref<rd::Button> RewardedButton;
     rd::Ref<rd::Image> HeartFull;  // fill amount 1 -> 0 over the countdown
-    rd::Ref<rd::GameObject> NoThanksButtonGameobject;
-    rd::Ref<rd::GameObject> ReplayButton;  // shown when the last duel can be replayed
-    rd::Ref<rd::Text> OutcomeText;         // how the duel ended ("You were struck", "Draw — ...")
-    rd::RoutineHandle HeardEnum;           // the countdown routine
+    rd::Ref<rd::SceneObject> NoThanksButtonGameobject;
+    rd::Ref<rd::SceneObject> ReplayButton;  // shown when the last duel can be replayed
+    rd::Ref<rd::Text> OutcomeText;  // how the duel ended ("You were struck", "Draw — ...")
+    rd::RoutineHandle HeardEnum;    // the countdown routine
 
     template <class V>
     void fields(V& v) {
@@ -40,7 +40,7 @@ public:
         v("OutcomeText", OutcomeText);
     }
 
-    void OnEnable() override;
+    void OnEnabled() override;
     void Start() override;
 
     void UIUpdate();

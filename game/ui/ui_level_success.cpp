@@ -13,7 +13,7 @@ namespace riderduel {
 
 using namespace rd;
 
-void UILevelSuccess::OnEnable() {
+void UILevelSuccess::OnEnabled() {
     UIUpdate();
 }
 
@@ -37,10 +37,10 @@ void UILevelSuccess::SetLanguage() {
 }
 
 void UILevelSuccess::Start() {
-    if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(false);
+    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(false);
     if (UIManager* ui = UIManager::Instance) ui->UIPopupDestroyPrefabTransform();
     StartRoutine(WaitForNoThanks(), "UILevelSuccess.WaitForNoThanks");
-    if (GameObject* b = ReplayButton.get()) b->SetActive(DuelReplay::Available());
+    if (SceneObject* b = ReplayButton.get()) b->SetActivated(DuelReplay::Available());
     if (AppValueController* values = AppValueController::Instance) {
         const int before = values->MONEY;
         values->GameMoneyEconomy(values->CurrentLevelWinCoin);
@@ -67,9 +67,9 @@ Routine UILevelSuccess::WaitForNoThanks() {
     double until = Time::time + kNoThanksDelay;
     while (Time::time < until) {
         co_await NextFrame();
-        if (DuelReplay::HoldsResultScreen()) until += Time::deltaTime;
+        if (DuelReplay::HoldsResultScreen()) until += Time::delta;
     }
-    if (GameObject* b = NoThanksButtonGameobject.get()) b->SetActive(true);
+    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
 }
 
 void UILevelSuccess::UIChange(int index) {

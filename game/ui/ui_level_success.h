@@ -19,8 +19,8 @@ public:
     rd::Ref<rd::Text> CollectCoinText;
     rd::Ref<rd::Text> RewardedCoinText;
     rd::Ref<rd::Button> Get2XButton;
-    rd::Ref<rd::GameObject> NoThanksButtonGameobject;
-    rd::Ref<rd::GameObject> ReplayButton;    // shown when the last duel can be replayed
+    rd::Ref<rd::SceneObject> NoThanksButtonGameobject;
+    rd::Ref<rd::SceneObject> ReplayButton;   // shown when the last duel can be replayed
     rd::Ref<rd::Text> CoinText;              // the balance
     rd::Ref<UICoinAnimation> CoinAnimation;  // flies the paid coins into the balance
 
@@ -40,7 +40,7 @@ public:
         v("CoinAnimation", CoinAnimation);
     }
 
-    void OnEnable() override;
+    void OnEnabled() override;
     void Start() override;
 
     void UIUpdate();

@@ -18,7 +18,7 @@ void OpenLink(const std::string& settingName, const std::string& url) {
     Device::OpenURL(url);
 }
 
-void UIMainMenu::OnEnable() {
+void UIMainMenu::OnEnabled() {
     UIUpdate();
 }
 
@@ -40,7 +40,7 @@ void UIMainMenu::StoreButton() {
 }
 
 void UIMainMenu::SettingButton() {
-    if (Image* block = BlockImage.get()) block->gameObject()->SetActive(true);
+    if (Image* block = BlockImage.get()) block->sceneObject()->SetActivated(true);
     ScreenRequests::Current().UIPopupCreatePrefabs(
         static_cast<int>(UIPrefabNames::UIPopupSettings));
 }

@@ -20,7 +20,7 @@ public:
         v("BlockImage", BlockImage);
     }
 
-    void OnEnable() override;
+    void OnEnabled() override;
 
     void UIUpdate();
     void SetPlayButton();

@@ -31,32 +31,32 @@ public:
 };
 
 // The children of a holder as handles: destroying or moving one does not disturb the walk.
-std::vector<Ref<GameObject>> ChildrenOf(Transform* holder) {
-    std::vector<Ref<GameObject>> out;
+std::vector<Ref<SceneObject>> ChildrenOf(Transform* holder) {
+    std::vector<Ref<SceneObject>> out;
     if (!holder) return out;
-    for (Transform* child : holder->children()) out.emplace_back(child->gameObject());
+    for (Transform* child : holder->children()) out.emplace_back(child->sceneObject());
     return out;
 }
 
-GameObject* LiveActiveChild(Transform* holder) {
+SceneObject* LiveActiveChild(Transform* holder) {
     if (!holder) return nullptr;
-    GameObject* found = nullptr;
+    SceneObject* found = nullptr;
     for (Transform* child : holder->children()) {
-        GameObject* go = child->gameObject();
-        if (!go->destroyRequested() && go->activeSelf()) found = go;
+        SceneObject* go = child->sceneObject();
+        if (!go->destroyRequested() && go->activated()) found = go;
     }
     return found;
 }
 
 }  // namespace
 
-void UIManager::Awake() {
+void UIManager::OnWake() {
     if (Instance && Instance != this) {
-        Destroy(gameObject());
+        Destroy(sceneObject());
         return;
     }
     Instance = this;
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
     ScreenRequests::Set(std::make_unique<ManagerScreenRequests>());
 }
 
@@ -66,7 +66,7 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     if (UIAnimationActive || UIPopupAnimationActive)
-        longestTransitionFrame = std::max(longestTransitionFrame, Time::unscaledDeltaTime);
+        longestTransitionFrame = std::max(longestTransitionFrame, Time::realDelta);
 }
 
 void UIManager::OnDestroy() {
@@ -96,7 +96,7 @@ Routine UIManager::UIPopupCreatePrefabsAnimation(int index) {
 }
 
 Routine UIManager::Transition(int index, bool popup) {
-    Ref<GameObject> incoming;
+    Ref<SceneObject> incoming;
     for (size_t i = 0; i < UIPrefab.size(); ++i) {
         if (static_cast<int>(UIPrefab[i].UIPrefabNames) != index) continue;
         const std::string path = UIResourcesFolderName + "/" + UIPrefab[i].UIResourcesName;
@@ -109,11 +109,11 @@ Routine UIManager::Transition(int index, bool popup) {
                            request->error().empty() ? "not a UI template" : request->error()));
             continue;
         }
-        GameObject* made = Instantiate(*layout, UITempTransform.get());
-        made->SetActive(false);
+        SceneObject* made = CreateInstance(*layout, UITempTransform.get());
+        made->SetActivated(false);
         // With several rows for one screen the last one is shown; the others would only wait in
         // the temporary holder for ever.
-        if (GameObject* superseded = incoming.get()) Destroy(superseded);
+        if (SceneObject* superseded = incoming.get()) Destroy(superseded);
         incoming = made;
     }
 
@@ -129,11 +129,11 @@ Routine UIManager::Transition(int index, bool popup) {
     Assets::UnloadUnused();
 
     Transform* holder = popup ? UIPopupPrefabCreateTransform.get() : UIPrefabCreateTransform.get();
-    if (GameObject* screen = incoming.get()) {
+    if (SceneObject* screen = incoming.get()) {
         if (!popup) DestroyChildren(holder);
         if (holder) {
             screen->transform()->SetParent(holder, false);
-            screen->SetActive(true);
+            screen->SetActivated(true);
             Log::Info(Str(popup ? "popup shown: " : "screen shown: ", screen->name,
                           " (longest frame ", std::lround(longestTransitionFrame * 10000) / 10.0,
                           " ms)"));
@@ -150,8 +150,8 @@ Routine UIManager::Transition(int index, bool popup) {
 
 float UIManager::PlayOutros(Transform* holder) {
     float wait = 0;
-    for (const Ref<GameObject>& child : ChildrenOf(holder)) {
-        GameObject* go = child.get();
+    for (const Ref<SceneObject>& child : ChildrenOf(holder)) {
+        SceneObject* go = child.get();
         UIAnimation* anim = go ? go->GetComponent<UIAnimation>() : nullptr;
         if (!anim) continue;
         anim->PlayOutro();
@@ -186,32 +186,32 @@ void UIManager::UIDestroyPrefabTransform() {
 
 Routine UIManager::CreateAllUI() {
     for (size_t i = 0; i < UIPrefab.size(); ++i) {
-        GameObject* made = nullptr;
+        SceneObject* made = nullptr;
         const std::string& path = UIPrefab[i].prefab;
         if (!path.empty()) {
             std::string error;
             auto asset = Assets::Load(path, &error);
             const Template* t = asset ? asset->AsTemplate() : nullptr;
             if (t)
-                made = Instantiate(*t, UIPrefabCreateTransform.get());
+                made = CreateInstance(*t, UIPrefabCreateTransform.get());
             else
                 Log::Error(Str("UIManager: prefab \"", path, "\" cannot be created: ", error));
         }
         if (!made) {
-            made = world().CreateGameObject(UIPrefab[i].name, UIPrefabCreateTransform.get());
+            made = world().CreateObject(UIPrefab[i].name, UIPrefabCreateTransform.get());
         }
-        made->SetActive(false);
+        made->SetActivated(false);
     }
     co_await NextFrame();
 }
 
-GameObject* UIManager::PopupConfirmCreate() {
+SceneObject* UIManager::PopupConfirmCreate() {
     PlayClick();
     return nullptr;
 }
 
 void UIManager::CheckTabletMode() {
-    if (CanvasScaler* scaler = canvasScaler.get()) scaler->matchWidthOrHeight = 1;
+    if (ResolutionScaler* scaler = canvasScaler.get()) scaler->matchWidthOrHeight = 1;
 }
 
 void UIManager::SetColorPalette(ColorPalette colorPalette,
@@ -225,17 +225,17 @@ void UIManager::SetColorPalette(ColorPalette colorPalette,
         if (Image* img = image.get()) img->color = c;
 }
 
-GameObject* UIManager::CurrentScreen() const {
+SceneObject* UIManager::CurrentScreen() const {
     return LiveActiveChild(UIPrefabCreateTransform.get());
 }
 
-GameObject* UIManager::CurrentPopup() const {
+SceneObject* UIManager::CurrentPopup() const {
     return LiveActiveChild(UIPopupPrefabCreateTransform.get());
 }
 
 void UIManager::DestroyChildren(Transform* holder) {
-    for (const Ref<GameObject>& child : ChildrenOf(holder))
-        if (GameObject* go = child.get()) Destroy(go);
+    for (const Ref<SceneObject>& child : ChildrenOf(holder))
+        if (SceneObject* go = child.get()) Destroy(go);
 }
 
 void UIManager::PlayClick() {

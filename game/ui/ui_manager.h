@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/resolution_scaler.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/ui_prefab_names.h"
 
@@ -50,7 +50,7 @@ public:
     rd::Ref<rd::Transform> UIPrefabCreateTransform;
     rd::Ref<rd::Transform> UIPopupPrefabCreateTransform;
     rd::Ref<rd::Transform> UITempTransform;
-    rd::Ref<rd::CanvasScaler> canvasScaler;
+    rd::Ref<rd::ResolutionScaler> canvasScaler;
     GUIController gUIController;
     bool UIAnimationActive = false;
     bool UIPopupAnimationActive = false;
@@ -71,7 +71,7 @@ public:
         v("UIResourcesFolderName", UIResourcesFolderName);
     }
 
-    void Awake() override;
+    void OnWake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -94,7 +94,7 @@ public:
     // Creates an inactive instance of every row's `prefab` (an empty object for rows without).
     rd::Routine CreateAllUI();
     // Plays the click sound; no popup is created (always null).
-    rd::GameObject* PopupConfirmCreate();
+    rd::SceneObject* PopupConfirmCreate();
     // Scales the canvas by height on every device.
     void CheckTabletMode();
     // Colours `ImageList` from the palette rows for `colorPalette` (the last matching row wins).
@@ -104,8 +104,8 @@ public:
     // The palette colour (white when the table has no row for it).
     rd::Color PaletteColor(ColorPalette palette) const { return gUIController.Get(palette); }
     // The current full screen (the active child of the screen holder), or null.
-    rd::GameObject* CurrentScreen() const;
-    rd::GameObject* CurrentPopup() const;
+    rd::SceneObject* CurrentScreen() const;
+    rd::SceneObject* CurrentPopup() const;
     // Click sounds asked for since this manager woke.
     int clickSounds = 0;
     // The longest frame (real seconds) seen while a transition ran, since the last swap; the

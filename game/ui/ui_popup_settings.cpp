@@ -15,7 +15,7 @@ bool UIPopupSettings::SoundOn() {
     return Prefs::GetString(SoundIndexKey()).find('1') != std::string::npos;
 }
 
-void UIPopupSettings::OnEnable() {
+void UIPopupSettings::OnEnabled() {
     CheckSprites();
 }
 
@@ -56,7 +56,7 @@ void UIPopupSettings::SetOkayButton() {
     if (UIGamePlay* play = world().FindObjectOfType<UIGamePlay>())
         if (Button* b = play->SettingButton.get()) b->interactable = true;
     if (UIMainMenu* menu = world().FindObjectOfType<UIMainMenu>())
-        if (Image* block = menu->BlockImage.get()) block->gameObject()->SetActive(false);
+        if (Image* block = menu->BlockImage.get()) block->sceneObject()->SetActivated(false);
 }
 
 void UIPopupSettings::PrivacyButton() {

@@ -26,7 +26,7 @@ public:
         v("DeActiveColor", DeActiveColor);
     }
 
-    void OnEnable() override;
+    void OnEnabled() override;
 
     void UIUpdate();
     void CheckSprites();

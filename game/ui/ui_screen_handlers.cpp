@@ -15,16 +15,16 @@ namespace {
 
 // Calls `method` on the first component of type T found on the target or above it.
 template <class T>
-bool CallOn(GameObject& target, void (T::*method)()) {
-    T* screen = target.GetComponentInParent<T>();
+bool CallOn(SceneObject& target, void (T::*method)()) {
+    T* screen = target.FindInParents<T>();
     if (!screen) return false;
     (screen->*method)();
     return true;
 }
 
 template <class T>
-bool CallWithIndex(GameObject& target, const std::string& argument) {
-    T* screen = target.GetComponentInParent<T>();
+bool CallWithIndex(SceneObject& target, const std::string& argument) {
+    T* screen = target.FindInParents<T>();
     if (!screen) return false;
     int index = 0;
     auto [end, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), index);
@@ -42,43 +42,44 @@ bool CallWithIndex(GameObject& target, const std::string& argument) {
 void RegisterScreenHandlers() {
     auto reg = [](const char* name, UiEvent::Handler h) { UiEvent::RegisterHandler(name, h); };
     reg("SetPlayButton",
-        [](GameObject& t, const std::string&) { return CallOn(t, &UIMainMenu::SetPlayButton); });
+        [](SceneObject& t, const std::string&) { return CallOn(t, &UIMainMenu::SetPlayButton); });
     reg("StoreButton",
-        [](GameObject& t, const std::string&) { return CallOn(t, &UIMainMenu::StoreButton); });
+        [](SceneObject& t, const std::string&) { return CallOn(t, &UIMainMenu::StoreButton); });
     reg("SettingButton",
-        [](GameObject& t, const std::string&) { return CallOn(t, &UIMainMenu::SettingButton); });
-    reg("SetInstagramButton", [](GameObject& t, const std::string&) {
+        [](SceneObject& t, const std::string&) { return CallOn(t, &UIMainMenu::SettingButton); });
+    reg("SetInstagramButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIMainMenu::SetInstagramButton);
     });
-    reg("SetTwitterButton",
-        [](GameObject& t, const std::string&) { return CallOn(t, &UIMainMenu::SetTwitterButton); });
-    reg("SetSoundButton", [](GameObject& t, const std::string&) {
+    reg("SetTwitterButton", [](SceneObject& t, const std::string&) {
+        return CallOn(t, &UIMainMenu::SetTwitterButton);
+    });
+    reg("SetSoundButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::SetSoundButton);
     });
-    reg("SetVibrateButton", [](GameObject& t, const std::string&) {
+    reg("SetVibrateButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::SetVibrateButton);
     });
-    reg("SetOkayButton", [](GameObject& t, const std::string&) {
+    reg("SetOkayButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::SetOkayButton);
     });
-    reg("PrivacyButton", [](GameObject& t, const std::string&) {
+    reg("PrivacyButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::PrivacyButton);
     });
-    reg("UserAgreementButton", [](GameObject& t, const std::string&) {
+    reg("UserAgreementButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::UserAgreementButton);
     });
-    reg("LicenseAgreementButton", [](GameObject& t, const std::string&) {
+    reg("LicenseAgreementButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::LicenseAgreementButton);
     });
-    reg("SetRewardButton", [](GameObject& t, const std::string&) {
+    reg("SetRewardButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UILevelSuccess::SetRewardButton) ||
                CallOn(t, &UILevelFailed::SetRewardButton);
     });
-    reg("SetNoThanksButton", [](GameObject& t, const std::string&) {
+    reg("SetNoThanksButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UILevelSuccess::SetNoThanksButton) ||
                CallOn(t, &UILevelFailed::SetNoThanksButton);
     });
-    reg("UIChange", [](GameObject& t, const std::string& argument) {
+    reg("UIChange", [](SceneObject& t, const std::string& argument) {
         return CallWithIndex<UIMainMenu>(t, argument) ||
                CallWithIndex<UILevelSuccess>(t, argument) ||
                CallWithIndex<UILevelFailed>(t, argument);

@@ -1,7 +1,7 @@
 #pragma once
 // The application pause report of the desktop: the game counts as paused while its window is
 // minimised or has lost the focus. Each change sets Application::isPaused, pauses or resumes
-// the audio backend and tells every component (OnApplicationPause), once per change.
+// the audio backend and tells every component (OnAppPause), once per change.
 namespace rd {
 
 class World;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace rd {
 namespace {
@@ -101,7 +101,7 @@ void OpenAlAudio::Play(Voice voice, const AudioClipHandle& clip, float volume, b
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(Buffer(clip)));
-    alSourcef(v.source, AL_GAIN, Mathf::Clamp01(volume));
+    alSourcef(v.source, AL_GAIN, Clamp01(volume));
     alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     v.clip = clip;
     if (paused_) {
@@ -120,7 +120,7 @@ void OpenAlAudio::Stop(Voice voice) {
 
 void OpenAlAudio::SetVolume(Voice voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end())
-        alSourcef(it->second.source, AL_GAIN, Mathf::Clamp01(volume));
+        alSourcef(it->second.source, AL_GAIN, Clamp01(volume));
 }
 
 void OpenAlAudio::SetLoop(Voice voice, bool loop) {
@@ -155,7 +155,7 @@ void OpenAlAudio::SetPaused(bool paused) {
 }
 
 void OpenAlAudio::SetMasterVolume(float volume) {
-    alListenerf(AL_GAIN, Mathf::Clamp01(volume));
+    alListenerf(AL_GAIN, Clamp01(volume));
 }
 
 long long OpenAlAudio::PlayedFrames(Voice voice) const {

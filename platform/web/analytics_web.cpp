@@ -122,12 +122,12 @@ void WebAnalyticsSink::Append(const AnalyticsEvent& event) {
 
 void WebAnalyticsSink::Poll() {
     if (!storing_ || queue_.empty()) return;
-    if (Time::unscaledTime - lastFlush_ < kFlushSeconds) return;
+    if (Time::realTime - lastFlush_ < kFlushSeconds) return;
     Flush();
 }
 
 bool WebAnalyticsSink::Flush() {
-    lastFlush_ = Time::unscaledTime;
+    lastFlush_ = Time::realTime;
     if (!storing_) return false;
     if (next_ < 0) next_ = StoredCount();
     while (!queue_.empty()) {

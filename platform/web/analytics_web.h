@@ -42,7 +42,7 @@ private:
     std::deque<std::string> queue_;
     long long next_ = -1;  // events written so far; -1 until read from storage
     bool storing_ = true;
-    double lastFlush_ = 0;  // Time::unscaledTime of the last write
+    double lastFlush_ = 0;  // Time::realTime of the last write
 };
 
 // The stored events, oldest first (as JSON objects); empty when there are none or storage

@@ -40,7 +40,7 @@ void LogToConsole() {
         int l = static_cast<int>(level);
         std::string line = kPrefix[l] + std::string(text);
         rd_console(l, line.c_str());
-        rd::web::RecordLog(rd::Time::frameCount, l, std::string(text));
+        rd::web::RecordLog(rd::Time::frame, l, std::string(text));
     });
 }
 

@@ -126,14 +126,14 @@ TEST_F(AnalyticsFileTest, AnUnwritablePlaceKeepsABoundedQueueAndSaysWhatWasLostO
 TEST(AnalyticsTimers, PausedTimeIsLeftOutAndUnknownTimersAreHarmless) {
     Analytics& a = Analytics::Get();
     a.Reset();
-    Time::unscaledTime = 10;
+    Time::realTime = 10;
     a.StartTimer("Get2x");
-    Time::unscaledTime = 11.5;
+    Time::realTime = 11.5;
     a.PauseTimer("Get2x");
     a.PauseTimer("Get2x");  // twice: still paused once
-    Time::unscaledTime = 20;
+    Time::realTime = 20;
     a.ResumeTimer("Get2x");
-    Time::unscaledTime = 21.25;
+    Time::realTime = 21.25;
     EXPECT_EQ(a.StopTimer("Get2x"), 2750);
     EXPECT_EQ(a.StopTimer("Get2x"), 0) << "stopped timers are gone";
     a.PauseTimer("GetNextLevel");  // never started

@@ -23,10 +23,10 @@ AnimationClip Hold(const char* name, Quat arm, bool loop = false) {
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameObject* rider = world.CreateGameObject("Rider");
-        GameObject* rig = world.CreateGameObject("Rig", rider->transform());
-        arm = world.CreateGameObject("Arm", rig->transform())->transform();
-        other = world.CreateGameObject("Other", rig->transform())->transform();
+        SceneObject* rider = world.CreateObject("Rider");
+        SceneObject* rig = world.CreateObject("Rig", rider->transform());
+        arm = world.CreateObject("Arm", rig->transform())->transform();
+        other = world.CreateObject("Other", rig->transform())->transform();
         animator = rider->AddComponent<Animator>();
     }
     void Use(const AnimatorController& c) {

@@ -120,14 +120,14 @@ TEST_F(AssetsTest, MissingFilesWarnAndMalformedDocumentsFailWithTheirPlace) {
 }
 
 TEST_F(AssetsTest, AsynchronousLoadsCompleteOnALaterFrame) {
-    const long long asked = Time::frameCount;
+    const long long asked = Time::frame;
     auto req = Assets::LoadAsync("WeaponPrefabs/Sword");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(req->isDone());  // never within the frame that asked, however fast the read
     EXPECT_EQ(req->progress(), 0.0f);
     int frames = StepUntil([&] { return req->isDone(); });
     EXPECT_GE(frames, 1);
-    EXPECT_GT(Time::frameCount, asked);
+    EXPECT_GT(Time::frame, asked);
     ASSERT_TRUE(req->asset()) << req->error();
     EXPECT_EQ(req->progress(), 1.0f);
     EXPECT_EQ(req->asset()->json().Find("name")->asString(), "Sword");

@@ -148,7 +148,7 @@ protected:
     void SetUp() override { SetAudioBackend(&silent); }
     void TearDown() override { SetAudioBackend(nullptr); }
     AudioSource* Source(AudioClipHandle clip) {
-        auto* s = world.CreateGameObject("speaker")->AddComponent<AudioSource>();
+        auto* s = world.CreateObject("speaker")->AddComponent<AudioSource>();
         s->clip = std::move(clip);
         return s;
     }
@@ -188,14 +188,14 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAClipOrWhileDisabledAndDisablingStops
     s->mute = true;
     Run(1);
     EXPECT_TRUE(s->isPlaying()) << "muted sources keep playing";
-    s->gameObject()->SetActive(false);
+    s->sceneObject()->SetActivated(false);
     EXPECT_FALSE(s->isPlaying());
 }
 
-TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndAPausedApplicationHoldsTime) {
-    auto* s = world.CreateGameObject("music")->AddComponent<AudioSource>();
+TEST_F(AudioSourceTest, PlayOnWakeStartsWhenEnabledAndAPausedApplicationHoldsTime) {
+    auto* s = world.CreateObject("music")->AddComponent<AudioSource>();
     s->clip = Clip(0.25f);
-    s->playOnAwake = true;
+    s->playOnWake = true;
     s->SetEnabled(false);
     s->SetEnabled(true);
     EXPECT_TRUE(s->isPlaying());
@@ -218,7 +218,7 @@ void StartWithoutSoundDevice() {
     if (log.Count(LogLevel::Error) != 0) _exit(3);
     // The game carries on with the silent backend.
     World world;
-    auto* s = world.CreateGameObject("speaker")->AddComponent<AudioSource>();
+    auto* s = world.CreateObject("speaker")->AddComponent<AudioSource>();
     s->clip = Clip(1);
     s->Play();
     world.Step(0.1f);
@@ -261,7 +261,7 @@ namespace {
 class PauseProbe : public Component {
 public:
     std::vector<bool> reports;
-    void OnApplicationPause(bool paused) override { reports.push_back(paused); }
+    void OnAppPause(bool paused) override { reports.push_back(paused); }
 };
 
 TEST(ApplicationPause, FocusAndMinimiseReportOncePerChangeAndHoldTheAudio) {
@@ -269,8 +269,8 @@ TEST(ApplicationPause, FocusAndMinimiseReportOncePerChangeAndHoldTheAudio) {
     SetAudioBackend(&silent);
     Application::Reset();
     World world;
-    auto* probe = world.CreateGameObject("probe")->AddComponent<PauseProbe>();
-    auto* music = world.CreateGameObject("music")->AddComponent<AudioSource>();
+    auto* probe = world.CreateObject("probe")->AddComponent<PauseProbe>();
+    auto* music = world.CreateObject("music")->AddComponent<AudioSource>();
     music->clip = Clip(0.3f);
     music->Play();
     AppPause pause(world);

@@ -95,15 +95,15 @@ TEST_F(Clips, ASourceLoadsItsNamedClipWhenItWakesAndStaysSilentWithoutOne) {
     Log::Capture log;
     {
         World world;
-        GameObject* go = world.CreateGameObject("music");
-        go->SetActive(false);
+        SceneObject* go = world.CreateObject("music");
+        go->SetActivated(false);
         auto* named = go->AddComponent<AudioSource>();
         named->clipName = "Sound/ok";
-        named->playOnAwake = true;
+        named->playOnWake = true;
         auto* broken = go->AddComponent<AudioSource>();
         broken->clipName = "Sound/float";
-        broken->playOnAwake = true;
-        go->SetActive(true);
+        broken->playOnWake = true;
+        go->SetActivated(true);
         EXPECT_TRUE(named->isPlaying());
         EXPECT_FALSE(broken->isPlaying());
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Sound/float"));

@@ -22,7 +22,7 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override { Screen::Set(720, 1280); }
     Camera* MakeCamera(const std::string& name, const std::string& tag = "Untagged") {
-        GameObject* go = world.CreateGameObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->tag = tag;
         return go->AddComponent<Camera>();
     }
@@ -37,12 +37,12 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCameraElseTheFirst) {
     EXPECT_EQ(Camera::main(), tagged);
     tagged->SetEnabled(false);
     EXPECT_EQ(Camera::main(), first);
-    first->gameObject()->SetActive(false);
+    first->sceneObject()->SetActivated(false);
     EXPECT_EQ(Camera::main(), other);
-    first->gameObject()->SetActive(true);
+    first->sceneObject()->SetActivated(true);
     EXPECT_EQ(Camera::main(), first);  // creation order, not enabling order
     tagged->SetEnabled(true);
-    Destroy(tagged->gameObject());
+    Destroy(tagged->sceneObject());
     EXPECT_EQ(Camera::main(), first);  // destroyed counts as gone at once
 }
 
@@ -77,7 +77,7 @@ TEST_F(CameraTest, MatricesProjectAPointAheadToTheScreenCentre) {
     EXPECT_NEAR(ndc.y, 0, kTol);
     ExpectNear(cam->WorldToScreenPoint(ahead), {360, 640, 10}, kTol, "screen centre");
     // The top edge of the view lies at half the vertical field of view.
-    float up = 10 * std::tan(30 * Mathf::Deg2Rad);
+    float up = 10 * std::tan(30 * kDegToRad);
     EXPECT_NEAR(cam->WorldToScreenPoint({11, 2 + up, 3}).y, 1280, 0.01f);
     // Near and far planes land on the ends of GL's depth range.
     EXPECT_NEAR(cam->projectionMatrix().MultiplyPoint({0, 0, cam->nearClipPlane}).z, -1, kTol);

@@ -13,7 +13,7 @@ struct Counts {
 class Watched : public Component {
 public:
     explicit Watched(Counts& c) : c_(c) {}
-    void OnDisable() override { ++c_.disabled; }
+    void OnDisabled() override { ++c_.disabled; }
     void OnDestroy() override { ++c_.destroyed; }
 
 private:
@@ -27,10 +27,10 @@ constexpr float kDt = 0.1f;
 TEST(Destroy, HappensAtTheEndOfTheFrameWithChildren) {
     Counts counts;
     World w;
-    GameObject* parent = w.CreateGameObject("parent");
-    GameObject* child = w.CreateGameObject("child", parent->transform());
+    SceneObject* parent = w.CreateObject("parent");
+    SceneObject* child = w.CreateObject("child", parent->transform());
     child->AddComponent<Watched>(counts);
-    Ref<GameObject> parentRef = parent, childRef = child;
+    Ref<SceneObject> parentRef = parent, childRef = child;
     Ref<Watched> compRef = child->GetComponent<Watched>();
 
     w.Destroy(parent);
@@ -49,8 +49,8 @@ TEST(Destroy, HappensAtTheEndOfTheFrameWithChildren) {
 TEST(Destroy, TwiceOrWithAParentIsOneDestruction) {
     Counts counts;
     World w;
-    GameObject* parent = w.CreateGameObject("parent");
-    GameObject* child = w.CreateGameObject("child", parent->transform());
+    SceneObject* parent = w.CreateObject("parent");
+    SceneObject* child = w.CreateObject("child", parent->transform());
     child->AddComponent<Watched>(counts);
     w.Destroy(child);
     w.Destroy(parent);
@@ -61,7 +61,7 @@ TEST(Destroy, TwiceOrWithAParentIsOneDestruction) {
 
 TEST(Destroy, DelayedDestroyCountsGameTime) {
     World w;
-    Ref<GameObject> obj = w.CreateGameObject("obj");
+    Ref<SceneObject> obj = w.CreateObject("obj");
     w.Destroy(obj.get(), 0.5f);
     Time::timeScale = 0.5f;
     // 0.5 s of game time at half speed: 10 frames of 0.1 s real time.
@@ -73,7 +73,7 @@ TEST(Destroy, DelayedDestroyCountsGameTime) {
 
 TEST(Destroy, FrozenTimeHoldsADelayedDestroy) {
     World w;
-    Ref<GameObject> obj = w.CreateGameObject("obj");
+    Ref<SceneObject> obj = w.CreateObject("obj");
     w.Destroy(obj.get(), 0.1f);
     Time::timeScale = 0;
     for (int i = 0; i < 20; ++i) w.Step(kDt);
@@ -86,7 +86,7 @@ TEST(Destroy, FrozenTimeHoldsADelayedDestroy) {
 TEST(Destroy, AComponentAloneLeavesItsObject) {
     Counts counts;
     World w;
-    GameObject* go = w.CreateGameObject("go");
+    SceneObject* go = w.CreateObject("go");
     auto* c = go->AddComponent<Watched>(counts);
     w.Destroy(c);
     EXPECT_EQ(go->GetComponent<Watched>(), nullptr);  // absent to lookups at once
@@ -101,8 +101,8 @@ TEST(Destroy, AComponentAloneLeavesItsObject) {
 TEST(Destroy, NeverWokenComponentsGetNoOnDestroy) {
     Counts counts;
     World w;
-    GameObject* go = w.CreateGameObject("go");
-    go->SetActive(false);
+    SceneObject* go = w.CreateObject("go");
+    go->SetActivated(false);
     go->AddComponent<Watched>(counts);
     w.Destroy(go);
     w.Step(kDt);

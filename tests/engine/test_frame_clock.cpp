@@ -55,7 +55,7 @@ TEST(FrameClock, ARunnerFedByItKeepsWallTimeUnderASlowRenderer) {
     constexpr int kFrames = 30;
     for (int i = 0; i < kFrames; ++i) runner.Frame(clock.Next());
     // Every frame but the last has been paid for by the next one's delta.
-    EXPECT_NEAR(Time::unscaledTime, latest - first, 1e-4);
-    EXPECT_GE(Time::unscaledTime, (kFrames - 1) * 0.004) << "the renderer's sleep is counted";
+    EXPECT_NEAR(Time::realTime, latest - first, 1e-4);
+    EXPECT_GE(Time::realTime, (kFrames - 1) * 0.004) << "the renderer's sleep is counted";
     Time::Reset();
 }

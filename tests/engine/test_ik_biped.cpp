@@ -43,7 +43,7 @@ protected:
 
     // A target object placed at a model-space point; the effector follows it.
     Transform* Target(IKEffector& e, Vec3 model, float weight) {
-        Transform* t = world.CreateGameObject(Str(EffectorName(e.type), "Target"))->transform();
+        Transform* t = world.CreateObject(Str(EffectorName(e.type), "Target"))->transform();
         t->SetPosition(rig.World(model));
         e.target = t;
         e.positionWeight = weight;
@@ -95,8 +95,8 @@ TEST_P(BipedIKUnderParent, AllWeightsZeroLeaveTheAnimatedPoseUntouched) {
     for (int frame = 0; frame < 3; ++frame) world.Step(0.016f);
     auto after = Snapshot(rig.root());
     for (auto& [t, pose] : before) {
-        EXPECT_EQ(after[t].position, pose.position) << t->gameObject()->name;
-        EXPECT_EQ(after[t].rotation, pose.rotation) << t->gameObject()->name;
+        EXPECT_EQ(after[t].position, pose.position) << t->sceneObject()->name;
+        EXPECT_EQ(after[t].rotation, pose.rotation) << t->sceneObject()->name;
     }
 }
 
@@ -212,7 +212,7 @@ TEST_P(BipedIKUnderParent, HeadEffectorBendsTheSpineAndTurnsTheHead) {
     const Vec3 base = Model(r.spine[0]);
     const Vec3 head0 = Model(r.head);
     const Vec3 goal = base + Quat::Euler(25, 0, -15) * (head0 - base);
-    Transform* target = world.CreateGameObject("HeadTarget")->transform();
+    Transform* target = world.CreateObject("HeadTarget")->transform();
     target->SetPosition(rig.World(goal));
     target->SetRotation(Quat::Euler(10, 30, 5));
     rig.head->target = target;
@@ -298,7 +298,7 @@ TEST_P(BipedIKUnderParent, BendGoalTurnsTheKneeOtherwiseTheAnimatedPlaneHolds) {
     rig.ik->Solve();
     EXPECT_GT(kneeSide().z, 0.9f);  // the animated knee points forward and keeps doing so
 
-    Transform* outward = world.CreateGameObject("KneeGoal")->transform();
+    Transform* outward = world.CreateObject("KneeGoal")->transform();
     outward->SetPosition(rig.World(Model(r.leftThigh) + Vec3{-1, 0, 0}));
     rig.ik->leftFootEffector().bendGoal = outward;
     rig.ik->Solve();
@@ -346,19 +346,19 @@ TEST_F(BipedIKComponent, RunsInTheIKPhaseOnlyWhileEnabled) {
                 kReach);
 }
 
-// Moves a target in LateUpdate, as the rig posing does with its handles.
+// Moves a target in AfterUpdate, as the rig posing does with its handles.
 class LateMover final : public Component {
 public:
     Transform* target = nullptr;
     Vec3 to;
-    void LateUpdate() override { target->SetPosition(to); }
+    void AfterUpdate() override { target->SetPosition(to); }
 };
 
-TEST_F(BipedIKComponent, SolvesAfterLateUpdateInTheSameFrame) {
-    Transform* handle = world.CreateGameObject("Handle")->transform();
+TEST_F(BipedIKComponent, SolvesAfterAfterUpdateInTheSameFrame) {
+    Transform* handle = world.CreateObject("Handle")->transform();
     rig.ik->leftHandEffector().target = handle;
     rig.ik->leftHandEffector().positionWeight = 1;
-    auto* mover = world.CreateGameObject("Mover")->AddComponent<LateMover>();
+    auto* mover = world.CreateObject("Mover")->AddComponent<LateMover>();
     mover->target = handle;
     mover->to = rig.World(kLimbs[0].target);
     world.Step(0.016f);
@@ -377,7 +377,7 @@ TEST_F(BipedIKComponent, HeadEffectorAttachesToItsSolver) {
     auto* second = rig.rider->AddComponent<HeadEffector>();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "already has a head effector"));
     EXPECT_EQ(rig.ik->headEffector(), second);
-    auto* lonely = world.CreateGameObject("Lonely")->AddComponent<HeadEffector>();
+    auto* lonely = world.CreateObject("Lonely")->AddComponent<HeadEffector>();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "HeadEffector on 'Lonely' found no BipedIK"));
     EXPECT_FALSE(lonely->solver);
 }

@@ -24,8 +24,8 @@ struct RigOptions {
 };
 
 struct Rig {
-    GameObject* parent = nullptr;
-    GameObject* rider = nullptr;
+    SceneObject* parent = nullptr;
+    SceneObject* rider = nullptr;
     BipedIK* ik = nullptr;
     HeadEffector* head = nullptr;
 
@@ -39,7 +39,7 @@ struct Rig {
 
 inline Transform* AddBone(World& w, Transform* parent, const char* name, Vec3 localPosition,
                           Quat localRotation = Quat::identity()) {
-    GameObject* go = w.CreateGameObject(name, parent);
+    SceneObject* go = w.CreateObject(name, parent);
     go->transform()->SetLocalPosition(localPosition);
     go->transform()->SetLocalRotation(localRotation);
     return go->transform();
@@ -47,12 +47,12 @@ inline Transform* AddBone(World& w, Transform* parent, const char* name, Vec3 lo
 
 inline Rig BuildRig(World& w, const Placement& placement, RigOptions o = {}) {
     Rig rig;
-    rig.parent = w.CreateGameObject("Parent");
+    rig.parent = w.CreateObject("Parent");
     Transform* p = rig.parent->transform();
     p->SetLocalPosition(placement.position);
     p->SetLocalRotation(placement.rotation);
     p->SetLocalScale(placement.scale);
-    rig.rider = w.CreateGameObject("Rider", p);
+    rig.rider = w.CreateObject("Rider", p);
     Transform* r = rig.rider->transform();
     // The rider itself sits a little off its parent so model space is not the parent's space.
     r->SetLocalPosition({0.5f, 0.25f, -0.75f});
@@ -95,7 +95,7 @@ inline Rig BuildRig(World& w, const Placement& placement, RigOptions o = {}) {
         (left ? ref.leftCalf : ref.rightCalf) = calf;
         (left ? ref.leftFoot : ref.rightFoot) = foot;
     }
-    rig.head = ref.head->gameObject()->AddComponent<HeadEffector>();
+    rig.head = ref.head->sceneObject()->AddComponent<HeadEffector>();
     return rig;
 }
 

@@ -35,7 +35,7 @@ TEST_F(InputTest, TouchPhasesDeltasAndTheFirstFingerAsPrimaryPointer) {
     Touch t = Input::GetTouch(0);
     EXPECT_EQ(t.phase, TouchPhase::Moved);
     EXPECT_EQ(t.deltaPosition, (Vec2{10, 30}));
-    EXPECT_NEAR(t.deltaTime, 0.036f, 1e-6f);  // since this touch last changed
+    EXPECT_NEAR(t.sinceChange, 0.036f, 1e-6f);  // since this touch last changed
     EXPECT_EQ(Input::mousePosition(), (Vec2{110, 230}));
     EXPECT_NEAR(Input::GetAxis("Mouse X"), 1.0f, 1e-6f);
     EXPECT_NEAR(Input::GetAxis("Mouse Y"), 3.0f, 1e-6f);

@@ -96,7 +96,7 @@ struct Everything {
 };
 
 struct WithRef {
-    Ref<GameObject> Target;
+    Ref<SceneObject> Target;
     template <class V>
     void fields(V& v) {
         v("Target", Target);

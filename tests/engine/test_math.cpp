@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/math/mat4.h"
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 using namespace rd;
 
@@ -18,9 +18,9 @@ bool SameRotation(Quat a, Quat b) {
 
 // Angles compared on the circle: 359.9999 and 0 are the same reading.
 void ExpectAngles(Vec3 a, Vec3 b, float tol) {
-    EXPECT_NEAR(Mathf::DeltaAngle(a.x, b.x), 0, tol) << a.x << " vs " << b.x;
-    EXPECT_NEAR(Mathf::DeltaAngle(a.y, b.y), 0, tol) << a.y << " vs " << b.y;
-    EXPECT_NEAR(Mathf::DeltaAngle(a.z, b.z), 0, tol) << a.z << " vs " << b.z;
+    EXPECT_NEAR(DeltaAngle(a.x, b.x), 0, tol) << a.x << " vs " << b.x;
+    EXPECT_NEAR(DeltaAngle(a.y, b.y), 0, tol) << a.y << " vs " << b.y;
+    EXPECT_NEAR(DeltaAngle(a.z, b.z), 0, tol) << a.z << " vs " << b.z;
 }
 
 void ExpectVec(Vec3 a, Vec3 b, float tol) {
@@ -82,7 +82,7 @@ TEST(Euler, GimbalLockStillReadsBackTheSameRotation) {
     for (float x : {90.0f, 270.0f, -90.0f}) {
         Quat q = Quat::Euler(x, 30, 20);
         Vec3 e = q.eulerAngles();
-        EXPECT_NEAR(Mathf::DeltaAngle(e.z, 0), 0, kAngleTol);
+        EXPECT_NEAR(DeltaAngle(e.z, 0), 0, kAngleTol);
         EXPECT_TRUE(SameRotation(Quat::Euler(e), q)) << x;
     }
 }
@@ -94,15 +94,15 @@ TEST(Angles, ShortestArcHelpers) {
         {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 181, -179}, {720, 0, 0}, {-90, 90, 180},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << "->" << c.b;
+        EXPECT_NEAR(DeltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << "->" << c.b;
     // 350 -> 10 goes up through 360, not down through 180.
-    EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.5f), 360, 1e-4f);
-    EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.25f), 355, 1e-4f);
-    EXPECT_NEAR(Mathf::LerpAngle(350, 10, 2.0f), 370, 1e-4f);  // t clamped to 1
-    EXPECT_NEAR(Mathf::WrapAngle360(-10), 350, 1e-4f);
-    EXPECT_NEAR(Mathf::WrapAngle360(720), 0, 1e-4f);
-    EXPECT_NEAR(Mathf::Lerp(2, 4, -1), 2, 0);
-    EXPECT_NEAR(Mathf::InverseLerp(2, 4, 3), 0.5f, 1e-6f);
+    EXPECT_NEAR(LerpAngle(350, 10, 0.5f), 360, 1e-4f);
+    EXPECT_NEAR(LerpAngle(350, 10, 0.25f), 355, 1e-4f);
+    EXPECT_NEAR(LerpAngle(350, 10, 2.0f), 370, 1e-4f);  // t clamped to 1
+    EXPECT_NEAR(WrapAngle360(-10), 350, 1e-4f);
+    EXPECT_NEAR(WrapAngle360(720), 0, 1e-4f);
+    EXPECT_NEAR(Lerp(2, 4, -1), 2, 0);
+    EXPECT_NEAR(InverseLerp(2, 4, 3), 0.5f, 1e-6f);
 }
 
 TEST(Quaternions, LookRotationAndUpHint) {
@@ -145,6 +145,6 @@ TEST(Matrices, TrsInverseAndProjection) {
     EXPECT_NEAR(proj.MultiplyPoint({0, 0, 0.3f}).z, -1, 1e-4f);
     EXPECT_NEAR(proj.MultiplyPoint({0, 0, 100}).z, 1, 1e-3f);
     // The top edge of the view at distance d is d * tan(fov / 2).
-    float top = 10 * std::tan(30 * Mathf::Deg2Rad);
+    float top = 10 * std::tan(30 * kDegToRad);
     EXPECT_NEAR(proj.MultiplyPoint({0, top, 10}).y, 1, 1e-4f);
 }

@@ -30,15 +30,15 @@ class Recorder : public Component {
 public:
     Recorder(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
     std::function<void()> onUpdate;
-    void Awake() override { j_.Add(tag_ + ".Awake"); }
-    void OnEnable() override { j_.Add(tag_ + ".OnEnable"); }
+    void OnWake() override { j_.Add(tag_ + ".OnWake"); }
+    void OnEnabled() override { j_.Add(tag_ + ".OnEnabled"); }
     void Start() override { j_.Add(tag_ + ".Start"); }
     void Update() override {
         j_.Add(tag_ + ".Update");
         if (onUpdate) onUpdate();
     }
-    void LateUpdate() override { j_.Add(tag_ + ".LateUpdate"); }
-    void OnDisable() override { j_.Add(tag_ + ".OnDisable"); }
+    void AfterUpdate() override { j_.Add(tag_ + ".AfterUpdate"); }
+    void OnDisabled() override { j_.Add(tag_ + ".OnDisabled"); }
     void OnDestroy() override { j_.Add(tag_ + ".OnDestroy"); }
 
 private:
@@ -53,86 +53,86 @@ constexpr float kDt = 1.0f / 60;
 
 }  // namespace
 
-TEST(Lifecycle, AwakeAndOnEnableAtCreationThenStartBeforeFirstUpdate) {
-    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+TEST(Lifecycle, WakeAndOnEnabledAtCreationThenStartBeforeFirstUpdate) {
+    Journal j;  // outlives the world, whose teardown still reports OnDisabled/OnDestroy
     World w;
-    w.CreateGameObject("a")->AddComponent<Recorder>(j, "a");
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    w.CreateObject("a")->AddComponent<Recorder>(j, "a");
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.OnWake", "a.OnEnabled"}));
     w.Step(kDt);
     w.Step(kDt);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
-                                                 "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a.OnWake", "a.OnEnabled", "a.Start", "a.Update",
+                                                 "a.AfterUpdate", "a.Update", "a.AfterUpdate"}));
 }
 
 TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
-    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+    Journal j;  // outlives the world, whose teardown still reports OnDisabled/OnDestroy
     World w;
-    auto* spawner = w.CreateGameObject("spawner")->AddComponent<Recorder>(j, "s");
+    auto* spawner = w.CreateObject("spawner")->AddComponent<Recorder>(j, "s");
     bool spawned = false;
     spawner->onUpdate = [&] {
         if (spawned) return;
         spawned = true;
-        w.CreateGameObject("child")->AddComponent<Recorder>(j, "c");
+        w.CreateObject("child")->AddComponent<Recorder>(j, "c");
     };
     w.Step(kDt);
     // Woken at once, but neither started nor updated in the frame that made it.
-    EXPECT_TRUE(j.Has("c.Awake"));
+    EXPECT_TRUE(j.Has("c.OnWake"));
     EXPECT_FALSE(j.Has("c.Start"));
     EXPECT_FALSE(j.Has("c.Update"));
-    EXPECT_FALSE(j.Has("c.LateUpdate"));
+    EXPECT_FALSE(j.Has("c.AfterUpdate"));
     w.Step(kDt);
     EXPECT_LT(j.IndexOf("c.Start"), j.IndexOf("c.Update"));
-    EXPECT_LT(j.IndexOf("c.Update"), j.IndexOf("c.LateUpdate"));
+    EXPECT_LT(j.IndexOf("c.Update"), j.IndexOf("c.AfterUpdate"));
 }
 
 TEST(Lifecycle, CreatedInactiveIsWokenOnFirstActivationOnly) {
-    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+    Journal j;  // outlives the world, whose teardown still reports OnDisabled/OnDestroy
     World w;
-    GameObject* parent = w.CreateGameObject("parent");
-    parent->SetActive(false);
-    GameObject* child = w.CreateGameObject("child", parent->transform());
+    SceneObject* parent = w.CreateObject("parent");
+    parent->SetActivated(false);
+    SceneObject* child = w.CreateObject("child", parent->transform());
     child->AddComponent<Recorder>(j, "c");
     EXPECT_TRUE(j.lines.empty());
     w.Step(kDt);
     EXPECT_TRUE(j.lines.empty());  // inactive: no Start, no Update
 
-    parent->SetActive(true);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
-    parent->SetActive(false);
-    parent->SetActive(true);
+    parent->SetActivated(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.OnWake", "c.OnEnabled"}));
+    parent->SetActivated(false);
+    parent->SetActivated(true);
     EXPECT_EQ(j.lines,
-              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+              (std::vector<std::string>{"c.OnWake", "c.OnEnabled", "c.OnDisabled", "c.OnEnabled"}));
 }
 
 TEST(Activation, ActiveInHierarchyFollowsEveryAncestor) {
-    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+    Journal j;  // outlives the world, whose teardown still reports OnDisabled/OnDestroy
     World w;
-    GameObject* a = w.CreateGameObject("a");
-    GameObject* b = w.CreateGameObject("b", a->transform());
-    GameObject* c = w.CreateGameObject("c", b->transform());
+    SceneObject* a = w.CreateObject("a");
+    SceneObject* b = w.CreateObject("b", a->transform());
+    SceneObject* c = w.CreateObject("c", b->transform());
     c->AddComponent<Recorder>(j, "c");
-    b->SetActive(false);
-    EXPECT_FALSE(c->activeInHierarchy());
-    EXPECT_TRUE(c->activeSelf());
-    EXPECT_TRUE(j.Has("c.OnDisable"));
+    b->SetActivated(false);
+    EXPECT_FALSE(c->activeInTree());
+    EXPECT_TRUE(c->activated());
+    EXPECT_TRUE(j.Has("c.OnDisabled"));
     // Turning the grandparent off and on again does not wake c while b stays off.
-    a->SetActive(false);
-    a->SetActive(true);
-    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "c.OnEnable"), 1);
+    a->SetActivated(false);
+    a->SetActivated(true);
+    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "c.OnEnabled"), 1);
     // Moving c out from under the inactive b enables it.
     c->transform()->SetParent(a->transform());
-    EXPECT_TRUE(c->activeInHierarchy());
-    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "c.OnEnable"), 2);
+    EXPECT_TRUE(c->activeInTree());
+    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "c.OnEnabled"), 2);
 }
 
-TEST(Activation, DisabledComponentGetsNoUpdateAndReenableCallsOnEnable) {
-    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+TEST(Activation, DisabledComponentGetsNoUpdateAndReenableCallsOnEnabled) {
+    Journal j;  // outlives the world, whose teardown still reports OnDisabled/OnDestroy
     World w;
-    auto* r = w.CreateGameObject("a")->AddComponent<Recorder>(j, "a");
+    auto* r = w.CreateObject("a")->AddComponent<Recorder>(j, "a");
     r->SetEnabled(false);
     w.Step(kDt);
     EXPECT_FALSE(j.Has("a.Start"));
-    EXPECT_TRUE(j.Has("a.OnDisable"));
+    EXPECT_TRUE(j.Has("a.OnDisabled"));
     r->SetEnabled(true);
     w.Step(kDt);
     EXPECT_TRUE(j.Has("a.Start"));
@@ -141,14 +141,14 @@ TEST(Activation, DisabledComponentGetsNoUpdateAndReenableCallsOnEnable) {
 
 TEST(Lookup, ComponentsInChildrenParentsAndWorld) {
     World w;
-    GameObject* root = w.CreateGameObject("root");
-    GameObject* mid = w.CreateGameObject("mid", root->transform());
-    GameObject* leaf = w.CreateGameObject("leaf", mid->transform());
+    SceneObject* root = w.CreateObject("root");
+    SceneObject* mid = w.CreateObject("mid", root->transform());
+    SceneObject* leaf = w.CreateObject("leaf", mid->transform());
     auto* leafMarker = leaf->AddComponent<Marker>();
     auto* rootOther = root->AddComponent<OtherMarker>();
 
-    EXPECT_EQ(root->GetComponentInChildren<Marker>(), leafMarker);
-    EXPECT_EQ(leaf->GetComponentInParent<OtherMarker>(), rootOther);
+    EXPECT_EQ(root->FindInChildren<Marker>(), leafMarker);
+    EXPECT_EQ(leaf->FindInParents<OtherMarker>(), rootOther);
     EXPECT_EQ(leaf->GetComponent<OtherMarker>(), nullptr);
     EXPECT_EQ(leaf->transform()->root(), root->transform());
     EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
@@ -156,12 +156,12 @@ TEST(Lookup, ComponentsInChildrenParentsAndWorld) {
     EXPECT_EQ(root->transform()->GetChild(0), mid->transform());
     EXPECT_EQ(root->transform()->GetChild(5), nullptr);
 
-    mid->SetActive(false);
-    EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), leafMarker);
+    mid->SetActivated(false);
+    EXPECT_EQ(root->FindInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root->FindInChildren<Marker>(true), leafMarker);
     EXPECT_TRUE(w.FindObjectsOfType<Marker>().empty());
     EXPECT_EQ(w.FindObjectsOfType<Marker>(true).size(), 1u);
-    mid->SetActive(true);
+    mid->SetActivated(true);
     EXPECT_EQ(w.FindObjectOfType<Marker>(), leafMarker);
 }
 
@@ -173,20 +173,20 @@ TEST(TagsAndLayers, NamedLayersMasksAndTags) {
     EXPECT_EQ(LayerMask::GetMask({"Default", "TargetObject", "NoSuchLayer"}),
               (1u << 0) | (1u << 9));
     EXPECT_FALSE(LayerMask::SetLayerName(32, "x"));
-    GameObject* a = w.CreateGameObject("a");
+    SceneObject* a = w.CreateObject("a");
     a->tag = "Player";
-    EXPECT_TRUE(a->CompareTag("Player"));
-    EXPECT_EQ(w.FindGameObjectsWithTag("Player").size(), 1u);
+    EXPECT_TRUE(a->HasTag("Player"));
+    EXPECT_EQ(w.FindObjectsWithTag("Player").size(), 1u);
 }
 
 TEST(Hierarchy, SetParentKeepsOrKeepsNotTheWorldPlacement) {
     World w;
-    GameObject* parent = w.CreateGameObject("parent");
+    SceneObject* parent = w.CreateObject("parent");
     parent->transform()->SetPosition({10, 0, 0});
     parent->transform()->SetRotation(Quat::Euler(0, 90, 0));
     parent->transform()->SetLocalScale({2, 2, 2});
 
-    GameObject* kept = w.CreateGameObject("kept");
+    SceneObject* kept = w.CreateObject("kept");
     kept->transform()->SetPosition({1, 2, 3});
     kept->transform()->SetParent(parent->transform(), true);
     Vec3 p = kept->transform()->position();
@@ -195,7 +195,7 @@ TEST(Hierarchy, SetParentKeepsOrKeepsNotTheWorldPlacement) {
     EXPECT_NEAR(p.z, 3, 1e-4f);
     EXPECT_NEAR(kept->transform()->lossyScale().x, 1, 1e-4f);
 
-    GameObject* local = w.CreateGameObject("local");
+    SceneObject* local = w.CreateObject("local");
     local->transform()->SetLocalPosition({1, 0, 0});
     local->transform()->SetParent(parent->transform(), false);
     // Local (1,0,0) under a parent turned 90 degrees about y and scaled 2: world (10,0,-2).
@@ -214,7 +214,7 @@ TEST(Hierarchy, SetParentKeepsOrKeepsNotTheWorldPlacement) {
 
 TEST(Hierarchy, RotateAboutAWorldAxisAndLookAt) {
     World w;
-    Transform* t = w.CreateGameObject("t")->transform();
+    Transform* t = w.CreateObject("t")->transform();
     t->SetPosition({1, 0, 0});
     t->RotateAround({0, 0, 0}, Vec3::up(), 90);
     EXPECT_NEAR(t->position().z, -1, 1e-5f);

@@ -17,13 +17,13 @@ constexpr float kDt = 1.0f / 60;
 class BodyTest : public ::testing::Test {
 protected:
     Rigidbody* Ball(Vec3 pos, float radius = 0.1f) {
-        GameObject* go = world.CreateGameObject("ball");
+        SceneObject* go = world.CreateObject("ball");
         go->transform()->SetPosition(pos);
         go->AddComponent<SphereCollider>()->radius = radius;
         return go->AddComponent<Rigidbody>();
     }
     BoxCollider* StaticBox(Vec3 pos, Vec3 size) {
-        GameObject* go = world.CreateGameObject("box");
+        SceneObject* go = world.CreateObject("box");
         go->transform()->SetPosition(pos);
         auto* box = go->AddComponent<BoxCollider>();
         box->size = size;
@@ -94,7 +94,7 @@ TEST_F(BodyTest, BounceAndFrictionAgainstStaticColliders) {
 }
 
 TEST_F(BodyTest, BoxSettlesFlatOnTheGroundAndSleeps) {
-    GameObject* go = world.CreateGameObject("piece");
+    SceneObject* go = world.CreateObject("piece");
     go->transform()->SetPosition({0, 1, 0});
     go->transform()->SetEulerAngles({20, 30, 10});
     go->AddComponent<BoxCollider>()->size = {0.4f, 0.2f, 0.3f};
@@ -108,10 +108,10 @@ TEST_F(BodyTest, BoxSettlesFlatOnTheGroundAndSleeps) {
 }
 
 TEST_F(BodyTest, ChildCollidersShapeTheirBody) {
-    GameObject* piece = world.CreateGameObject("piece");
+    SceneObject* piece = world.CreateObject("piece");
     piece->transform()->SetPosition({0, 2, 0});
     Rigidbody* body = piece->AddComponent<Rigidbody>();
-    GameObject* knob = world.CreateGameObject("knob", piece->transform());
+    SceneObject* knob = world.CreateObject("knob", piece->transform());
     knob->transform()->SetLocalPosition({0, -0.5f, 0});
     knob->AddComponent<SphereCollider>()->radius = 0.1f;
     Run(3);
@@ -249,19 +249,19 @@ TEST_F(BodyTest, DefaultExplosionModeIsAForceOverTheNextSubStep) {
     Rigidbody* shard = Ball({0, 1, 0});
     shard->useGravity = false;
     shard->AddExplosionForce(50, shard->transform()->position(), 3, 12);
-    physics().Step(physics().fixedDeltaTime);
-    EXPECT_NEAR(shard->velocity().y, 50 * physics().fixedDeltaTime / shard->mass, 1e-4f);
+    physics().Step(physics().subStep);
+    EXPECT_NEAR(shard->velocity().y, 50 * physics().subStep / shard->mass, 1e-4f);
 }
 
 TEST_F(BodyTest, OneBodyPerObject) {
-    GameObject* go = world.CreateGameObject("piece");
+    SceneObject* go = world.CreateObject("piece");
     Log::Capture log;
     Rigidbody* first = go->AddComponent<Rigidbody>();
     EXPECT_EQ(go->AddComponent<Rigidbody>(), first);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "already has a Rigidbody"));
     EXPECT_EQ(GetOrAddRigidbody(go), first);
     EXPECT_EQ(go->GetComponents<Rigidbody>().size(), 1u);
-    GameObject* bare = world.CreateGameObject("bare");
+    SceneObject* bare = world.CreateObject("bare");
     Rigidbody* added = GetOrAddRigidbody(bare);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(bare->GetComponent<Rigidbody>(), added);
@@ -275,12 +275,12 @@ TEST_F(BodyTest, KinematicAndInactiveBodiesStayWhereGameCodePutsThem) {
     Rigidbody* kin = Ball({0, 2, 0});
     kin->isKinematic = true;
     Rigidbody* hidden = Ball({1, 2, 0});
-    hidden->gameObject()->SetActive(false);
+    hidden->sceneObject()->SetActivated(false);
     Run(1);
     EXPECT_EQ(kin->transform()->position(), (Vec3{0, 2, 0}));
     EXPECT_EQ(hidden->transform()->position(), (Vec3{1, 2, 0}));
     // A kinematic body moved by game code pushes dynamic ones like a moving wall.
-    GameObject* wall = world.CreateGameObject("wall");
+    SceneObject* wall = world.CreateObject("wall");
     wall->AddComponent<BoxCollider>()->size = {0.2f, 1, 1};
     wall->AddComponent<Rigidbody>()->isKinematic = true;
     Rigidbody* pushed = Ball({0.5f, 0.1f, 0});
@@ -315,12 +315,12 @@ TEST_F(BodyTest, GameTimeDrivesTheSubSteps) {
 uint64_t ReplayHash() {
     World w;
     Random::InitState(7);
-    GameObject* floor = w.CreateGameObject("floor");
+    SceneObject* floor = w.CreateObject("floor");
     floor->transform()->SetPosition({0, 0.2f, 0});
     floor->transform()->SetEulerAngles({0, 0, 8});
     floor->AddComponent<BoxCollider>()->size = {4, 0.2f, 4};
     for (int i = 0; i < 40; ++i) {
-        GameObject* go = w.CreateGameObject("shard");
+        SceneObject* go = w.CreateObject("shard");
         go->transform()->SetPosition({Random::Range(-0.1f, 0.1f), 1 + Random::Range(-0.1f, 0.1f),
                                       Random::Range(-0.1f, 0.1f)});
         go->AddComponent<SphereCollider>()->radius = 0.05f;

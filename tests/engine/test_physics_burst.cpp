@@ -26,12 +26,12 @@ struct Burst {
     // thrown by an impulse of 5..10 N·s.
     explicit Burst(int count, uint64_t seed = 5) {
         physics.groundEnabled = false;
-        GameObject* track = world.CreateGameObject("track");
+        SceneObject* track = world.CreateObject("track");
         track->transform()->SetPosition({0, -0.5f, 0});
         track->AddComponent<BoxCollider>()->size = {300, 1, 300};  // rolling shards go far
         Random::InitState(seed);
         for (int i = 0; i < count; ++i) {
-            GameObject* go = world.CreateGameObject("shard");
+            SceneObject* go = world.CreateObject("shard");
             go->layer = kShardLayer;
             go->transform()->SetPosition({Random::Range(-0.1f, 0.1f),
                                           1.5f + Random::Range(-0.1f, 0.1f),
@@ -83,7 +83,7 @@ TEST(BurstSpawn, TheSameBurstReplaysTheSameAndAnotherSeedDoesNot) {
 class Counter : public Component {
 public:
     int enters = 0;
-    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerBegin(Collider&) override { ++enters; }
 };
 
 // The riders' volumes see riders only; `extraVolumes` more that see everything make the search
@@ -97,7 +97,7 @@ int VolumeEnters(int extraVolumes) {
     Physics::IgnoreLayerCollision(kVolumeLayer, kVolumeLayer);
     std::vector<Counter*> counters;
     auto volume = [&](Vec3 at, int layer) {
-        GameObject* go = world.CreateGameObject("volume");
+        SceneObject* go = world.CreateObject("volume");
         go->layer = layer;
         go->transform()->SetPosition(at);
         auto* box = go->AddComponent<BoxCollider>();
@@ -108,13 +108,13 @@ int VolumeEnters(int extraVolumes) {
     for (int i = 0; i < 4; ++i) volume({0, 1, -3.0f + 2.0f * static_cast<float>(i)}, kVolumeLayer);
     for (int i = 0; i < extraVolumes; ++i)
         volume({5.0f + static_cast<float>(i), 1, 0}, kVolumeLayer + 1);
-    GameObject* rider = world.CreateGameObject("rider");
+    SceneObject* rider = world.CreateObject("rider");
     rider->layer = kRiderLayer;
     rider->transform()->SetPosition({0, 1, -6});
     rider->AddComponent<Rigidbody>()->isKinematic = true;
     rider->AddComponent<BoxCollider>()->size = {0.5f, 1, 1};
     for (int i = 0; i < 60; ++i) {  // shards the riders' volumes must not report
-        GameObject* go = world.CreateGameObject("shard");
+        SceneObject* go = world.CreateObject("shard");
         go->layer = kShardLayer;
         go->transform()->SetPosition({0.1f * static_cast<float>(i % 7), 0.5f, -3.0f + 0.1f * i});
         go->AddComponent<SphereCollider>()->radius = 0.05f;

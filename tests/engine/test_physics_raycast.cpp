@@ -17,14 +17,14 @@ class RaycastTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::Set(720, 1280);
-        GameObject* camObj = world.CreateGameObject("Main Camera");
+        SceneObject* camObj = world.CreateObject("Main Camera");
         camObj->tag = "MainCamera";
         camObj->transform()->SetPosition({0, 1, -10});
         camera = camObj->AddComponent<Camera>();
     }
     template <class C>
     C* Add(const std::string& name, Vec3 pos, int layer) {
-        GameObject* go = world.CreateGameObject(name);
+        SceneObject* go = world.CreateObject(name);
         go->transform()->SetPosition(pos);
         go->layer = layer;
         return go->AddComponent<C>();
@@ -81,15 +81,15 @@ TEST_F(RaycastTest, CollidersThatDoNotTakePartAreSkipped) {
     RaycastHit hit;
     unsigned mask = LayerMask::Bit(kHandle);
 
-    front->gameObject()->SetActive(false);
+    front->sceneObject()->SetActivated(false);
     ASSERT_TRUE(Physics::Raycast(ray, kInfinity, mask, hit));
     EXPECT_EQ(hit.collider, back);
-    front->gameObject()->SetActive(true);
+    front->sceneObject()->SetActivated(true);
     front->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast(ray, kInfinity, mask, hit));
     EXPECT_EQ(hit.collider, back);
     front->SetEnabled(true);
-    Destroy(front->gameObject());
+    Destroy(front->sceneObject());
     ASSERT_TRUE(Physics::Raycast(ray, kInfinity, mask, hit));
     EXPECT_EQ(hit.collider, back);
 }
@@ -119,7 +119,7 @@ TEST_F(RaycastTest, DefaultMaskSkipsIgnoreRaycastAndRaysSeeCurrentTransforms) {
     Ray ray = RayAt({0, 1, 0});
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast(ray, hit));
-    ball->gameObject()->layer = 0;
+    ball->sceneObject()->layer = 0;
     EXPECT_TRUE(Physics::Raycast(ray, hit));
     // Moved by game code after the last physics step: the ray sees the new place.
     ball->transform()->SetPosition({50, 1, 0});

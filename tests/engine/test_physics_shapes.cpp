@@ -201,10 +201,10 @@ TEST(ShapeQuery, SignedDistanceInsideAndOutsideABox) {
 
 TEST(ColliderShape, FollowsTransformWithWorldScale) {
     World world;
-    GameObject* parent = world.CreateGameObject("parent");
+    SceneObject* parent = world.CreateObject("parent");
     parent->transform()->SetLocalScale({2, 2, 2});
     parent->transform()->SetPosition({10, 0, 0});
-    GameObject* go = world.CreateGameObject("child", parent->transform());
+    SceneObject* go = world.CreateObject("child", parent->transform());
     go->transform()->SetLocalScale({1, 3, 1});
     go->transform()->SetLocalEulerAngles({0, 90, 0});
 
@@ -243,7 +243,7 @@ TEST(ColliderShape, FollowsTransformWithWorldScale) {
 
 TEST(ColliderShape, CapsuleWithAnUnknownAxisWarnsAndRunsAlongY) {
     World world;
-    GameObject* go = world.CreateGameObject("lance");
+    SceneObject* go = world.CreateObject("lance");
     auto* capsule = go->AddComponent<CapsuleCollider>();
     capsule->direction = 7;
     Log::Capture log;

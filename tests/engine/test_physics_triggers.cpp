@@ -16,15 +16,15 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-// Every OnTriggerEnter of the world, as "receiver<-other", in delivery order.
+// Every OnTriggerBegin of the world, as "receiver<-other", in delivery order.
 std::vector<std::string>* g_journal = nullptr;
 
 class Recorder : public Component {
 public:
     std::string label;
     std::function<void(Collider&)> onEnter;
-    void OnTriggerEnter(Collider& other) override {
-        if (g_journal) g_journal->push_back(label + "<-" + other.gameObject()->name);
+    void OnTriggerBegin(Collider& other) override {
+        if (g_journal) g_journal->push_back(label + "<-" + other.sceneObject()->name);
         if (onEnter) onEnter(other);
     }
 };
@@ -38,22 +38,22 @@ protected:
     void TearDown() override { g_journal = nullptr; }
 
     // A static trigger box of 1 m at `pos`.
-    GameObject* TriggerBox(const std::string& name, Vec3 pos) {
-        GameObject* go = world.CreateGameObject(name);
+    SceneObject* TriggerBox(const std::string& name, Vec3 pos) {
+        SceneObject* go = world.CreateObject(name);
         go->transform()->SetPosition(pos);
         go->AddComponent<BoxCollider>()->isTrigger = true;
         Listen(go);
         return go;
     }
     // A solid sphere of 0.25 m radius at `pos`.
-    GameObject* Ball(const std::string& name, Vec3 pos) {
-        GameObject* go = world.CreateGameObject(name);
+    SceneObject* Ball(const std::string& name, Vec3 pos) {
+        SceneObject* go = world.CreateObject(name);
         go->transform()->SetPosition(pos);
         go->AddComponent<SphereCollider>()->radius = 0.25f;
         Listen(go);
         return go;
     }
-    Recorder* Listen(GameObject* go) {
+    Recorder* Listen(SceneObject* go) {
         auto* r = go->AddComponent<Recorder>();
         r->label = go->name;
         return r;
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(TriggerTest, EnterComesOncePerOverlapAndAgainAfterLeaving) {
     TriggerBox("gate", {0, 0, 0});
-    GameObject* ball = Ball("ball", {5, 0, 0});
+    SceneObject* ball = Ball("ball", {5, 0, 0});
     Frame();
     EXPECT_TRUE(journal.empty());
 
@@ -106,7 +106,7 @@ TEST_F(TriggerTest, TwoTriggersReportToEachOther) {
 TEST_F(TriggerTest, ContactsOfOneStepGoInColliderOrderLowerSideFirst) {
     // Colliders join in creation order: ballA(1), gate(2), ballB(3), gate2(4).
     Ball("ballA", {0.2f, 0, 0});
-    GameObject* gate = TriggerBox("gate", {0, 0, 0});
+    SceneObject* gate = TriggerBox("gate", {0, 0, 0});
     Ball("ballB", {-0.2f, 0, 0});
     TriggerBox("gate2", {0, 0.9f, 0});
     // A second listener on the gate hears each contact after the first one, in component order.
@@ -127,7 +127,7 @@ TEST_F(TriggerTest, OrderIsTheSameOnEveryRun) {
             World w;
             w.System<Physics>().groundEnabled = false;
             for (int i = 0; i < 6; ++i) {
-                GameObject* go = w.CreateGameObject("o" + std::to_string(i));
+                SceneObject* go = w.CreateObject("o" + std::to_string(i));
                 go->transform()->SetPosition({0.1f * static_cast<float>(5 - i), 0, 0});
                 go->AddComponent<SphereCollider>()->isTrigger = (i % 2 == 0);
                 go->AddComponent<Recorder>()->label = go->name;
@@ -214,16 +214,16 @@ class TriggerMidStep : public TriggerTest, public ::testing::WithParamInterface<
 // must not be delivered, neither now nor (for a lasting change) in later steps.
 TEST_P(TriggerMidStep, ChangeMadeByOneHandlerIsSeenByTheNextContact) {
     const MidStepCase& c = GetParam();
-    GameObject* holder = world.CreateGameObject("holder");
-    GameObject* gate = TriggerBox("gate", {0, 0, 0});
+    SceneObject* holder = world.CreateObject("holder");
+    SceneObject* gate = TriggerBox("gate", {0, 0, 0});
     Ball("ballA", {0.2f, 0, 0});
-    GameObject* ballB = Ball("ballB", {-0.2f, 0, 0});
+    SceneObject* ballB = Ball("ballB", {-0.2f, 0, 0});
     ballB->transform()->SetParent(holder->transform());
     gate->GetComponent<Recorder>()->onEnter = [&](Collider& other) {
-        if (other.gameObject()->name != "ballA") return;
+        if (other.sceneObject()->name != "ballA") return;
         switch (c.change) {
             case Change::DeactivateObject:
-                ballB->SetActive(false);
+                ballB->SetActivated(false);
                 break;
             case Change::DestroyObject:
                 Destroy(ballB);
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerMidStep,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, ReceiverDisabledByAnEarlierListenerHearsNothing) {
-    GameObject* gate = TriggerBox("gate", {0, 0, 0});
+    SceneObject* gate = TriggerBox("gate", {0, 0, 0});
     Recorder* second = Listen(gate);
     second->label = "gate#2";
     gate->GetComponent<Recorder>()->onEnter = [&](Collider&) { second->SetEnabled(false); };
@@ -268,14 +268,14 @@ TEST_F(TriggerTest, ReceiverDisabledByAnEarlierListenerHearsNothing) {
 
 TEST_F(TriggerTest, TakingPartAgainWhileOverlappingEntersAgain) {
     TriggerBox("gate", {0, 0, 0});
-    GameObject* ball = Ball("ball", {0, 0, 0});
+    SceneObject* ball = Ball("ball", {0, 0, 0});
     Frame();
     ASSERT_EQ(journal.size(), 2u);
 
-    ball->SetActive(false);
+    ball->SetActivated(false);
     Frame();
     EXPECT_TRUE(journal.empty());
-    ball->SetActive(true);
+    ball->SetActivated(true);
     Frame();
     EXPECT_EQ(journal.size(), 2u);
 
@@ -288,20 +288,20 @@ TEST_F(TriggerTest, TakingPartAgainWhileOverlappingEntersAgain) {
 }
 
 TEST_F(TriggerTest, CollidersOfOneObjectDoNotTouchEachOther) {
-    GameObject* blade = TriggerBox("blade", {0, 0, 0});
+    SceneObject* blade = TriggerBox("blade", {0, 0, 0});
     blade->AddComponent<SphereCollider>();
     Frame();
     EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(TriggerTest, InactiveFromTheStartNeverReportsAndCollidersOfOneBodyIgnoreEachOther) {
-    GameObject* hidden = TriggerBox("hidden", {0, 0, 0});
-    hidden->SetActive(false);
-    GameObject* rider = world.CreateGameObject("rider");
+    SceneObject* hidden = TriggerBox("hidden", {0, 0, 0});
+    hidden->SetActivated(false);
+    SceneObject* rider = world.CreateObject("rider");
     rider->AddComponent<Rigidbody>()->isKinematic = true;
-    GameObject* part = Ball("part", {3, 0, 0});
+    SceneObject* part = Ball("part", {3, 0, 0});
     part->transform()->SetParent(rider->transform());
-    GameObject* blade = TriggerBox("blade", {3, 0, 0});
+    SceneObject* blade = TriggerBox("blade", {3, 0, 0});
     blade->transform()->SetParent(rider->transform());
     Frame();
     EXPECT_TRUE(journal.empty());
@@ -323,7 +323,7 @@ TEST_F(TriggerTest, ContactsComeInThePhysicsPhaseBeforeUpdate) {
 
 TEST_F(TriggerTest, FallingBodyEntersATriggerBelowIt) {
     TriggerBox("zone", {0, 0, 0});
-    GameObject* ball = Ball("ball", {0, 2, 0});
+    SceneObject* ball = Ball("ball", {0, 2, 0});
     ball->AddComponent<Rigidbody>();
     int frames = 0;
     while (journal.empty() && frames < 120) {

@@ -58,10 +58,10 @@ protected:
         Add(PrimitiveKind::Box, {1, 1, 1}, {-1.2f, 0.5f, 3}, {0.9f, 0.3f, 0.3f}, true);
         Add(PrimitiveKind::Cylinder, {0.8f, 1.2f, 0.8f}, {1.2f, 0.6f, 3}, {0.5f, 0.3f, 0.8f}, true);
         Add(PrimitiveKind::Sphere, {0.8f, 0.8f, 0.8f}, {0, 1.2f, 2}, {0.3f, 0.5f, 0.95f}, false);
-        GameObject* sun = world_.CreateGameObject("sun");
+        SceneObject* sun = world_.CreateObject("sun");
         sun->transform()->SetEulerAngles({50, -30, 0});
         sun->AddComponent<Light>();
-        GameObject* eye = world_.CreateGameObject("eye");
+        SceneObject* eye = world_.CreateObject("eye");
         eye->transform()->SetPosition({0, 2.5f, -3});
         eye->transform()->LookAt({0, 0.6f, 3});
         render_.SetViewProvider([eye](float aspect, RenderView& v) {
@@ -142,7 +142,7 @@ TEST_F(GlTest, SkyDarkensUpwardsAndLitFacesKeepTheirColour) {
 TEST_F(GlTest, OneHundredEightyShardsWithTrailsAreOneInstancedDrawCall) {
     BuildScene();
     for (int i = 0; i < 180; ++i) {
-        GameObject* go = world_.CreateGameObject("shard");
+        SceneObject* go = world_.CreateObject("shard");
         float a = i * 0.35f;
         go->transform()->SetPosition({std::cos(a) * 1.5f, 0.5f + i * 0.01f, 3 + std::sin(a)});
         auto* r = go->AddComponent<MeshRenderer>();
@@ -153,7 +153,7 @@ TEST_F(GlTest, OneHundredEightyShardsWithTrailsAreOneInstancedDrawCall) {
     }
     // Two samples a little apart give every shard a trail.
     render_.Collect();
-    for (GameObject* go : world_.FindGameObjectsWithTag("Untagged"))
+    for (SceneObject* go : world_.FindObjectsWithTag("Untagged"))
         if (go->name == "shard") go->transform()->Translate({0, 0.3f, 0});
     Time::time += 0.05;
     RenderStats stats;

@@ -38,7 +38,7 @@ protected:
 
     MeshRenderer* Shape(Vec3 position, PrimitiveKind kind = PrimitiveKind::Sphere,
                         Color color = Color::white(), bool isStatic = false) {
-        GameObject* go = world.CreateGameObject("shape");
+        SceneObject* go = world.CreateObject("shape");
         go->transform()->SetPosition(position);
         auto* r = go->AddComponent<MeshRenderer>();
         r->kind = kind;
@@ -71,9 +71,9 @@ TEST_F(RenderSystemTest, ManyShardsOfOneShapeShareOneBatchWhateverTheirColour) {
 
 TEST_F(RenderSystemTest, InactiveDisabledAndDestroyedRenderersAreLeftOut) {
     Shape({0, 0, 0});
-    Shape({1, 0, 0})->gameObject()->SetActive(false);
+    Shape({1, 0, 0})->sceneObject()->SetActivated(false);
     Shape({2, 0, 0})->SetEnabled(false);
-    world.Destroy(Shape({3, 0, 0})->gameObject());
+    world.Destroy(Shape({3, 0, 0})->sceneObject());
     render.Collect();
     EXPECT_EQ(Instances(), 1u);
 }
@@ -96,7 +96,7 @@ TEST_F(RenderSystemTest, StaticRenderersAreMergedOnceAndRebuiltWhenOneMoves) {
     render.Collect();
     ASSERT_NE(render.frame().staticBatch, first);
     EXPECT_NEAR(render.frame().staticBatch->boundsMin.x, -3.1f, 1e-4f);
-    a->gameObject()->SetActive(false);
+    a->sceneObject()->SetActivated(false);
     world.Destroy(world.Find("shape"));
     world.Step(0.016f);
     render.Collect();
@@ -124,7 +124,7 @@ TEST_F(RenderSystemTest, OneBlobShadowPerMovingTreeFadingWithHeight) {
 }
 
 TEST_F(RenderSystemTest, ViewComesFromTheProviderWithTheDrawableAspect) {
-    GameObject* eye = world.CreateGameObject("eye");
+    SceneObject* eye = world.CreateObject("eye");
     eye->transform()->SetPosition({0, 2, -5});
     float seenAspect = 0;
     render.SetViewProvider([&](float aspect, RenderView& v) {
@@ -147,7 +147,7 @@ TEST_F(RenderSystemTest, ViewComesFromTheProviderWithTheDrawableAspect) {
 }
 
 TEST_F(RenderSystemTest, LightFollowsItsObjectAndRequestedResolutionSetsTheFrameScale) {
-    GameObject* sun = world.CreateGameObject("sun");
+    SceneObject* sun = world.CreateObject("sun");
     sun->transform()->SetEulerAngles({90, 0, 0});  // pointing straight down
     sun->AddComponent<Light>()->intensity = 2;
     Screen::SetResolution(360, 640, true);
@@ -197,7 +197,7 @@ TEST_F(RenderSystemTest, UiListAndDebugShapesReachTheFrame) {
 class TrailTest : public ::testing::Test {
 protected:
     TrailRenderer* MakeTrail() {
-        GameObject* go = world.CreateGameObject("trail");
+        SceneObject* go = world.CreateObject("trail");
         auto* t = go->AddComponent<TrailRenderer>();
         t->time = 1;
         t->startWidth = 0.2f;

@@ -25,14 +25,14 @@ public:
 
     Routine WaitThenMark(float s, Clock clock, std::string mark) {
         co_await Wait(s, clock);
-        log.push_back(mark + "@" + std::to_string(Time::frameCount));
+        log.push_back(mark + "@" + std::to_string(Time::frame));
     }
     Routine Steps() {
         log.push_back("a");
         co_await NextFrame();
-        log.push_back("b@" + std::to_string(Time::frameCount));
+        log.push_back("b@" + std::to_string(Time::frame));
         co_await Until([this] { return flag; });
-        log.push_back("c@" + std::to_string(Time::frameCount));
+        log.push_back("c@" + std::to_string(Time::frame));
     }
     Routine HoldLocal() {
         LiveCounter held;
@@ -42,11 +42,11 @@ public:
     Routine Child() {
         log.push_back("child-start");
         co_await Wait(0.2f);
-        log.push_back("child-end@" + std::to_string(Time::frameCount));
+        log.push_back("child-end@" + std::to_string(Time::frame));
     }
     Routine Parent() {
         co_await Child();
-        log.push_back("parent-after@" + std::to_string(Time::frameCount));
+        log.push_back("parent-after@" + std::to_string(Time::frame));
     }
     Routine Throws() {
         co_await NextFrame();
@@ -60,7 +60,7 @@ public:
 constexpr float kDt = 0.1f;
 
 Host* MakeHost(World& w) {
-    return w.CreateGameObject("host")->AddComponent<Host>();
+    return w.CreateObject("host")->AddComponent<Host>();
 }
 
 }  // namespace
@@ -138,10 +138,10 @@ TEST(Routines, AwaitingAHandleOfAnotherRoutine) {
         std::vector<std::string>* log;
         Routine Run(RoutineHandle o) {
             co_await o;
-            log->push_back("waiter@" + std::to_string(Time::frameCount));
+            log->push_back("waiter@" + std::to_string(Time::frame));
         }
     };
-    auto* waiter = w.CreateGameObject("w")->AddComponent<Waiter>();
+    auto* waiter = w.CreateObject("w")->AddComponent<Waiter>();
     waiter->log = &h->log;
     waiter->StartRoutine(waiter->Run(other));
     for (int i = 0; i < 3; ++i) w.Step(kDt);
@@ -168,7 +168,7 @@ TEST(Routines, OwnerDestroyedMidWaitEndsThem) {
     Host* h = MakeHost(w);
     RoutineHandle r = h->StartRoutine(h->HoldLocal(), "held");
     w.Step(kDt);
-    w.Destroy(h->gameObject());
+    w.Destroy(h->sceneObject());
     EXPECT_TRUE(r.running());  // until the end of the frame
     w.Step(kDt);
     EXPECT_FALSE(r.running());
@@ -179,7 +179,7 @@ TEST(Routines, DeactivatingTheObjectStopsThemAndInactiveObjectsRefuse) {
     World w;
     Host* h = MakeHost(w);
     RoutineHandle r = h->StartRoutine(h->HoldLocal(), "held");
-    h->gameObject()->SetActive(false);
+    h->sceneObject()->SetActivated(false);
     EXPECT_FALSE(r.running());
     Log::Capture log;
     RoutineHandle refused = h->StartRoutine(h->HoldLocal(), "refused");

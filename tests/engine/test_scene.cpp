@@ -26,19 +26,19 @@ constexpr float kDt = 1.0f / 60;
 
 TEST(Scenes, AsyncLoadCompletesOnALaterFrameAndKeepsSurvivorsRunning) {
     World w;
-    w.scenes().Register("A", [](World& world) { world.CreateGameObject("a-thing"); });
-    w.scenes().Register("B", [](World& world) { world.CreateGameObject("b-thing"); });
+    w.scenes().Register("A", [](World& world) { world.CreateObject("a-thing"); });
+    w.scenes().Register("B", [](World& world) { world.CreateObject("b-thing"); });
     w.scenes().LoadScene("A");
     w.Step(kDt);
     ASSERT_EQ(w.scenes().activeScene().name, "A");
     ASSERT_NE(w.Find("a-thing"), nullptr);
 
-    GameObject* keeper = w.CreateGameObject("keeper");
+    SceneObject* keeper = w.CreateObject("keeper");
     auto* ticker = keeper->AddComponent<Ticker>();
-    w.DontDestroyOnLoad(keeper);
-    Ref<GameObject> old = w.Find("a-thing");
+    w.KeepAcrossScenes(keeper);
+    Ref<SceneObject> old = w.Find("a-thing");
 
-    auto op = w.scenes().LoadSceneAsync("B");
+    auto op = w.scenes().LoadSceneInBackground("B");
     EXPECT_FALSE(op->isDone);
     w.Step(kDt);  // the asking frame: nothing happens yet
     float lastProgress = op->progress;
@@ -67,7 +67,7 @@ TEST(Scenes, AsyncLoadCompletesOnALaterFrameAndKeepsSurvivorsRunning) {
 TEST(Scenes, UnknownSceneIsAnErrorNotACrash) {
     World w;
     Log::Capture log;
-    auto op = w.scenes().LoadSceneAsync("Nowhere");
+    auto op = w.scenes().LoadSceneInBackground("Nowhere");
     EXPECT_TRUE(op->isDone);
     EXPECT_FALSE(op->error.empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Nowhere"));
@@ -76,12 +76,12 @@ TEST(Scenes, UnknownSceneIsAnErrorNotACrash) {
 
 TEST(Scenes, OnlyRootObjectsSurvive) {
     World w;
-    GameObject* root = w.CreateGameObject("root");
-    GameObject* child = w.CreateGameObject("child", root->transform());
+    SceneObject* root = w.CreateObject("root");
+    SceneObject* child = w.CreateObject("child", root->transform());
     Log::Capture log;
-    w.DontDestroyOnLoad(child);
+    w.KeepAcrossScenes(child);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "root"));
-    w.DontDestroyOnLoad(root);
+    w.KeepAcrossScenes(root);
     w.scenes().Register("Next", [](World&) {});
     w.scenes().LoadScene("Next");
     w.Step(kDt);

@@ -41,7 +41,7 @@ class Greeter : public Component {
 public:
     long long frame = 3;
     void Update() override {
-        if (Time::frameCount == frame) Log::Info("hello");
+        if (Time::frame == frame) Log::Info("hello");
     }
 };
 
@@ -124,7 +124,7 @@ TEST_F(ScriptRunTest, WaitsCountRealTimeWhateverTheTimeScale) {
 }
 
 TEST_F(ScriptRunTest, ExpectLogPassesOnLinesOfThisFrameAndTheWholeRun) {
-    world.CreateGameObject("Logger")->AddComponent<PressLogger>();
+    world.CreateObject("Logger")->AddComponent<PressLogger>();
     // The press is fed in the input phase, logged in Update, seen at the end of the same frame.
     Start("press 40 50\nexpect-log pressed at 40 50\nwait 0.25\nexpect-log pressed at 40");
     RunToQuit();
@@ -148,7 +148,7 @@ TEST_F(ScriptRunTest, ExpectLogOutcomesAndExitCodes) {
     for (const Case& c : cases) {
         World w;
         Application::Reset();
-        w.CreateGameObject("Greeter")->AddComponent<Greeter>();
+        w.CreateObject("Greeter")->AddComponent<Greeter>();
         Script s;
         std::string error;
         ASSERT_TRUE(ParseScript(c.script, "run.rdscript", s, error)) << error;
@@ -200,15 +200,14 @@ TEST_F(ScriptRunTest, ExpectScreenAndTextAskTheGamesResolvers) {
         Application::Reset();
         auto& resolvers = w.System<ScriptResolvers>();
         resolvers.shownScreens = [] {
-            return Time::frameCount >= 3 ? std::vector<std::string>{"Menu"}
-                                         : std::vector<std::string>{};
+            return Time::frame >= 3 ? std::vector<std::string>{"Menu"} : std::vector<std::string>{};
         };
         resolvers.uiText = [](std::string_view path, std::string& text, std::string& error) {
             if (path != "Menu/Level") {
                 error = "no such text";
                 return false;
             }
-            text = Time::frameCount >= 3 ? "LEVEL 2" : "LEVEL 1";
+            text = Time::frame >= 3 ? "LEVEL 2" : "LEVEL 1";
             return true;
         };
         Script s;

@@ -43,7 +43,7 @@ TEST(Seams, InputStartsEachFrameBeforeEveryOtherInputHookInEveryWorld) {
             Phase::Input, "earliest game hook",
             [&] { downSeenFirst.push_back(Input::GetMouseButtonDown(0)); }, INT_MIN + 1);
         world.AddHook(Phase::Input, "press", [] {
-            if (Time::frameCount == 1) InputFeed::PointerDown({10, 20});
+            if (Time::frame == 1) InputFeed::PointerDown({10, 20});
         });
         world.Step(1 / 60.0f);
         EXPECT_TRUE(Input::GetMouseButtonDown(0));

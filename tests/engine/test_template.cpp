@@ -20,13 +20,13 @@ std::vector<std::string> g_awake;  // what each component saw when it woke, in o
 class TestMarker : public Component {
 public:
     int Id = 0;
-    Ref<GameObject> Back;
+    Ref<SceneObject> Back;
     template <class V>
     void fields(V& v) {
         v("Id", Id);
         v("Back", Back);
     }
-    void Awake() override { g_awake.push_back(Str("marker ", Id)); }
+    void OnWake() override { g_awake.push_back(Str("marker ", Id)); }
 };
 
 struct Slot {
@@ -43,7 +43,7 @@ class TestRig : public Component {
 public:
     std::string Label;
     int Count = 0;
-    Ref<GameObject> Self;
+    Ref<SceneObject> Self;
     Ref<Transform> Pelvis;
     Ref<TestMarker> Marker;
     std::vector<Slot> Slots;
@@ -56,11 +56,11 @@ public:
         v("Marker", Marker);
         v("Slots", Slots);
     }
-    void Awake() override {
+    void OnWake() override {
         g_awake.push_back(Str(
-            "rig ", Label, " ", Count, " pelvis=", Pelvis ? Pelvis->gameObject()->name : "-",
+            "rig ", Label, " ", Count, " pelvis=", Pelvis ? Pelvis->sceneObject()->name : "-",
             " marker=", Marker ? Marker->Id : -1,
-            " bone=", Slots.empty() || !Slots[0].Bone ? "-" : Slots[0].Bone->gameObject()->name));
+            " bone=", Slots.empty() || !Slots[0].Bone ? "-" : Slots[0].Bone->sceneObject()->name));
     }
 };
 
@@ -91,11 +91,11 @@ protected:
 };
 
 // Every object and component of a tree.
-std::set<const Object*> Everything(const GameObject* root) {
+std::set<const Object*> Everything(const SceneObject* root) {
     std::set<const Object*> out{root};
     for (auto& c : root->components()) out.insert(c.get());
     for (Transform* child : root->transform()->children()) {
-        auto sub = Everything(child->gameObject());
+        auto sub = Everything(child->sceneObject());
         out.insert(sub.begin(), sub.end());
     }
     return out;
@@ -113,7 +113,7 @@ int StepUntil(World& w, Pred done) {
     return frames;
 }
 
-bool Within(const GameObject* root, const Object* o) {
+bool Within(const SceneObject* root, const Object* o) {
     auto all = Everything(root);
     return all.count(o) != 0;
 }
@@ -121,19 +121,19 @@ bool Within(const GameObject* root, const Object* o) {
 }  // namespace
 
 TEST_F(TemplateTest, InstancesShareNothingAndTheirReferencesStayInside) {
-    GameObject* a = Instantiate(*rider_);
-    GameObject* b = Instantiate(*rider_);
+    SceneObject* a = CreateInstance(*rider_);
+    SceneObject* b = CreateInstance(*rider_);
     auto inA = Everything(a), inB = Everything(b);
     EXPECT_EQ(inA.size(), inB.size());
     for (const Object* o : inA) EXPECT_EQ(inB.count(o), 0u);
 
-    for (GameObject* root : {a, b}) {
+    for (SceneObject* root : {a, b}) {
         auto* rig = root->GetComponent<TestRig>();
         ASSERT_TRUE(rig);
         EXPECT_EQ(rig->Self.get(), root);
         EXPECT_EQ(rig->Pelvis.get(), root->transform()->Find("Rig/Pelvis"));
-        EXPECT_EQ(rig->Marker->gameObject(),
-                  root->transform()->Find("Rig/Pelvis/Spine")->gameObject());
+        EXPECT_EQ(rig->Marker->sceneObject(),
+                  root->transform()->Find("Rig/Pelvis/Spine")->sceneObject());
         EXPECT_EQ(rig->Marker->Back.get(), root);
         ASSERT_EQ(rig->Slots.size(), 2u);
         EXPECT_EQ(rig->Slots[0].Bone.get(), root->transform()->Find("Rig/Pelvis/Spine/Head"));
@@ -143,25 +143,25 @@ TEST_F(TemplateTest, InstancesShareNothingAndTheirReferencesStayInside) {
     // Changing one copy leaves the other and the template alone.
     a->GetComponent<TestRig>()->Slots[0].Name = "changed";
     EXPECT_EQ(b->GetComponent<TestRig>()->Slots[0].Name, "head");
-    EXPECT_EQ(Instantiate(*rider_)->GetComponent<TestRig>()->Slots[0].Name, "head");
+    EXPECT_EQ(CreateInstance(*rider_)->GetComponent<TestRig>()->Slots[0].Name, "head");
 }
 
 TEST_F(TemplateTest, ObjectsGetTheirDocumentedSettings) {
-    GameObject* a = Instantiate(*rider_);
+    SceneObject* a = CreateInstance(*rider_);
     EXPECT_EQ(a->name, "Rider");
     EXPECT_EQ(a->tag, "Player");
     EXPECT_EQ(a->layer, 0);
     Transform* spine = a->transform()->Find("Rig/Pelvis/Spine");
-    EXPECT_EQ(spine->gameObject()->layer, LayerMask::NameToLayer("UI"));
-    EXPECT_EQ(spine->gameObject()->tag, "Untagged");
+    EXPECT_EQ(spine->sceneObject()->layer, LayerMask::NameToLayer("UI"));
+    EXPECT_EQ(spine->sceneObject()->tag, "Untagged");
     EXPECT_EQ(a->transform()->Find("Rig/Pelvis")->localScale(), Vec3(2, 2, 2));
-    GameObject* head = spine->Find("Head")->gameObject();
-    EXPECT_FALSE(head->activeSelf());
+    SceneObject* head = spine->Find("Head")->sceneObject();
+    EXPECT_FALSE(head->activated());
     EXPECT_FALSE(head->GetComponent<TestMarker>()->enabled());
 }
 
-TEST_F(TemplateTest, FieldsAndReferencesAreSetBeforeAnyAwake) {
-    Instantiate(*rider_);
+TEST_F(TemplateTest, FieldsAndReferencesAreSetBeforeAnyWake) {
+    CreateInstance(*rider_);
     // The rig wakes first (creation order) and already sees the marker made after it, with its
     // fields; the inactive head's marker does not wake yet.
     EXPECT_EQ(g_awake, (std::vector<std::string>{"rig rider 3 pelvis=Pelvis marker=7 bone=Head",
@@ -169,39 +169,39 @@ TEST_F(TemplateTest, FieldsAndReferencesAreSetBeforeAnyAwake) {
 }
 
 TEST_F(TemplateTest, InactiveObjectsWakeWhenFirstActivated) {
-    GameObject* a = Instantiate(*rider_);
+    SceneObject* a = CreateInstance(*rider_);
     g_awake.clear();
-    a->transform()->Find("Rig/Pelvis/Spine/Head")->gameObject()->SetActive(true);
+    a->transform()->Find("Rig/Pelvis/Spine/Head")->sceneObject()->SetActivated(true);
     EXPECT_EQ(g_awake, std::vector<std::string>{"marker 8"});
 }
 
 TEST_F(TemplateTest, PlacesTheRootAsAsked) {
-    GameObject* plain = Instantiate(*rider_);
+    SceneObject* plain = CreateInstance(*rider_);
     EXPECT_NEAR(plain->transform()->position().z, -10, 1e-5f);
     EXPECT_NEAR(plain->transform()->eulerAngles().y, 180, 1e-3f);
 
-    GameObject* placed = Instantiate(*rider_, Vec3(5, 0, 1), Quat::Euler(0, 90, 0));
+    SceneObject* placed = CreateInstance(*rider_, Vec3(5, 0, 1), Quat::Euler(0, 90, 0));
     EXPECT_NEAR(Vec3::Distance(placed->transform()->position(), Vec3(5, 0, 1)), 0, 1e-5f);
     EXPECT_NEAR(placed->transform()->eulerAngles().y, 90, 1e-3f);
 
-    GameObject* holder = world_.CreateGameObject("Holder");
+    SceneObject* holder = world_.CreateObject("Holder");
     holder->transform()->SetPosition({100, 0, 0});
-    GameObject* child = Instantiate(*rider_, holder->transform());
+    SceneObject* child = CreateInstance(*rider_, holder->transform());
     EXPECT_EQ(child->transform()->parent(), holder->transform());
     EXPECT_NEAR(child->transform()->localPosition().z, -10, 1e-5f);
     EXPECT_NEAR(child->transform()->position().x, 100, 1e-4f);
 }
 
 TEST_F(TemplateTest, CloningALiveTreeRemapsInsideAndKeepsOutsideReferences) {
-    GameObject* outside = world_.CreateGameObject("Outside");
-    GameObject* a = Instantiate(*rider_, Vec3(1, 2, 3), Quat::identity());
+    SceneObject* outside = world_.CreateObject("Outside");
+    SceneObject* a = CreateInstance(*rider_, Vec3(1, 2, 3), Quat::identity());
     a->GetComponent<TestRig>()->Count = 42;
     a->transform()->Find("Rig/Pelvis/Spine")->GetComponent<TestMarker>()->Back = outside;
     a->AddComponent<Unregistered>();
     g_awake.clear();
 
     Log::Capture log;
-    GameObject* c = Instantiate(a);
+    SceneObject* c = CreateInstance(a);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "is not registered and is not copied"));
     EXPECT_FALSE(c->GetComponent<Unregistered>());
     auto inA = Everything(a);
@@ -215,19 +215,19 @@ TEST_F(TemplateTest, CloningALiveTreeRemapsInsideAndKeepsOutsideReferences) {
     EXPECT_EQ(rig->Slots[0].Bone.get(), c->transform()->Find("Rig/Pelvis/Spine/Head"));
     EXPECT_EQ(rig->Marker->Back.get(), outside);
     EXPECT_NEAR(Vec3::Distance(c->transform()->position(), Vec3(1, 2, 3)), 0, 1e-5f);
-    EXPECT_FALSE(c->transform()->Find("Rig/Pelvis/Spine/Head")->gameObject()->activeSelf());
+    EXPECT_FALSE(c->transform()->Find("Rig/Pelvis/Spine/Head")->sceneObject()->activated());
     EXPECT_EQ(g_awake, (std::vector<std::string>{"rig rider 42 pelvis=Pelvis marker=7 bone=Head",
                                                  "marker 7"}));
 }
 
 TEST_F(TemplateTest, AWrittenTreeReadsBackToTheSameTree) {
-    GameObject* a = Instantiate(*rider_, Vec3(0.1f, 2, 3), Quat::Euler(10, 20, 30));
+    SceneObject* a = CreateInstance(*rider_, Vec3(0.1f, 2, 3), Quat::Euler(10, 20, 30));
     a->GetComponent<TestRig>()->Label = "edited \"one\"";
     const std::string first = WriteTemplate(a);
     TemplateParse p = Template::ParseText(first, "written");
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_TRUE(p.warnings.empty());
-    GameObject* b = Instantiate(*p.value);
+    SceneObject* b = CreateInstance(*p.value);
     EXPECT_EQ(WriteTemplate(b), first);
     EXPECT_EQ(b->GetComponent<TestRig>()->Slots[0].Bone.get(),
               b->transform()->Find("Rig/Pelvis/Spine/Head"));
@@ -243,7 +243,7 @@ TEST(TemplateErrors, BadDocumentsNameTheFileThePlaceAndTheProblem) {
         {"[]", "bad.json: line 1, column 1: expected an object, found an array"},
         {"{\"name\": 5}", "bad.json: line 1, column 10: name: expected a string, found a number"},
         {"{\"components\": [{\"type\": \"Nope\"}]}",
-         "bad.json: line 1, column 26: GameObject: components[0]: unknown component type 'Nope'"},
+         "bad.json: line 1, column 26: SceneObject: components[0]: unknown component type 'Nope'"},
         {"{\"components\": [{\"fields\": {}}]}", "components[0]: a component needs a \"type\""},
         {"{\"name\": \"R\", \"components\": [{\"type\": \"TestRig\", \"fields\": {\"Count\": "
          "\"3\"}}]}",
@@ -262,7 +262,7 @@ TEST(TemplateErrors, BadDocumentsNameTheFileThePlaceAndTheProblem) {
          "R [TestRig]: Marker: reference 'Rig' leads to an object without a component of the "
          "field's type"},
         {"{\"layer\": \"NoSuchLayer\"}",
-         "line 1, column 11: GameObject: unknown layer 'NoSuchLayer'"},
+         "line 1, column 11: SceneObject: unknown layer 'NoSuchLayer'"},
         {"{\"name\": \"R\", \"transform\": {\"rotation\": [1, 2]}}",
          "bad.json: line 1, column 41: R: transform.rotation: expected an array of 3 or 4 numbers, "
          "found 2"},
@@ -293,7 +293,7 @@ TEST(TemplateErrors, UnknownFieldsAndMembersAreWarningsOnly) {
             "warn.json: line 1, column 25: unknown field 'colour' (ignored)",
             "warn.json: line 1, column 95: M [TestMarker]: unknown field 'Speed' (ignored)"}));
     World w;
-    EXPECT_EQ(Instantiate(*p.value)->GetComponent<TestMarker>()->Id, 4);
+    EXPECT_EQ(CreateInstance(*p.value)->GetComponent<TestMarker>()->Id, 4);
 }
 
 TEST(SceneDocuments, LoadAsynchronouslyOnALaterFrameAndSynchronously) {
@@ -301,22 +301,22 @@ TEST(SceneDocuments, LoadAsynchronouslyOnALaterFrameAndSynchronously) {
     Assets::SetRoot(kFixtures);
     World w;
     w.scenes().Register("Arena", SceneDocument("Scenes/arena"));
-    GameObject* old = w.CreateGameObject("OldSceneObject");
-    Ref<GameObject> oldRef = old;
+    SceneObject* old = w.CreateObject("OldSceneObject");
+    Ref<SceneObject> oldRef = old;
 
-    auto op = w.scenes().LoadSceneAsync("Arena");
+    auto op = w.scenes().LoadSceneInBackground("Arena");
     int frames = StepUntil(w, [&] { return op->isDone; });
     ASSERT_TRUE(op->isDone);
     EXPECT_GT(frames, 1);
     EXPECT_TRUE(op->error.empty()) << op->error;
     EXPECT_FALSE(oldRef);
-    GameObject* track = w.Find("Track");
+    SceneObject* track = w.Find("Track");
     ASSERT_TRUE(track);
     EXPECT_EQ(track->GetComponent<TestMarker>()->Back.get(), w.Find("Flag"));
     EXPECT_NEAR(w.Find("Judge")->transform()->position().x, 3, 1e-6f);
 
     // A synchronous load that replaces an asynchronous one still reading builds at once.
-    auto replaced = w.scenes().LoadSceneAsync("Arena");
+    auto replaced = w.scenes().LoadSceneInBackground("Arena");
     w.Step(1 / 60.0f);
     w.Step(1 / 60.0f);  // `prepare` has started the read
     auto again = w.scenes().LoadScene("Arena");
@@ -328,7 +328,7 @@ TEST(SceneDocuments, LoadAsynchronouslyOnALaterFrameAndSynchronously) {
 
     w.scenes().Register("Missing", SceneDocument("Scenes/none"));
     Log::Capture log;
-    auto missing = w.scenes().LoadSceneAsync("Missing");
+    auto missing = w.scenes().LoadSceneInBackground("Missing");
     StepUntil(w, [&] { return missing->isDone; });
     EXPECT_TRUE(missing->isDone);
     EXPECT_FALSE(missing->error.empty());

@@ -138,8 +138,8 @@ TEST_F(TweenTest, KilledTweenStopsWhereItIsWithoutItsCallback) {
 }
 
 TEST_F(TweenTest, KillOfAnObjectEndsItsTransformAndTargetedTweensOnly) {
-    GameObject* rider = world.CreateGameObject("Rider");
-    GameObject* other = world.CreateGameObject("Other");
+    SceneObject* rider = world.CreateObject("Rider");
+    SceneObject* other = world.CreateObject("Other");
     auto* part = rider->AddComponent<Component>();
     auto makeRiderTweens = [&] {
         return std::vector<TweenHandle>{
@@ -175,7 +175,7 @@ TEST_F(TweenTest, KillOfAnObjectEndsItsTransformAndTargetedTweensOnly) {
 }
 
 TEST_F(TweenTest, TweensOfADestroyedObjectEndSilently) {
-    GameObject* go = world.CreateGameObject("Screen");
+    SceneObject* go = world.CreateObject("Screen");
     auto* heart = go->AddComponent<Component>();
     int writes = 0;
     TweenHandle move = tweens.Move(go->transform(), {1, 0, 0}, 1).OnComplete(countCompletion);
@@ -202,7 +202,7 @@ TEST_F(TweenTest, StartValueIsReadAtTheFirstUpdateNotAtTheCall) {
     Steps(4);
     EXPECT_FLOAT_EQ(value, 8);
 
-    GameObject* go = world.CreateGameObject("Mover");
+    SceneObject* go = world.CreateObject("Mover");
     tweens.MoveAxis(go->transform(), Axis::Y, 4, 1).SetEase(Ease::Linear);
     go->transform()->SetPosition({0, 2, 0});
     Steps(4);
@@ -215,7 +215,7 @@ public:
     long long startFrame = 0;
     std::vector<float> seen;
     void Update() override {
-        if (Time::frameCount != startFrame) return;
+        if (Time::frame != startFrame) return;
         Tweens()
             .FloatFrom(
                 0, [this](float v) { seen.push_back(v); }, 1, 0.25f)
@@ -224,15 +224,15 @@ public:
 };
 
 TEST_F(TweenTest, TweenMadeInUpdateStartsThatFrameWithoutThatFramesTime) {
-    auto* s = world.CreateGameObject("Starter")->AddComponent<Starter>();
+    auto* s = world.CreateObject("Starter")->AddComponent<Starter>();
     s->startFrame = 3;
     Steps(6);
     EXPECT_EQ(s->seen, (std::vector<float>{0, 0.5f, 1}));
 }
 
 TEST_F(TweenTest, TweenMadeByACompletionCallbackRunsFromTheNextFrame) {
-    GameObject* chest = world.CreateGameObject("Chest");
-    GameObject* panel = world.CreateGameObject("Panel");
+    SceneObject* chest = world.CreateObject("Chest");
+    SceneObject* panel = world.CreateObject("Panel");
     bool panelDone = false;
     tweens.Scale(chest->transform(), {3, 3, 3}, 0.25f).OnComplete([&] {
         panel->transform()->SetLocalScale({0, 0, 0});
@@ -249,7 +249,7 @@ TEST_F(TweenTest, TweenMadeByACompletionCallbackRunsFromTheNextFrame) {
 }
 
 TEST_F(TweenTest, AxisTweensOfOneObjectRunSideBySide) {
-    GameObject* rider = world.CreateGameObject("Rider");
+    SceneObject* rider = world.CreateObject("Rider");
     rider->transform()->SetPosition({-10, 1, 0});
     tweens.MoveAxis(rider->transform(), Axis::X, 0, 1);
     Steps(2);
@@ -259,10 +259,10 @@ TEST_F(TweenTest, AxisTweensOfOneObjectRunSideBySide) {
 }
 
 TEST_F(TweenTest, LocalAndWorldPositionUnderAMovedParent) {
-    GameObject* parent = world.CreateGameObject("Parent");
+    SceneObject* parent = world.CreateObject("Parent");
     parent->transform()->SetPosition({10, 0, 0});
-    GameObject* local = world.CreateGameObject("Local", parent->transform());
-    GameObject* worldly = world.CreateGameObject("World", parent->transform());
+    SceneObject* local = world.CreateObject("Local", parent->transform());
+    SceneObject* worldly = world.CreateObject("World", parent->transform());
     tweens.MoveLocal(local->transform(), {1, 0, 0}, 0.25f);
     tweens.Move(worldly->transform(), {1, 0, 0}, 0.25f);
     Steps(2);

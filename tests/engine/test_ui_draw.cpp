@@ -100,7 +100,7 @@ TEST_F(ImageFill, RadialFillCoversItsShareOfTheRectangle) {
 }
 
 TEST_F(ImageFill, RadialFillSweepsFromItsOrigin) {
-    image->GetComponent<RectTransform>()->sizeDelta = {100, 100};  // x 310..410, y 590..690
+    image->GetComponent<UiRect>()->sizeDelta = {100, 100};  // x 310..410, y 590..690
     image->fillMethod = FillMethod::Radial360;
     image->fillAmount = 0.25f;
     struct Case {
@@ -129,9 +129,9 @@ TEST_F(ImageFill, RadialFillSweepsFromItsOrigin) {
 
 TEST_F(UiTest, LaterCanvasesAndSiblingsDrawOnTop) {
     const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
-    GameObject* high = MakeCanvas("High", 5);
+    SceneObject* high = MakeCanvas("High", 5);
     MakeImage(high, "Red", {}, {10, 10})->color = red;
-    GameObject* low = MakeCanvas("Low", 0);
+    SceneObject* low = MakeCanvas("Low", 0);
     MakeImage(low, "Green", {}, {10, 10})->color = green;
     MakeImage(low, "Blue", {}, {10, 10})->color = blue;
     UI::system().BuildDrawList();
@@ -145,8 +145,8 @@ TEST_F(UiTest, LaterCanvasesAndSiblingsDrawOnTop) {
 
 TEST_F(UiTest, NestedCanvasWithItsOwnOrderLeavesItsParentsLayer) {
     const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
-    GameObject* first = MakeCanvas("First", 0);
-    GameObject* popup = MakeRect(first, "Popup", {}, {50, 50});
+    SceneObject* first = MakeCanvas("First", 0);
+    SceneObject* popup = MakeRect(first, "Popup", {}, {50, 50});
     auto* inner = popup->AddComponent<Canvas>();
     inner->overrideSorting = true;
     inner->sortingOrder = 10;
@@ -167,8 +167,8 @@ TEST_F(UiTest, NestedCanvasWithItsOwnOrderLeavesItsParentsLayer) {
 }
 
 TEST_F(UiTest, GroupAlphaMultipliesAndZeroAlphaDrawsNothing) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* panel = MakeRect(canvas, "Panel", {}, {100, 100});
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* panel = MakeRect(canvas, "Panel", {}, {100, 100});
     auto* group = panel->AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
     Image* img = MakeImage(panel, "Img", {}, {10, 10});

@@ -35,26 +35,26 @@ protected:
         });
     }
 
-    GameObject* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
-        GameObject* go = world.CreateGameObject(name);
-        go->AddComponent<RectTransform>();
+    SceneObject* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
+        SceneObject* go = world.CreateObject(name);
+        go->AddComponent<UiRect>();
         go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
         return go;
     }
     // A point-anchored rectangle: centre `pos` from the parent's centre, size `size`.
-    GameObject* MakeRect(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-        GameObject* go = world.CreateGameObject(name, parent->transform());
-        auto* rt = go->AddComponent<RectTransform>();
+    SceneObject* MakeRect(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+        SceneObject* go = world.CreateObject(name, parent->transform());
+        auto* rt = go->AddComponent<UiRect>();
         rt->anchoredPosition = pos;
         rt->sizeDelta = size;
         return go;
     }
-    Image* MakeImage(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    Image* MakeImage(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
         return MakeRect(parent, name, pos, size)->AddComponent<Image>();
     }
-    Button* MakeButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
+    Button* MakeButton(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size,
                        int* clicks) {
-        GameObject* go = MakeRect(parent, name, pos, size);
+        SceneObject* go = MakeRect(parent, name, pos, size);
         go->AddComponent<Image>();
         auto* b = go->AddComponent<Button>();
         b->onClick.AddListener([clicks] { ++*clicks; });

@@ -7,9 +7,9 @@ namespace {
 class Grid : public UiTest {
 protected:
     // A 400 x 300 grid at the screen centre (x 160..560, y 490..790) with `n` cells.
-    GridLayoutGroup* MakeGrid(int n) {
-        GameObject* g = MakeRect(MakeCanvas(), "Grid", {}, {400, 300});
-        auto* grid = g->AddComponent<GridLayoutGroup>();
+    GridLayout* MakeGrid(int n) {
+        SceneObject* g = MakeRect(MakeCanvas(), "Grid", {}, {400, 300});
+        auto* grid = g->AddComponent<GridLayout>();
         grid->cellSize = {100, 50};
         grid->spacing = {10, 20};
         for (int i = 0; i < n; ++i)
@@ -19,16 +19,16 @@ protected:
     // Top-left corner of cell i, pixels.
     Vec2 TopLeft(int i) {
         UI::system().Layout();
-        Rect r = cells[static_cast<size_t>(i)]->GetComponent<RectTransform>()->worldRect();
+        Rect r = cells[static_cast<size_t>(i)]->GetComponent<UiRect>()->worldRect();
         EXPECT_NEAR(r.width, 100, 1e-3f);
         EXPECT_NEAR(r.height, 50, 1e-3f);
         return {r.x, r.y + r.height};
     }
-    std::vector<GameObject*> cells;
+    std::vector<SceneObject*> cells;
 };
 
 TEST_F(Grid, PlacesCellsFromTheStartCorner) {
-    GridLayoutGroup* grid = MakeGrid(5);
+    GridLayout* grid = MakeGrid(5);
     grid->constraint = GridConstraint::FixedColumnCount;
     grid->constraintCount = 2;
     struct Case {
@@ -59,7 +59,7 @@ TEST_F(Grid, PlacesCellsFromTheStartCorner) {
 }
 
 TEST_F(Grid, PaddingAlignmentAndFlexibleColumns) {
-    GridLayoutGroup* grid = MakeGrid(4);
+    GridLayout* grid = MakeGrid(4);
     grid->padding = {20, 0, 30, 0};
     Vec2 p = TopLeft(0);
     EXPECT_NEAR(p.x, 180, 1e-3f);
@@ -75,15 +75,15 @@ TEST_F(Grid, PaddingAlignmentAndFlexibleColumns) {
     EXPECT_NEAR(p.x, 180 + (380 - 320) / 2.0f, 1e-3f);
     EXPECT_NEAR(p.y, 760 - (270 - 120) / 2.0f, 1e-3f);
 
-    cells[0]->SetActive(false);  // inactive children leave no gap
+    cells[0]->SetActivated(false);  // inactive children leave no gap
     p = TopLeft(1);
     EXPECT_NEAR(p.x, 180 + 30, 1e-3f);
 }
 
 class Animation : public UiTest {
 protected:
-    UIAnimation* MakeAnimated(GameObject* parent) {
-        GameObject* go = MakeRect(parent, "Popup", {0, 0}, {200, 200});
+    UIAnimation* MakeAnimated(SceneObject* parent) {
+        SceneObject* go = MakeRect(parent, "Popup", {0, 0}, {200, 200});
         go->AddComponent<Image>();
         auto* anim = go->AddComponent<UIAnimation>();
         anim->intro.keys = {{0, 0, {}, 0, UiEase::Linear}, {0.3f, 1, {}, 1, UiEase::OutQuad}};
@@ -103,10 +103,10 @@ TEST_F(Animation, DurationsAreTheLastKeyTimes) {
 }
 
 TEST_F(Animation, IntroPlaysWhenTheObjectBecomesActive) {
-    GameObject* holder = MakeCanvas();
-    holder->SetActive(false);
+    SceneObject* holder = MakeCanvas();
+    holder->SetActivated(false);
     UIAnimation* anim = MakeAnimated(holder);
-    holder->SetActive(true);
+    holder->SetActivated(true);
     EXPECT_TRUE(anim->isPlaying());
     EXPECT_FLOAT_EQ(anim->transform()->localScale().x, 0) << "starts on the first key at once";
     EXPECT_FLOAT_EQ(anim->GetComponent<CanvasGroup>()->alpha, 0);
@@ -118,9 +118,9 @@ TEST_F(Animation, IntroPlaysWhenTheObjectBecomesActive) {
 
 TEST_F(Animation, OutroEndsInGameTimeAndHoldsItsLastKey) {
     UIAnimation* anim = MakeAnimated(MakeCanvas());
-    anim->playIntroOnEnable = false;
+    anim->playIntroOnEnabled = false;
     Frame();
-    const Vec2 rest = anim->GetComponent<RectTransform>()->anchoredPosition;
+    const Vec2 rest = anim->GetComponent<UiRect>()->anchoredPosition;
     Time::timeScale = 0.5f;  // the 0.5 s outro takes one real second
     anim->PlayOutro();
     int frames = 0;
@@ -130,7 +130,7 @@ TEST_F(Animation, OutroEndsInGameTimeAndHoldsItsLastKey) {
     }
     EXPECT_NEAR(frames, 60, 1);
     EXPECT_FLOAT_EQ(anim->transform()->localScale().x, 0.5f);
-    EXPECT_FLOAT_EQ(anim->GetComponent<RectTransform>()->anchoredPosition.y, rest.y - 300);
+    EXPECT_FLOAT_EQ(anim->GetComponent<UiRect>()->anchoredPosition.y, rest.y - 300);
     EXPECT_FLOAT_EQ(anim->GetComponent<CanvasGroup>()->alpha, 0);
     Frame();
     EXPECT_TRUE(UI::system().drawList().vertices.empty()) << "faded out: nothing drawn";

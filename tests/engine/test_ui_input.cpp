@@ -22,7 +22,7 @@ protected:
         UI::system().BuildDrawList();
         return UI::system().Raycast(kCentre);
     }
-    GameObject* canvas = nullptr;
+    SceneObject* canvas = nullptr;
     Image* bottom = nullptr;
     Image* top = nullptr;
 };
@@ -36,15 +36,15 @@ TEST_F(UiRaycast, TopmostTargetWinsAndSwitchesPassThrough) {
     EXPECT_EQ(HitAtCentre(), bottom);
     top->raycastTarget = true;
 
-    top->gameObject()->SetActive(false);
+    top->sceneObject()->SetActivated(false);
     EXPECT_EQ(HitAtCentre(), bottom);
-    top->gameObject()->SetActive(true);
+    top->sceneObject()->SetActivated(true);
 
     top->SetEnabled(false);
     EXPECT_EQ(HitAtCentre(), bottom);
     top->SetEnabled(true);
 
-    auto* group = top->gameObject()->AddComponent<CanvasGroup>();
+    auto* group = top->sceneObject()->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     EXPECT_EQ(HitAtCentre(), bottom);
     group->blocksRaycasts = true;
@@ -56,12 +56,12 @@ TEST_F(UiRaycast, TopmostTargetWinsAndSwitchesPassThrough) {
 }
 
 TEST_F(UiRaycast, HigherSortingOrderLiesOnTopWhateverTheCreationOrder) {
-    GameObject* later = MakeCanvas("Later", -1);
+    SceneObject* later = MakeCanvas("Later", -1);
     Image* under = MakeImage(later, "Under", {}, {300, 300});
     EXPECT_EQ(HitAtCentre(), top) << "order -1 is drawn before order 0";
     later->GetComponent<Canvas>()->sortingOrder = 1;
     EXPECT_EQ(HitAtCentre(), under);
-    later->SetActive(false);
+    later->SetActivated(false);
     EXPECT_EQ(HitAtCentre(), top);
 }
 
@@ -77,8 +77,8 @@ protected:
         a = MakeButton(canvas, "A", {-200, 0}, {100, 100}, &clicksA);
         b = MakeButton(canvas, "B", {200, 0}, {100, 100}, &clicksB);
     }
-    Vec2 At(Button* button) { return button->GetComponent<RectTransform>()->worldCenter(); }
-    GameObject* canvas = nullptr;
+    Vec2 At(Button* button) { return button->GetComponent<UiRect>()->worldCenter(); }
+    SceneObject* canvas = nullptr;
     Button* a = nullptr;
     Button* b = nullptr;
     int clicksA = 0, clicksB = 0;
@@ -121,14 +121,14 @@ TEST_F(ButtonClicks, NonInteractableButtonsDoNotClickButStillBlock) {
     EXPECT_TRUE(UI::IsPointerOverUI());
 
     a->interactable = true;
-    a->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+    a->sceneObject()->AddComponent<CanvasGroup>()->interactable = false;
     Tap(At(a));
     EXPECT_EQ(clicksA, 0) << "a group above can switch controls off";
 }
 
 TEST_F(ButtonClicks, OverlayBlocksTheButtonBeneath) {
     Image* overlay = MakeImage(canvas, "RayBlock", {}, {});
-    overlay->GetComponent<RectTransform>()->FillParent();
+    overlay->GetComponent<UiRect>()->FillParent();
     overlay->color = Color::clear();
     Frame();
     Press(At(a));
@@ -136,7 +136,7 @@ TEST_F(ButtonClicks, OverlayBlocksTheButtonBeneath) {
     Release(At(a));
     EXPECT_EQ(clicksA, 0);
 
-    overlay->gameObject()->SetActive(false);
+    overlay->sceneObject()->SetActivated(false);
     Tap(At(a));
     EXPECT_EQ(clicksA, 1);
     Press({10, 10});
@@ -158,7 +158,7 @@ TEST_F(ButtonClicks, TintsFollowThePressAndInteractable) {
 }
 
 TEST_F(ButtonClicks, ClickHandlerMayDestroyItsButton) {
-    a->onClick.AddListener([this] { Destroy(a->gameObject()); });
+    a->onClick.AddListener([this] { Destroy(a->sceneObject()); });
     Frame();
     Tap(At(a));
     Frame();
@@ -168,11 +168,11 @@ TEST_F(ButtonClicks, ClickHandlerMayDestroyItsButton) {
 
 TEST_F(ButtonClicks, WiredCallsReachRegisteredHandlers) {
     std::vector<std::string> seen;
-    UiEvent::RegisterHandler("UIChange", [&](GameObject& target, const std::string& arg) {
+    UiEvent::RegisterHandler("UIChange", [&](SceneObject& target, const std::string& arg) {
         seen.push_back(target.name + ":" + arg);
         return arg != "bad";
     });
-    GameObject* screen = world.CreateGameObject("Screen");
+    SceneObject* screen = world.CreateObject("Screen");
     b->onClick.calls.push_back({screen, "UIChange", "7"});
     b->onClick.calls.push_back({screen, "NoSuchMethod", ""});
     b->onClick.calls.push_back({screen, "UIChange", "bad"});
@@ -188,14 +188,14 @@ TEST_F(ButtonClicks, WiredCallsReachRegisteredHandlers) {
 }
 
 TEST_F(UiTest, SliderFollowsThePointerAlongItsTrack) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* sliderGo = MakeRect(canvas, "Slider", {}, {400, 40});
-    GameObject* area = MakeRect(sliderGo, "Fill Area", {}, {});
-    area->GetComponent<RectTransform>()->FillParent();
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* sliderGo = MakeRect(canvas, "Slider", {}, {400, 40});
+    SceneObject* area = MakeRect(sliderGo, "Fill Area", {}, {});
+    area->GetComponent<UiRect>()->FillParent();
     Image* fill = MakeImage(area, "Fill", {}, {});
     auto* slider = sliderGo->AddComponent<Slider>();
     sliderGo->AddComponent<Image>();
-    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->fillRect = fill->GetComponent<UiRect>();
     std::vector<float> heard;
     slider->AddValueListener([&](float v) { heard.push_back(v); });
     Frame();
@@ -212,13 +212,13 @@ TEST_F(UiTest, SliderFollowsThePointerAlongItsTrack) {
 
     slider->value = 0.5f;  // written by code, as the loading bar does
     Frame();
-    EXPECT_NEAR(fill->GetComponent<RectTransform>()->worldRect().width, 200, 1e-3f);
+    EXPECT_NEAR(fill->GetComponent<UiRect>()->worldRect().width, 200, 1e-3f);
 }
 
 TEST_F(UiTest, TapPointNamesWhatIsMissing) {
-    GameObject* canvas = MakeCanvas("Canvas");
-    GameObject* screen = MakeRect(canvas, "GamePlay", {}, {});
-    screen->GetComponent<RectTransform>()->FillParent();
+    SceneObject* canvas = MakeCanvas("Canvas");
+    SceneObject* screen = MakeRect(canvas, "GamePlay", {}, {});
+    screen->GetComponent<UiRect>()->FillParent();
     int clicks = 0;
     Button* fight = MakeButton(screen, "FightButton", {0, -400}, {300, 120}, &clicks);
 
@@ -245,11 +245,11 @@ TEST_F(UiTest, TapPointNamesWhatIsMissing) {
         EXPECT_FALSE(UiTapPoint(c.path, at, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
-    fight->gameObject()->SetActive(false);
+    fight->sceneObject()->SetActivated(false);
     EXPECT_FALSE(UiTapPoint("Canvas/GamePlay/FightButton", at, error));
     EXPECT_NE(error.find("inactive"), std::string::npos) << error;
-    fight->gameObject()->SetActive(true);
-    fight->GetComponent<RectTransform>()->anchoredPosition = {0, -2000};
+    fight->sceneObject()->SetActivated(true);
+    fight->GetComponent<UiRect>()->anchoredPosition = {0, -2000};
     EXPECT_FALSE(UiTapPoint("Canvas/GamePlay/FightButton", at, error));
     EXPECT_NE(error.find("off screen"), std::string::npos) << error;
 }

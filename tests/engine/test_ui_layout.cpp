@@ -19,7 +19,7 @@ struct PlaceCase {
     Rect rect;
 };
 
-TEST(RectTransformPlace, AnchorsPivotAndSize) {
+TEST(UiRectPlace, AnchorsPivotAndSize) {
     // Parent 200 x 100 with its pivot in the middle.
     const Rect parent{-100, -50, 200, 100};
     const PlaceCase cases[] = {
@@ -74,13 +74,13 @@ TEST(RectTransformPlace, AnchorsPivotAndSize) {
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RectTransform rt;
+        UiRect rt;
         rt.anchorMin = c.anchorMin;
         rt.anchorMax = c.anchorMax;
         rt.pivot = c.pivot;
         rt.anchoredPosition = c.anchoredPosition;
         rt.sizeDelta = c.sizeDelta;
-        RectTransform::Placement p = rt.Place(parent);
+        UiRect::Placement p = rt.Place(parent);
         EXPECT_NEAR(p.pivotPosition.x, c.pivotPosition.x, 1e-4f);
         EXPECT_NEAR(p.pivotPosition.y, c.pivotPosition.y, 1e-4f);
         ExpectRect(p.rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
@@ -90,17 +90,17 @@ TEST(RectTransformPlace, AnchorsPivotAndSize) {
 using RectLayout = UiTest;
 
 TEST_F(RectLayout, NestedRectanglesGiveScreenPixels) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* panel = MakeRect(canvas, "Panel", {}, {200, 100});
-    auto* prt = panel->GetComponent<RectTransform>();
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* panel = MakeRect(canvas, "Panel", {}, {200, 100});
+    auto* prt = panel->GetComponent<UiRect>();
     prt->anchorMin = prt->anchorMax = prt->pivot = {1, 1};
-    GameObject* inner = MakeRect(panel, "Inner", {}, {-20, -20});
-    inner->GetComponent<RectTransform>()->FillParent();
-    inner->GetComponent<RectTransform>()->sizeDelta = {-20, -20};
+    SceneObject* inner = MakeRect(panel, "Inner", {}, {-20, -20});
+    inner->GetComponent<UiRect>()->FillParent();
+    inner->GetComponent<UiRect>()->sizeDelta = {-20, -20};
     UI::system().Layout();
 
     ExpectRect(prt->worldRect(), 520, 1180, 200, 100);
-    ExpectRect(inner->GetComponent<RectTransform>()->worldRect(), 530, 1190, 180, 80);
+    ExpectRect(inner->GetComponent<UiRect>()->worldRect(), 530, 1190, 180, 80);
     // The Transform's world position is the pivot in screen pixels.
     EXPECT_NEAR(panel->transform()->position().x, 720, 1e-3f);
     EXPECT_NEAR(panel->transform()->position().y, 1280, 1e-3f);
@@ -112,8 +112,8 @@ struct ScalerCase {
     float scale;
 };
 
-TEST(CanvasScalerScale, LogarithmicBlendOfWidthAndHeight) {
-    CanvasScaler scaler;
+TEST(ResolutionScalerScale, LogarithmicBlendOfWidthAndHeight) {
+    ResolutionScaler scaler;
     scaler.referenceResolution = {720, 1280};
     const ScalerCase cases[] = {
         {720, 1280, 0, 1},     {720, 1280, 1, 1},
@@ -132,31 +132,31 @@ TEST(CanvasScalerScale, LogarithmicBlendOfWidthAndHeight) {
 
 TEST_F(RectLayout, ScaledCanvasKeepsReferenceLayoutInPixels) {
     Screen::Set(1440, 2560);
-    GameObject* canvas = MakeCanvas();
-    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    SceneObject* canvas = MakeCanvas();
+    auto* scaler = canvas->AddComponent<ResolutionScaler>();
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 1;
-    GameObject* corner = MakeRect(canvas, "Corner", {-50, -50}, {100, 100});
-    auto* rt = corner->GetComponent<RectTransform>();
+    SceneObject* corner = MakeRect(canvas, "Corner", {-50, -50}, {100, 100});
+    auto* rt = corner->GetComponent<UiRect>();
     rt->anchorMin = rt->anchorMax = {1, 1};
     UI::system().Layout();
 
     EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 2);
-    ExpectRect(canvas->GetComponent<RectTransform>()->rect(), -360, -640, 720, 1280);
+    ExpectRect(canvas->GetComponent<UiRect>()->rect(), -360, -640, 720, 1280);
     ExpectRect(rt->worldRect(), 1240, 2360, 200, 200);
 
     // A wider screen at match 0 (fit the width) keeps the same canvas width.
     Screen::Set(1080, 1280);
     scaler->matchWidthOrHeight = 0;
     UI::system().Layout();
-    EXPECT_NEAR(canvas->GetComponent<RectTransform>()->rect().width, 720, 1e-3f);
+    EXPECT_NEAR(canvas->GetComponent<UiRect>()->rect().width, 720, 1e-3f);
     ExpectRect(rt->worldRect(), 1080 - 150, 1280 - 150, 150, 150);
 }
 
 TEST_F(RectLayout, MovingTheTransformBecomesTheAnchoredPosition) {
-    GameObject* canvas = MakeCanvas();
-    GameObject* coin = MakeRect(canvas, "Coin", {0, 0}, {20, 20});
-    auto* rt = coin->GetComponent<RectTransform>();
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* coin = MakeRect(canvas, "Coin", {0, 0}, {20, 20});
+    auto* rt = coin->GetComponent<UiRect>();
     Frame();
     coin->transform()->SetPosition({100, 200, 0});  // as a tween or a script would
     Frame();
@@ -170,9 +170,9 @@ TEST_F(RectLayout, MovingTheTransformBecomesTheAnchoredPosition) {
 }
 
 TEST_F(RectLayout, PositionSetBeforeTheFirstLayoutIsKept) {
-    GameObject* canvas = MakeCanvas();
+    SceneObject* canvas = MakeCanvas();
     Frame();
-    GameObject* coin = MakeRect(canvas, "Coin", {0, 0}, {20, 20});
+    SceneObject* coin = MakeRect(canvas, "Coin", {0, 0}, {20, 20});
     coin->transform()->SetPosition({50, 60, 0});
     Frame();
     EXPECT_NEAR(coin->transform()->position().x, 50, 1e-3f);
@@ -180,20 +180,19 @@ TEST_F(RectLayout, PositionSetBeforeTheFirstLayoutIsKept) {
 }
 
 TEST_F(RectLayout, MarkerPlacedOnAScreenPointCentresThere) {
-    GameObject* canvas = MakeCanvas();
-    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    SceneObject* canvas = MakeCanvas();
+    auto* scaler = canvas->AddComponent<ResolutionScaler>();
     scaler->referenceResolution = {360, 640};  // scale 2: canvas units differ from pixels
-    GameObject* holder = MakeRect(canvas, "Markers", {30, -40}, {100, 100});
-    GameObject* marker = MakeRect(holder, "Marker", {0, 0}, {16, 16});
-    auto* rt = marker->GetComponent<RectTransform>();
+    SceneObject* holder = MakeRect(canvas, "Markers", {30, -40}, {100, 100});
+    SceneObject* marker = MakeRect(holder, "Marker", {0, 0}, {16, 16});
+    auto* rt = marker->GetComponent<UiRect>();
     Frame();
     UI::PlaceAtScreenPoint(*rt, {123, 456});
     Frame();
     EXPECT_NEAR(rt->worldCenter().x, 123, 1e-2f);
     EXPECT_NEAR(rt->worldCenter().y, 456, 1e-2f);
     Vec2 local;
-    ASSERT_TRUE(
-        UI::ScreenPointToLocalPoint(*holder->GetComponent<RectTransform>(), {123, 456}, local));
+    ASSERT_TRUE(UI::ScreenPointToLocalPoint(*holder->GetComponent<UiRect>(), {123, 456}, local));
     EXPECT_NEAR(local.x, rt->anchoredPosition.x, 1e-2f);
     EXPECT_NEAR(local.y, rt->anchoredPosition.y, 1e-2f);
 }
@@ -202,9 +201,9 @@ TEST_F(RectLayout, SafeAreaAnchorsFitTheSafeRectangle) {
     // What the safe-area adapter does with the canvas's pixel rectangle.
     Screen::Set(1080, 2340);
     Screen::safeArea = {0, 66, 1080, 2208};
-    GameObject* canvas = MakeCanvas();
-    GameObject* safe = MakeRect(canvas, "SafeArea", {}, {});
-    auto* rt = safe->GetComponent<RectTransform>();
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* safe = MakeRect(canvas, "SafeArea", {}, {});
+    auto* rt = safe->GetComponent<UiRect>();
     const Rect p = canvas->GetComponent<Canvas>()->pixelRect();
     const Rect s = Screen::safeArea;
     rt->anchorMin = {s.x / p.width, s.y / p.height};

@@ -15,7 +15,7 @@ protected:
     // sorted distinct x and y positions of its vertices, relative to the rectangle's corner.
     void Draw(Vec2 size, float border, float ppu, std::vector<float>& xs, std::vector<float>& ys,
               std::vector<float>* us = nullptr) {
-        GameObject* canvas = MakeCanvas();
+        SceneObject* canvas = MakeCanvas();
         Image* img = MakeImage(canvas, "Sliced", {0, 0}, size);
         img->sprite = Sprite::FromPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255), "white");
         img->type = ImageType::Sliced;
@@ -68,8 +68,8 @@ TEST_F(SlicedImage, BoldCaptionsUseTheBoldFaceAndDrawTheirShadowFirst) {
     auto bold = Font::Bold();
     ASSERT_TRUE(bold);
     EXPECT_NE(bold.get(), Font::Default().get());
-    GameObject* canvas = MakeCanvas();
-    GameObject* go = MakeRect(canvas, "Caption", {0, 0}, {400, 100});
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* go = MakeRect(canvas, "Caption", {0, 0}, {400, 100});
     Text* t = go->AddComponent<Text>();
     t->text = "PLAY";
     t->fontSize = 40;

@@ -65,8 +65,8 @@ TEST(FontMetrics, BreaksBetweenWordsAndInsideTooLongWords) {
 class TextBox : public UiTest {
 protected:
     Text* MakeText(const std::string& s, Vec2 size, TextAnchor anchor = TextAnchor::UpperLeft) {
-        GameObject* canvas = MakeCanvas();
-        GameObject* go = MakeRect(canvas, "Label", {}, size);
+        SceneObject* canvas = MakeCanvas();
+        SceneObject* go = MakeRect(canvas, "Label", {}, size);
         auto* t = go->AddComponent<Text>();
         t->text = s;
         t->fontSize = 20;
@@ -123,7 +123,7 @@ TEST_F(TextBox, AlignmentPlacesTheInk) {
     // The box spans x 260..460 and y 540..740 on the 720 x 1280 screen.
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
-        for (GameObject* root : world.RootObjects(world.scenes().activeScene().id)) Destroy(root);
+        for (SceneObject* root : world.RootObjects(world.scenes().activeScene().id)) Destroy(root);
         Frame();
         MakeText("Hi", {200, 200}, c.anchor);
         Rect ink = Ink();

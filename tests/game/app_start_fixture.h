@@ -65,7 +65,7 @@ protected:
     // The main menu is the screen in the screen manager's holder.
     bool MenuShown() const {
         UIManager* ui = UIManager::Instance;
-        rd::GameObject* screen = ui ? ui->CurrentScreen() : nullptr;
+        rd::SceneObject* screen = ui ? ui->CurrentScreen() : nullptr;
         return screen && screen->name == "UIMainMenu";
     }
     // A transition towards a screen is under way or done.

@@ -21,12 +21,12 @@ protected:
     void TearDown() override { world.reset(); }
 
     // Builds a template from JSON text; fails the test on a parse error.
-    rd::GameObject* Build(const std::string& json, const std::string& source = "test template") {
+    rd::SceneObject* Build(const std::string& json, const std::string& source = "test template") {
         rd::TemplateParse p = rd::Template::ParseText(json, source);
         EXPECT_TRUE(p.ok()) << p.error;
         if (!p.ok()) return nullptr;
         parsed.push_back(p.value);
-        return rd::Instantiate(*p.value);
+        return rd::CreateInstance(*p.value);
     }
     // Runs frames of `dt` real seconds.
     void Frames(int n, float dt = 1.0f / 60) {

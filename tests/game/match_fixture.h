@@ -25,7 +25,7 @@ protected:
             "levelControl": {"levels": [{"LevelName": "L1"}, {"LevelName": "L2"}, {"LevelName": "L3"}]}}}]})");
         Build(R"({"name": "Analytics", "components": [{"type": "GameAnalyticsManager"}]})");
         Build(R"({"name": "Haptics", "components": [{"type": "VibrationsController"}]})");
-        rd::GameObject* cam = world->CreateGameObject("Main Camera");
+        rd::SceneObject* cam = world->CreateObject("Main Camera");
         cam->tag = "MainCamera";
         cam->AddComponent<rd::Camera>();
         camera = cam->transform();

@@ -31,7 +31,7 @@ protected:
 
     // A fresh stored-values manager (a restart): coins and price from the store when stored.
     AppValueController* Values(int money = 1000, int price = 250) {
-        rd::GameObject* go = Build(R"({"name": "AppValueController", "components": [
+        rd::SceneObject* go = Build(R"({"name": "AppValueController", "components": [
             {"type": "AppValueController"}]})");
         AppValueController* v = go ? go->GetComponent<AppValueController>() : nullptr;
         if (!v) return nullptr;
@@ -48,28 +48,28 @@ protected:
         const rd::Template* t = asset ? asset->AsTemplate() : nullptr;
         EXPECT_TRUE(t) << path;
         if (!t) return nullptr;
-        return rd::Instantiate(*t)->GetComponent<Screen>();
+        return rd::CreateInstance(*t)->GetComponent<Screen>();
     }
 
-    void Tap(rd::GameObject* control) {
+    void Tap(rd::SceneObject* control) {
         ASSERT_TRUE(control);
         rd::UiSystem& ui = world->System<rd::UiSystem>();
         ui.Layout();
-        rd::Vec2 at = control->GetComponent<rd::RectTransform>()->worldCenter();
+        rd::Vec2 at = control->GetComponent<rd::UiRect>()->worldCenter();
         pending.push_back([at] { rd::InputFeed::PointerDown(at); });
         Frames(1);
         pending.push_back([at] { rd::InputFeed::PointerUp(at); });
         Frames(1);
     }
     // Takes a screen away as the screen manager does: inactive at once, gone at the frame's end.
-    void Close(rd::GameObject* screen) {
-        screen->SetActive(false);
+    void Close(rd::SceneObject* screen) {
+        screen->SetActivated(false);
         rd::Destroy(screen);
         Frames(1);
     }
-    static rd::GameObject* Find(rd::Component* screen, const char* path) {
+    static rd::SceneObject* Find(rd::Component* screen, const char* path) {
         rd::Transform* t = screen ? screen->transform()->Find(path) : nullptr;
-        return t ? t->gameObject() : nullptr;
+        return t ? t->sceneObject() : nullptr;
     }
 
     AppValueController* values = nullptr;

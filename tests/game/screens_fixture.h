@@ -94,8 +94,8 @@ protected:
              {m->UIPrefabCreateTransform.get(), m->UIPopupPrefabCreateTransform.get()}) {
             if (!holder) continue;
             for (rd::Transform* child : holder->children()) {
-                rd::GameObject* go = child->gameObject();
-                if (go->destroyRequested() || !go->activeSelf()) continue;
+                rd::SceneObject* go = child->sceneObject();
+                if (go->destroyRequested() || !go->activated()) continue;
                 if (T* t = go->GetComponent<T>()) return t;
             }
         }
@@ -105,19 +105,19 @@ protected:
     bool Until(const std::function<bool()>& done, double realSeconds = 20) {
         return FramesUntil(done, realSeconds);
     }
-    void Tap(rd::GameObject* control) {
+    void Tap(rd::SceneObject* control) {
         ASSERT_TRUE(control);
         world->System<rd::UiSystem>().Layout();
-        rd::Vec2 at = control->GetComponent<rd::RectTransform>()->worldCenter();
+        rd::Vec2 at = control->GetComponent<rd::UiRect>()->worldCenter();
         pending.push_back([at] { rd::InputFeed::PointerDown(at); });
         Frames(1);
         pending.push_back([at] { rd::InputFeed::PointerUp(at); });
         Frames(1);
     }
-    rd::GameObject* Child(rd::Component* screen, const char* path) {
+    rd::SceneObject* Child(rd::Component* screen, const char* path) {
         rd::Transform* t = screen ? screen->transform()->Find(path) : nullptr;
         EXPECT_TRUE(t) << "no " << path;
-        return t ? t->gameObject() : nullptr;
+        return t ? t->sceneObject() : nullptr;
     }
     // Opens a screen through the screen manager and waits for it.
     template <class T>
@@ -133,7 +133,7 @@ protected:
         return Shown<UIPopupSettings>();
     }
     // Taps a rewarded-video button and ends the video shown: watched to the end, or closed.
-    void WatchVideo(rd::GameObject* button, bool toTheEnd = true) {
+    void WatchVideo(rd::SceneObject* button, bool toTheEnd = true) {
         Tap(button);
         ASSERT_TRUE(rd::RewardedVideo::Get().isShowing()) << "no video came up";
         toTheEnd ? rd::RewardedVideo::Get().WatchToEnd() : rd::RewardedVideo::Get().Close();

@@ -40,7 +40,7 @@ protected:
             if (e.kind == "ad") out.push_back(e);
         return out;
     }
-    GameObject* Overlay() const { return world->Find("RewardedVideoOverlay"); }
+    SceneObject* Overlay() const { return world->Find("RewardedVideoOverlay"); }
     void Pay(int winCoin, int balance) {
         values->CurrentLevelWinCoin = winCoin;
         Prefs::SetInt(values->MONEYName, balance);  // the balance's one owner
@@ -76,7 +76,7 @@ TEST_F(Ads, ASkippedLevelSkipLeavesTheLevelAndReportsAFailedShow) {
     int counter = levels().LevelCounterIndex, current = levels().LevelCurrentIndex;
     ads->ShowAdReward("GetNextLevel");
     Run(2);
-    GameObject* close = Overlay() ? Overlay()->transform()->Find("Close")->gameObject() : nullptr;
+    SceneObject* close = Overlay() ? Overlay()->transform()->Find("Close")->sceneObject() : nullptr;
     ASSERT_TRUE(close);
     close->GetComponent<Button>()->onClick.Invoke();  // the player closes the video early
     Run(0.5f);
@@ -114,7 +114,7 @@ TEST_F(Ads, AFinishReportWithNoAttemptRecordedIsIgnored) {
 
 TEST_F(Ads, AnUnfilledVideoIsAFailedShowAndTheRewardIdStaysRecorded) {
     // A run with `--ads-fill never`: the service starts afresh with no videos to give.
-    rd::Destroy(ads->gameObject());
+    rd::Destroy(ads->sceneObject());
     Frames(1);
     RewardedVideo::Get().Reset();
     RewardedVideo::Get().SetFill(AdFill::Never);

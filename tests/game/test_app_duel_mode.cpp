@@ -31,8 +31,8 @@ protected:
         Font::defaultPath = RD_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf";
         testing::GameWorld::SetUp();
         ScreenRequests::Set(nullptr);
-        gm = world->CreateGameObject("GameManager")->AddComponent<GameManager>();
-        director = world->CreateGameObject("DuelDirector")->AddComponent<DuelDirector>();
+        gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
+        director = world->CreateObject("DuelDirector")->AddComponent<DuelDirector>();
         director->ResultSeconds = 1.0f;
     }
     void TearDown() override {
@@ -75,7 +75,7 @@ TEST_F(DuelMode, AResultLeadsToTheNextDuel) {
     Frames(1);
     EXPECT_EQ(Screens(), 0);
     ASSERT_TRUE(director->resultLine);
-    EXPECT_EQ(director->resultLine->GetComponentInChildren<Text>()->text, "Level failed");
+    EXPECT_EQ(director->resultLine->FindInChildren<Text>()->text, "Level failed");
     EXPECT_FALSE(director->resultLine->transform()->Find("Outcome"))
         << "no finish ran, so there is no outcome to name";
     EXPECT_EQ(director->duelsFinished, 1);  // the second request was dropped

@@ -106,9 +106,9 @@ TEST_F(AppStart, ABrokenTemplateStopsTheChainAndSaysTheDataIsDamaged) {
         EXPECT_FALSE(log.Contains("AppStartActivityManager Complete"));
         EXPECT_EQ(start->failedTemplate, c.failed);
         // The player sees what happened instead of a black window; no menu is asked for.
-        GameObject* screen = world->Find("BrokenDataScreen");
+        SceneObject* screen = world->Find("BrokenDataScreen");
         ASSERT_TRUE(screen);
-        auto* title = screen->transform()->Find("Title")->gameObject()->GetComponent<Text>();
+        auto* title = screen->transform()->Find("Title")->sceneObject()->GetComponent<Text>();
         EXPECT_EQ(title->text, "The game data is damaged");
         EXPECT_FALSE(UIManager::Instance);
         // The values that could be written still were.
@@ -279,9 +279,9 @@ TEST_F(AppStart, ASceneLoadGoesBehindTheCoverAndTheNewStartUpBringsTheMenuBack) 
     ASSERT_TRUE(FramesUntil([&] { return MenuShown() && !UILoading::Instance->shown(); }, 10));
     UIManager* ui = UIManager::Instance;
     ASSERT_TRUE(ui);
-    GameObject* menu = ui->CurrentScreen();
+    SceneObject* menu = ui->CurrentScreen();
     ASSERT_TRUE(menu);
-    Ref<GameObject> oldMenu(menu);
+    Ref<SceneObject> oldMenu(menu);
 
     AppValueController::Instance->LoadScene(1);
     Frames(1);

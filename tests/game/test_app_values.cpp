@@ -16,9 +16,9 @@ using namespace rd;
 class AppValues : public testing::GameWorld {
 protected:
     AppValueController* Make(const std::string& fields = "{}") {
-        GameObject* go = Build(R"({"name": "AppValueController", "components": [
+        SceneObject* go = Build(R"({"name": "AppValueController", "components": [
             {"type": "AppValueController", "fields": )" +
-                               fields + "}]}");
+                                fields + "}]}");
         return go ? go->GetComponent<AppValueController>() : nullptr;
     }
     void TearDown() override {
@@ -148,7 +148,7 @@ TEST_F(AppValues, SecondManagerDestroysItsOwnObject) {
     AppValueController* second = Make();
     ASSERT_TRUE(first && second);
     EXPECT_EQ(AppValueController::Instance, first);
-    Ref<GameObject> secondObject(second->gameObject());
+    Ref<SceneObject> secondObject(second->sceneObject());
     Frames(1);
     EXPECT_FALSE(secondObject);
     EXPECT_EQ(AppValueController::Instance, first);

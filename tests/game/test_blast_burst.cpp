@@ -12,25 +12,25 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
+using rd::SceneObject;
 using rd::Vec3;
 
 class Burst : public RiderWorld {
 protected:
-    std::vector<GameObject*> Shards() const {
-        std::vector<GameObject*> out;
+    std::vector<SceneObject*> Shards() const {
+        std::vector<SceneObject*> out;
         for (const auto& o : world.objects())
             if (o->name == "Shard" && !o->destroyRequested()) out.push_back(o.get());
         return out;
     }
     int ShardsWithTrail(bool on) const {
         int n = 0;
-        for (GameObject* s : Shards()) n += s->GetComponent<rd::TrailRenderer>()->enabled() == on;
+        for (SceneObject* s : Shards()) n += s->GetComponent<rd::TrailRenderer>()->enabled() == on;
         return n;
     }
     int Cues(const char* cue) const { return haptics->Count(cue); }
-    GameObject* Torso(rd::Component* rider) const {
-        return rider->transform()->Find("Body/Torso")->gameObject();
+    SceneObject* Torso(rd::Component* rider) const {
+        return rider->transform()->Find("Body/Torso")->sceneObject();
     }
     FXEffect* Blast() const { return world.FindObjectOfType<FXEffect>(); }
 };
@@ -41,17 +41,17 @@ TEST_F(Burst, StruckPlayerThrows180ShardsTwentyWithTrailsThenOneHundredSixtyAtTh
                                             ShieldList::Shield_Heater_01, ShieldList::None);
     ASSERT_TRUE(FinishLoading());
     Step();
-    GameObject* torso = Torso(player);
+    SceneObject* torso = Torso(player);
     const Vec3 struckAt = torso->transform()->position();
 
     rd::RoutineHandle burst = match->StartRoutine(player->DestroyObject(torso), "burst");
     EXPECT_TRUE(player->isBlastDestroyCharacter) << "from the burst's first frame";
-    EXPECT_FALSE(torso->activeSelf());
-    EXPECT_FALSE(player->transform()->Find("Body/Cape")->gameObject()->activeSelf())
+    EXPECT_FALSE(torso->activated());
+    EXPECT_FALSE(player->transform()->Find("Body/Cape")->sceneObject()->activated())
         << "CharacterTriggerDisable hides the part's pieces with it";
     ASSERT_EQ(Shards().size(), 20u);
     EXPECT_EQ(ShardsWithTrail(true), 20);
-    for (GameObject* s : Shards()) {
+    for (SceneObject* s : Shards()) {
         const Vec3 d = s->transform()->position() - struckAt;
         EXPECT_LE(std::fabs(d.x), 0.1f + 1e-5f);
         EXPECT_LE(std::fabs(d.y), 0.1f + 1e-5f);
@@ -61,18 +61,18 @@ TEST_F(Burst, StruckPlayerThrows180ShardsTwentyWithTrailsThenOneHundredSixtyAtTh
     }
     EXPECT_EQ(Cues("SetVibration_Soft"), 1);
     EXPECT_EQ(Cues("SetVibration_Rigid"), 0);
-    EXPECT_TRUE(player->CharacterObject->activeSelf());
+    EXPECT_TRUE(player->CharacterObject->activated());
 
     Step();
-    for (GameObject* s : Shards())
+    for (SceneObject* s : Shards())
         EXPECT_GT(s->GetComponent<rd::Rigidbody>()->velocity().y, 0) << "pushed upwards";
 
     RunFor(PlayerController::kBurstDelaySeconds);
     EXPECT_EQ(Shards().size(), 180u);
     EXPECT_EQ(ShardsWithTrail(true), 20);
     EXPECT_EQ(ShardsWithTrail(false), 160) << "bone bursts leave the trail as the template has it";
-    EXPECT_FALSE(player->CharacterObject->activeSelf());
-    EXPECT_TRUE(player->transform()->Find("Horse")->gameObject()->activeSelf());
+    EXPECT_FALSE(player->CharacterObject->activated());
+    EXPECT_TRUE(player->transform()->Find("Horse")->sceneObject()->activated());
     EXPECT_TRUE(player->weapon1Temp->GetComponent<Weapon>()->isBroken);
     EXPECT_TRUE(player->shield1Temp->GetComponent<Weapon>()->isBroken);
     EXPECT_EQ(Cues("SetVibration_Rigid"), 1);
@@ -104,7 +104,7 @@ TEST_F(Burst, ADrawBurstsAtTheBonesOnlyWithTheRigidPulse) {
 }
 
 TEST_F(Burst, ZeroShardsOnlyRecordsTheFlags) {
-    GameObject* blast = Spawn("Prefabs/Blast");
+    SceneObject* blast = Spawn("Prefabs/Blast");
     FXEffect* fx = blast->GetComponent<FXEffect>();
     fx->spawnSphereCount = 0;
     fx->BlastEffect({0, 1, 0}, true, true);
@@ -122,7 +122,7 @@ TEST_F(Burst, WithoutAnFXEffectTheRiderStillVanishesAndItsItemsBreak) {
     match->StartRoutine(player->DestroyObject(Torso(player)), "burst");
     RunFor(0.15f);
     EXPECT_EQ(Shards().size(), 0u);
-    EXPECT_FALSE(player->CharacterObject->activeSelf());
+    EXPECT_FALSE(player->CharacterObject->activated());
     EXPECT_TRUE(player->weapon1Temp->GetComponent<Weapon>()->isBroken);
     EXPECT_EQ(Cues("SetVibration_Soft"), 1);
     EXPECT_EQ(Cues("SetVibration_Rigid"), 0);
@@ -137,12 +137,12 @@ TEST_F(Burst, StruckOpponentBurstsInItsColourAndItsItemsBreakOffTheAnchors) {
     ASSERT_TRUE(opponent->weapon1Temp);
     match->StartRoutine(opponent->DestroyObject(Torso(opponent)), "burst");
     ASSERT_EQ(Shards().size(), 20u);
-    for (GameObject* s : Shards())
+    for (SceneObject* s : Shards())
         EXPECT_EQ(s->GetComponent<rd::MeshRenderer>()->material.name, "EnemyShards");
     EXPECT_EQ(Cues("SetVibration_Soft"), 1);
     RunFor(0.15f);
     EXPECT_EQ(Shards().size(), 180u);
-    EXPECT_FALSE(opponent->AICharacterObject->activeSelf());
+    EXPECT_FALSE(opponent->AICharacterObject->activated());
     EXPECT_FALSE(Blast()->isPlayer);
 
     EXPECT_TRUE(opponent->weapon1Temp->GetComponent<Weapon>()->isBroken);

@@ -15,11 +15,11 @@ using namespace rd;
 class Orbit : public testing::RewardsScene {
 protected:
     CameraRotate* Make(Vec3 at = {0, 0, -5}, Vec3 euler = {0, 0, 0}) {
-        GameObject* cam = world->CreateGameObject("Camera");
+        SceneObject* cam = world->CreateObject("Camera");
         cam->AddComponent<Camera>();
         cam->transform()->SetPosition(at);
         cam->transform()->SetEulerAngles(euler);
-        GameObject* target = world->CreateGameObject("Target");
+        SceneObject* target = world->CreateObject("Target");
         auto* orbit = cam->AddComponent<CameraRotate>();
         orbit->targetObject = target->transform();
         Frames(1);
@@ -63,7 +63,7 @@ TEST_F(Orbit, AVerticalTouchDragOverTheScreenTurnsThePitchToItsLimit) {
         EXPECT_FLOAT_EQ(orbit->yDeg, pitch);
         Feed([to = to] { InputFeed::TouchUp(0, {360, to}); });
         Frames(1);
-        Destroy(orbit->gameObject());
+        Destroy(orbit->sceneObject());
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(Orbit, AHorizontalTouchDragTurnsTheYawFromWhereTheTouchBeganAndWraps) {
         EXPECT_NEAR(orbit->xDeg, c.yaw, 1e-3f);
         Feed([c] { InputFeed::TouchUp(0, {c.toX, 600}); });
         Frames(1);
-        Destroy(orbit->gameObject());
+        Destroy(orbit->sceneObject());
     }
     for (auto [angle, expected] :
          {std::pair{-400.f, -40.f}, {400.f, 40.f}, {100.f, 80.f}, {-100.f, -80.f}})

@@ -9,8 +9,8 @@ using namespace rd;
 
 class CameraTime : public testing::MatchScene {
 protected:
-    GameObject* Rider(Vec3 at) {
-        GameObject* rider = world->CreateGameObject("Rider");
+    SceneObject* Rider(Vec3 at) {
+        SceneObject* rider = world->CreateObject("Rider");
         rider->transform()->SetPosition(at);
         gm->myCharacter = rider;
         return rider;

@@ -27,18 +27,18 @@ protected:
         testing::GameWorld::TearDown();
     }
     CanvasHelper* Layout(const char* name, bool withSafeArea = true) {
-        std::string children =
-            withSafeArea ? R"([{"name": "SafeArea", "components": [{"type": "RectTransform",
+        std::string children = withSafeArea
+                                   ? R"([{"name": "SafeArea", "components": [{"type": "UiRect",
                                         "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                         "sizeDelta": [0, 0]}}]}])"
-                         : "[]";
-        GameObject* go = Build(Str(R"({"name": ")", name, R"(", "components": [
-            {"type": "RectTransform"}, {"type": "Canvas"}, {"type": "CanvasHelper"}],
+                                   : "[]";
+        SceneObject* go = Build(Str(R"({"name": ")", name, R"(", "components": [
+            {"type": "UiRect"}, {"type": "Canvas"}, {"type": "CanvasHelper"}],
             "children": )",
-                                   children, "}"));
+                                    children, "}"));
         return go ? go->GetComponent<CanvasHelper>() : nullptr;
     }
-    static RectTransform* Area(CanvasHelper* h) { return h->safeAreaTransform.get(); }
+    static UiRect* Area(CanvasHelper* h) { return h->safeAreaTransform.get(); }
 };
 
 TEST_F(SafeArea, AnchorsCoverTheSafeArea) {
@@ -89,7 +89,7 @@ TEST_F(SafeArea, OneWatcherRefitsEveryAdapterAndHandsOverWhenDestroyed) {
     EXPECT_FLOAT_EQ(Area(screen)->anchorMin.y, 66.0f / 2340);
     EXPECT_FLOAT_EQ(Area(popup)->anchorMin.y, 66.0f / 2340) << "the popup is re-fitted too";
 
-    rd::Destroy(screen->gameObject());
+    rd::Destroy(screen->sceneObject());
     Frames(1);
     ASSERT_EQ(CanvasHelper::helpers.size(), 1u);
     EXPECT_EQ(CanvasHelper::helpers.front(), popup);

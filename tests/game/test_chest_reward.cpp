@@ -25,14 +25,14 @@ protected:
         Frames(1);
         return screen;
     }
-    GameObject* Cell(UIChestReward* screen, int i) {
-        return screen->ItemContentParent->GetChild(i)->gameObject();
+    SceneObject* Cell(UIChestReward* screen, int i) {
+        return screen->ItemContentParent->GetChild(i)->sceneObject();
     }
     Text* RewardText(UIChestReward* screen, int i) {
         return Cell(screen, i)
             ->transform()
             ->Find("Content/RewardPanel/RewardText")
-            ->gameObject()
+            ->sceneObject()
             ->GetComponent<Text>();
     }
     // The shown reward of an opened chest.
@@ -62,7 +62,7 @@ TEST_F(Chest, EveryChestPaysAThirdOfTheLevelsCoinsPlusABonusCreditedWhenItsCoins
     EXPECT_EQ(screen->CoinCountText->text, Str(500 + shown));
     // The reward panel has grown in; the closed chest has shrunk away.
     EXPECT_TRUE(
-        Cell(screen, 4)->transform()->Find("Content/RewardPanel")->gameObject()->activeSelf());
+        Cell(screen, 4)->transform()->Find("Content/RewardPanel")->sceneObject()->activated());
 }
 
 TEST_F(Chest, ASmallLevelCanShowANegativeRewardAfterThePlusSign) {
@@ -76,7 +76,7 @@ TEST_F(Chest, ASmallLevelCanShowANegativeRewardAfterThePlusSign) {
         EXPECT_LE(reward, 40);
         EXPECT_EQ(RewardText(screen, 0)->text[0], '+');
         seen.insert(reward < 0 ? -1 : 1);
-        Close(screen->gameObject());
+        Close(screen->sceneObject());
     }
     EXPECT_EQ(seen.size(), 2u);
 }
@@ -87,7 +87,7 @@ TEST_F(Chest, OnceTheKeysAreSpentTheClosedChestsAreLockedAndTapsAreRefused) {
     EXPECT_EQ(screen->KeyCountFor, 0);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(screen->KeyObject[k]->sprite.name, screen->KeyOffSprite.name);
-    EXPECT_TRUE(screen->NoKeyText->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->NoKeyText->sceneObject()->activated());
     EXPECT_EQ(screen->NoKeyText->text, UIChestReward::kNoKeyMessage);
     for (int i = 3; i < 9; ++i) EXPECT_FALSE(Cell(screen, i)->GetComponent<Button>()->interactable);
     int credited = values->RewardedCoin;
@@ -97,7 +97,7 @@ TEST_F(Chest, OnceTheKeysAreSpentTheClosedChestsAreLockedAndTapsAreRefused) {
     EXPECT_EQ(screen->opened().size(), 3u);
     EXPECT_EQ(values->RewardedCoin, credited);
     EXPECT_FALSE(
-        Cell(screen, 5)->transform()->Find("Content/RewardPanel")->gameObject()->activeSelf());
+        Cell(screen, 5)->transform()->Find("Content/RewardPanel")->sceneObject()->activated());
 }
 
 TEST_F(Chest, TheBackButtonHandsTheUnusedKeysBack) {
@@ -113,7 +113,7 @@ TEST_F(Chest, TheBackButtonHandsTheUnusedKeysBack) {
         Tap(Find(screen, "TopBar/BackButton"));
         EXPECT_EQ(values->CurrentLevelKeyCount, c.keysAfter);
         EXPECT_EQ(ScreenRequests::Current().screens, std::vector<int>{1});
-        Close(screen->gameObject());
+        Close(screen->sceneObject());
     }
 }
 
@@ -140,10 +140,10 @@ TEST_F(Chest, TheRandomOpeningOpensThreeDifferentChestsATenthApartNeverTheLastLi
         ASSERT_EQ(at.size(), 3u);
         EXPECT_NEAR(at[1] - at[0], 0.1, 1.0 / 60 + 1e-6);
         EXPECT_NEAR(at[2] - at[1], 0.1, 1.0 / 60 + 1e-6);
-        EXPECT_TRUE(screen->BlockImage->activeSelf());
+        EXPECT_TRUE(screen->BlockImage->activated());
         Run(0.3f);
-        EXPECT_FALSE(screen->BlockImage->activeSelf());
-        Close(screen->gameObject());
+        EXPECT_FALSE(screen->BlockImage->activated());
+        Close(screen->sceneObject());
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(Chest, CoinsWonButNotYetFlownInAreCreditedWhenTheScreenGoesAway) {
     int won = values->RewardedCoin;
     ASSERT_GT(won, 0);
     Frames(2);
-    Destroy(screen->gameObject());
+    Destroy(screen->sceneObject());
     Frames(1);
     EXPECT_EQ(values->RewardedCoin, 0);
     EXPECT_EQ(Prefs::GetInt("MONEY"), 500 + won);

@@ -10,33 +10,33 @@ using namespace rd;
 
 // A screen with a reward button at the bottom, a counter in a top bar and a coin template.
 constexpr const char* kFixture = R"({"name": "Screen", "components": [
-  {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+  {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
   {"type": "Canvas"}], "children": [
-  {"name": "Bar", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0.5, 1],
+  {"name": "Bar", "components": [{"type": "UiRect", "fields": {"anchorMin": [0.5, 1],
      "anchorMax": [0.5, 1], "anchoredPosition": [0, -60], "sizeDelta": [400, 120]}}],
    "children": [{"name": "Counter", "components": [
-     {"type": "RectTransform", "fields": {"anchoredPosition": [120, 0], "sizeDelta": [160, 60]}},
+     {"type": "UiRect", "fields": {"anchoredPosition": [120, 0], "sizeDelta": [160, 60]}},
      {"type": "Text", "fields": {"text": "0"}}]}]},
-  {"name": "Reward", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0.5, 0],
+  {"name": "Reward", "components": [{"type": "UiRect", "fields": {"anchorMin": [0.5, 0],
      "anchorMax": [0.5, 0], "anchoredPosition": [0, 200], "sizeDelta": [200, 80]}},
      {"type": "UICoinAnimation", "fields": {"CoinPrefab": "Coin", "CoinsParent": "Coins",
        "SpawnCoinCount": 5, "RewardButtonRectTransform": "Reward", "FinalTransform": "Bar/Counter",
        "CircleOffset": 80, "FirstLerpSpeed": 4, "FinalLerpSpeed": 4, "RayBlockImage": "Block",
        "CoinCountText": "Bar/Counter"}}]},
-  {"name": "Coin", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-  {"name": "Coins", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+  {"name": "Coin", "active": false, "components": [{"type": "UiRect"}, {"type": "Image"}]},
+  {"name": "Coins", "components": [{"type": "UiRect", "fields": {"anchorMin": [0, 0],
      "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]},
-  {"name": "Block", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]}
+  {"name": "Block", "active": false, "components": [{"type": "UiRect"}, {"type": "Image"}]}
 ]})";
 
 class CoinFly : public testing::RewardsScene {
 protected:
     UICoinAnimation* Make() {
-        GameObject* screen = Build(kFixture);
+        SceneObject* screen = Build(kFixture);
         Frames(1);
         return screen ? screen->transform()
                             ->Find("Reward")
-                            ->gameObject()
+                            ->sceneObject()
                             ->GetComponent<UICoinAnimation>()
                       : nullptr;
     }
@@ -68,7 +68,7 @@ TEST_F(CoinFly, EachModeCountsItsRangeAndOnlyTheChestModeCredits) {
         a->chest = std::string(c.mode) == "chest";
         a->shop = std::string(c.mode) == "shop";
         a->SetRewardButton();
-        EXPECT_TRUE(a->RayBlockImage->activeSelf());
+        EXPECT_TRUE(a->RayBlockImage->activated());
         // Every counter text while the coins fly, in order.
         std::vector<std::string> shown;
         Counter(a)->text.clear();
@@ -103,8 +103,8 @@ TEST_F(CoinFly, EachModeCountsItsRangeAndOnlyTheChestModeCredits) {
         EXPECT_EQ(values->MONEY, c.moneyAfter);
         EXPECT_EQ(Prefs::GetInt("MONEY"), c.moneyAfter);
         EXPECT_EQ(values->RewardedCoin, 0);
-        EXPECT_FALSE(a->RayBlockImage->activeSelf());
-        Close(a->transform()->root()->gameObject());
+        EXPECT_FALSE(a->RayBlockImage->activated());
+        Close(a->transform()->root()->sceneObject());
     }
 }
 
@@ -141,8 +141,8 @@ TEST_F(CoinFly, OneCoinMovesAtOnceAndNoCoinCompletesWithoutLeavingTheOverlayUp) 
         EXPECT_EQ(a->CoinsParent->childCount(), count);
         FramesUntil([a] { return a->runsCompleted() == 1; }, 10);
         EXPECT_EQ(values->MONEY, 140);
-        EXPECT_FALSE(a->RayBlockImage->activeSelf());
-        Close(a->transform()->root()->gameObject());
+        EXPECT_FALSE(a->RayBlockImage->activated());
+        Close(a->transform()->root()->sceneObject());
     }
 }
 

@@ -47,7 +47,7 @@ protected:
     }
     // Loads a template by asset path and builds an instance (null, with a failure, if either
     // fails).
-    GameObject* Make(const std::string& path) {
+    SceneObject* Make(const std::string& path) {
         std::string error;
         auto asset = Assets::Load(path, &error);
         EXPECT_TRUE(asset) << path << ": " << error;
@@ -55,10 +55,10 @@ protected:
         held.push_back(asset);
         const Template* t = asset->AsTemplate();
         EXPECT_NE(t, nullptr) << path;
-        return t ? Instantiate(*t) : nullptr;
+        return t ? CreateInstance(*t) : nullptr;
     }
     LevelController* Catalogue() {
-        GameObject* go = Make("Managers/LevelController");
+        SceneObject* go = Make("Managers/LevelController");
         return go ? go->GetComponent<LevelController>() : nullptr;
     }
     std::vector<std::shared_ptr<const Asset>> held;
@@ -83,10 +83,10 @@ TEST_F(Content, EveryTemplateAndSceneParsesCleanlyAndBuilds) {
             TemplateParse p = Template::Parse(asset->json(), path);
             ASSERT_TRUE(p.ok()) << p.error;
             for (const std::string& w : p.warnings) ADD_FAILURE() << w;
-            std::vector<GameObject*> roots = p.value->Build(*world);
+            std::vector<SceneObject*> roots = p.value->Build(*world);
             EXPECT_FALSE(roots.empty());
             Frames(2);
-            for (GameObject* root : roots) world->Destroy(root);
+            for (SceneObject* root : roots) world->Destroy(root);
             Frames(1);
             ++count;
         }
@@ -103,14 +103,14 @@ TEST_F(Content, EveryCatalogueReferenceLeadsToItsTemplateOrPicture) {
     for (const Weapons& w : lc->weapons) {
         SCOPED_TRACE(w.WeaponResourceName);
         weaponIds.insert(static_cast<int>(w.WeaponID));
-        GameObject* item = Make("WeaponPrefabs/" + w.WeaponResourceName);
+        SceneObject* item = Make("WeaponPrefabs/" + w.WeaponResourceName);
         ASSERT_NE(item, nullptr);
         EXPECT_NE(item->GetComponent<Weapon>(), nullptr);
     }
     for (const Shields& s : lc->shields) {
         SCOPED_TRACE(s.ShieldResourceName);
         shieldIds.insert(static_cast<int>(s.ShieldID));
-        GameObject* item = Make("ShieldPrefabs/" + s.ShieldResourceName);
+        SceneObject* item = Make("ShieldPrefabs/" + s.ShieldResourceName);
         ASSERT_NE(item, nullptr);
         EXPECT_NE(item->GetComponent<Weapon>(), nullptr);
     }
@@ -160,40 +160,40 @@ TEST_F(Content, ItemsCarryIntactAndBrokenModelsTriggersAndTheirAnchor) {
     for (const Folder& f : {Folder{"WeaponPrefabs", 2}, Folder{"ShieldPrefabs", 1}}) {
         for (const std::string& path : DocumentsIn(f.name)) {
             SCOPED_TRACE(path);
-            GameObject* item = Make(path);
+            SceneObject* item = Make(path);
             ASSERT_NE(item, nullptr);
             Weapon* weapon = item->GetComponent<Weapon>();
             ASSERT_NE(weapon, nullptr);
             ASSERT_TRUE(weapon->defaultMesh && weapon->brokenMesh);
             ASSERT_GT(item->transform()->childCount(), f.anchorIndex);
             Transform* anchor = item->transform()->GetChild(f.anchorIndex);
-            EXPECT_NE(anchor->gameObject(), weapon->defaultMesh.get());
-            EXPECT_NE(anchor->gameObject(), weapon->brokenMesh.get());
+            EXPECT_NE(anchor->sceneObject(), weapon->defaultMesh.get());
+            EXPECT_NE(anchor->sceneObject(), weapon->brokenMesh.get());
             // The handle aims the item along its +z: the anchor lies ahead of the grip.
             EXPECT_GT(anchor->localPosition().z, 0.3f);
 
             Frames(1);  // the item wakes intact
-            EXPECT_TRUE(weapon->defaultMesh->activeSelf());
-            EXPECT_FALSE(weapon->brokenMesh->activeSelf());
+            EXPECT_TRUE(weapon->defaultMesh->activated());
+            EXPECT_FALSE(weapon->brokenMesh->activated());
             EXPECT_GE(weapon->brokenMesh->transform()->childCount(), 3) << "too few loose pieces";
 
             int strikers = 0;
-            for (WeaponTrigger* t : weapon->defaultMesh->GetComponentsInChildren<WeaponTrigger>()) {
+            for (WeaponTrigger* t : weapon->defaultMesh->FindAllInChildren<WeaponTrigger>()) {
                 Collider* c = t->GetComponent<Collider>();
                 ASSERT_NE(c, nullptr);
                 EXPECT_TRUE(c->isTrigger);
-                EXPECT_EQ(t->gameObject()->tag, "Weapon");
+                EXPECT_EQ(t->sceneObject()->tag, "Weapon");
                 ++strikers;
             }
             EXPECT_GE(strikers, 1);
             // A broken item strikes nothing.
-            EXPECT_TRUE(weapon->brokenMesh->GetComponentsInChildren<WeaponTrigger>(true).empty());
+            EXPECT_TRUE(weapon->brokenMesh->FindAllInChildren<WeaponTrigger>(true).empty());
         }
     }
 }
 
-void ExpectRiderRig(GameObject* rider, const std::string& hitTag) {
-    auto* ik = rider->GetComponentInChildren<CharacterIKController>();
+void ExpectRiderRig(SceneObject* rider, const std::string& hitTag) {
+    auto* ik = rider->FindInChildren<CharacterIKController>();
     ASSERT_NE(ik, nullptr);
     ASSERT_TRUE(ik->bipedIK && ik->headEffector);
     EXPECT_EQ(ik->bipedIK->CheckReferences(), "");
@@ -210,7 +210,7 @@ void ExpectRiderRig(GameObject* rider, const std::string& hitTag) {
     int targetLayer = LayerMask::NameToLayer("TargetObject");
     for (const auto* h : handles) {
         ASSERT_TRUE(*h);
-        GameObject* go = (*h)->gameObject();
+        SceneObject* go = (*h)->sceneObject();
         RigPoint* rp = go->GetComponent<RigPoint>();
         ASSERT_NE(rp, nullptr) << go->name;
         points.insert(static_cast<int>(rp->rigPoints));
@@ -235,12 +235,12 @@ void ExpectRiderRig(GameObject* rider, const std::string& hitTag) {
     EXPECT_LT(ik->footMinYValue, ik->footMaxYValue);
 
     int struck = 0;
-    for (auto* part : rider->GetComponentsInChildren<CharacterTriggerDisable>()) {
-        EXPECT_EQ(part->gameObject()->tag, hitTag) << part->gameObject()->name;
+    for (auto* part : rider->FindAllInChildren<CharacterTriggerDisable>()) {
+        EXPECT_EQ(part->sceneObject()->tag, hitTag) << part->sceneObject()->name;
         Collider* c = part->GetComponent<Collider>();
         ASSERT_NE(c, nullptr);
         EXPECT_FALSE(part->meshRenderer.empty());
-        for (const auto& m : part->meshRenderer) EXPECT_TRUE(m) << part->gameObject()->name;
+        for (const auto& m : part->meshRenderer) EXPECT_TRUE(m) << part->sceneObject()->name;
         ++struck;
     }
     EXPECT_GE(struck, 5);
@@ -264,19 +264,19 @@ void ExpectController(Animator* a, std::initializer_list<const char*> bools,
 }
 
 TEST_F(Content, PlayerRiderGivesTheRigAnimatorsWindAndStruckParts) {
-    GameObject* rider = Make("Characters/PlayerRider");
+    SceneObject* rider = Make("Characters/PlayerRider");
     ASSERT_NE(rider, nullptr);
     auto* pc = rider->GetComponent<PlayerController>();
     ASSERT_NE(pc, nullptr);
     ASSERT_TRUE(pc->CharacterObject && pc->windParticle);
-    EXPECT_FALSE(pc->windParticle->activeSelf());
+    EXPECT_FALSE(pc->windParticle->activated());
     ExpectController(pc->characterAnimator.get(), {"Run", "Dance"}, {});
     ExpectController(pc->characterHorseAnimator.get(), {"Run", "Death"}, {"Win"});
     ExpectRiderRig(rider, "Player");
 }
 
 TEST_F(Content, OpponentRiderGivesAnchorsPreviewAndStruckParts) {
-    GameObject* rider = Make("Characters/EnemyRider");
+    SceneObject* rider = Make("Characters/EnemyRider");
     ASSERT_NE(rider, nullptr);
     auto* ai = rider->GetComponent<AICharacterController>();
     ASSERT_NE(ai, nullptr);
@@ -290,17 +290,17 @@ TEST_F(Content, OpponentRiderGivesAnchorsPreviewAndStruckParts) {
 TEST_F(Content, GameSceneHoldsTheTrackVolumesCameraPresetsAndMatchFlow) {
     auto asset = Assets::Load("Scenes/Game");
     ASSERT_TRUE(asset && asset->AsTemplate());
-    std::vector<GameObject*> roots = asset->AsTemplate()->Build(*world);
-    auto find = [&](const std::string& name) -> GameObject* {
-        for (GameObject* r : roots)
+    std::vector<SceneObject*> roots = asset->AsTemplate()->Build(*world);
+    auto find = [&](const std::string& name) -> SceneObject* {
+        for (SceneObject* r : roots)
             if (r->name == name) return r;
         return nullptr;
     };
-    GameObject* wall = find("Wall");
+    SceneObject* wall = find("Wall");
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->layer, LayerMask::NameToLayer("Wall"));
 
-    GameObject* gmObject = find("GameManager");
+    SceneObject* gmObject = find("GameManager");
     ASSERT_NE(gmObject, nullptr);
     GameManager* gm = gmObject->GetComponent<GameManager>();
     ASSERT_NE(gm, nullptr);
@@ -312,7 +312,7 @@ TEST_F(Content, GameSceneHoldsTheTrackVolumesCameraPresetsAndMatchFlow) {
         EXPECT_NE(Make(path), nullptr) << path;
     ASSERT_TRUE(gm->CharacterMeetPosition && gm->AICharacterMeetPosition);
 
-    GameObject* player = Make(gm->prefab_horseCharacter);
+    SceneObject* player = Make(gm->prefab_horseCharacter);
     ASSERT_NE(player, nullptr);
     float startX = player->transform()->position().x;
     float meetX = gm->CharacterMeetPosition->position().x;
@@ -324,7 +324,7 @@ TEST_F(Content, GameSceneHoldsTheTrackVolumesCameraPresetsAndMatchFlow) {
 
     float slowX = 0, normalX = 0;
     int slow = 0, normal = 0;
-    for (GameObject* r : roots)
+    for (SceneObject* r : roots)
         if (auto* v = r->GetComponent<ColliderTimeScale>()) {
             ASSERT_NE(r->GetComponent<Collider>(), nullptr);
             EXPECT_TRUE(r->GetComponent<Collider>()->isTrigger);

@@ -30,7 +30,7 @@ const Case kCases[] = {
                         "endColor":[0,0,1,0],"minVertexDistance":0.125,"emitting":false,
                         "material":{"name":"Trail","color":[0.5,0.5,0.5,1]}})"},
     {"Light", R"({"color":[1,0.5,0.25,1],"intensity":1.5})"},
-    {"AudioSource", R"({"volume":0.5,"loop":true,"playOnAwake":true,"mute":true})"},
+    {"AudioSource", R"({"volume":0.5,"loop":true,"playOnWake":true,"mute":true})"},
     {"BoxCollider", R"({"isTrigger":true,"friction":0.25,"bounciness":0.5,"center":[0,0.5,1],
                        "size":[0.25,2,3]})"},
     {"SphereCollider", R"({"isTrigger":true,"center":[1,0,0],"radius":0.75})"},
@@ -50,9 +50,9 @@ const Case kCases[] = {
     {"AnimatorSource", R"({"controller":"Animations/NoSuchController"})"},
     {"Canvas", R"({"sortingOrder":3,"overrideSorting":true})"},
     {"CanvasGroup", R"({"alpha":0.5,"interactable":false,"blocksRaycasts":false})"},
-    {"CanvasScaler", R"({"uiScaleMode":1,"referenceResolution":[1080,1920],
+    {"ResolutionScaler", R"({"uiScaleMode":1,"referenceResolution":[1080,1920],
                         "matchWidthOrHeight":0.5})"},
-    {"RectTransform", R"({"anchorMin":[0.5,0],"anchorMax":[0.5,1],"pivot":[0,1],
+    {"UiRect", R"({"anchorMin":[0.5,0],"anchorMax":[0.5,1],"pivot":[0,1],
                          "anchoredPosition":[10,-20],"sizeDelta":[200,80]})"},
     {"Image", R"({"color":[1,0.5,0,1],"fillMethod":3,"fillOrigin":2,"fillAmount":0.25,
                  "fillClockwise":false,"preserveAspect":true})"},
@@ -60,10 +60,10 @@ const Case kCases[] = {
     {"Button", R"({"interactable":false,"targetGraphic":"Target",
                   "onClick":{"calls":[{"target":"Target","method":"SetPlayButton","argument":""}]}})"},
     {"Slider", R"({"minValue":1,"maxValue":4,"wholeNumbers":true,"value":2,"direction":2})"},
-    {"GridLayoutGroup", R"({"cellSize":[120,140],"spacing":[8,8],"constraint":1,
+    {"GridLayout", R"({"cellSize":[120,140],"spacing":[8,8],"constraint":1,
                            "constraintCount":3,"padding":{"left":4,"right":4,"top":2,"bottom":2}})"},
     {"UIAnimation", R"({"intro":{"keys":[{"time":0,"scale":0.5},{"time":0.25}]},
-                       "playIntroOnEnable":false})"},
+                       "playIntroOnEnabled":false})"},
 };
 
 class ContentComponents : public ::testing::TestWithParam<Case> {
@@ -115,7 +115,7 @@ TEST_P(ContentComponents, FieldsSurviveDocumentInstanceAndWrittenDocument) {
     // A misspelt field would only be a warning: here it fails the case.
     EXPECT_TRUE(parse.warnings.empty()) << parse.warnings.front();
 
-    GameObject* live = Instantiate(*parse.value);
+    SceneObject* live = CreateInstance(*parse.value);
     ASSERT_NE(live, nullptr);
     JsonParse written = Json::Parse(WriteTemplate(live));
     ASSERT_TRUE(written.ok());
@@ -145,7 +145,7 @@ TEST(ContentComponentsAnimator, ControllerDocumentGivesTheAnimatorItsParameters)
             "children":[{"name":"Body"}]})",
         "horse probe");
     ASSERT_TRUE(parse.ok()) << parse.error;
-    GameObject* horse = Instantiate(*parse.value);
+    SceneObject* horse = CreateInstance(*parse.value);
     Animator* animator = horse->GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
     ASSERT_NE(animator->controller(), nullptr);

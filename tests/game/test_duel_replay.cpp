@@ -92,7 +92,7 @@ protected:
         Tap(Child(Shown<UIMainMenu>(), "PlayButton"));
         EXPECT_TRUE(Until([] {
             UIGamePlay* g = Shown<UIGamePlay>();
-            return g && g->fightButton && g->fightButton->activeSelf();
+            return g && g->fightButton && g->fightButton->activated();
         })) << "no fight button";
         UIGamePlay* play = Shown<UIGamePlay>();
         if (!play) return nullptr;
@@ -121,7 +121,7 @@ protected:
         return k;
     }
     float ScreenAlpha(Component* screen) {
-        auto* g = screen->gameObject()->GetComponent<CanvasGroup>();
+        auto* g = screen->sceneObject()->GetComponent<CanvasGroup>();
         return g ? g->alpha : -1;
     }
     bool Replaying() { return DuelReplay::Instance != nullptr; }
@@ -145,8 +145,8 @@ TEST_F(DuelReplayTest, ReplayEndsAsTheDuelDidAndChangesNothingKept) {
         ASSERT_TRUE(gm->lastDuel.result.ended);
         const DuelOutcome fought = gm->lastDuel.result;
         const Kept before = Now();
-        GameObject* replayButton = Child(screen, "ReplayButton");
-        ASSERT_TRUE(replayButton && replayButton->activeInHierarchy());
+        SceneObject* replayButton = Child(screen, "ReplayButton");
+        ASSERT_TRUE(replayButton && replayButton->activeInTree());
 
         Tap(replayButton);
         ASSERT_TRUE(Replaying());
@@ -208,19 +208,19 @@ TEST_F(DuelReplayTest, ResultScreenTimersStandStillWhileTheReplayRuns) {
     // (10 s) are both shorter than a replay.
     Component* screen = Fight({"rest", {}, {}, {}});
     ASSERT_TRUE(screen);
-    GameObject* noThanks = Child(screen, "NoThanksButton");
+    SceneObject* noThanks = Child(screen, "NoThanksButton");
     auto* failed = dynamic_cast<UILevelFailed*>(screen);
     const float left = failed ? failed->remaining() : 0;
-    const bool shownBefore = noThanks->activeSelf();
+    const bool shownBefore = noThanks->activated();
     Tap(Child(screen, "ReplayButton"));
     ASSERT_TRUE(Until([this] { return !Replaying(); }, 60));
-    EXPECT_EQ(noThanks->activeSelf(), shownBefore);
+    EXPECT_EQ(noThanks->activated(), shownBefore);
     if (failed) {
         EXPECT_NEAR(failed->remaining(), left, 2 * kDt);
     }
     EXPECT_EQ(ResultScreen(), screen);
     Run(3.1f);
-    EXPECT_TRUE(noThanks->activeSelf()) << "the delay runs on after the replay";
+    EXPECT_TRUE(noThanks->activated()) << "the delay runs on after the replay";
 }
 
 TEST_F(DuelReplayTest, NothingToReplayBeforeTheFirstDuel) {
@@ -228,8 +228,8 @@ TEST_F(DuelReplayTest, NothingToReplayBeforeTheFirstDuel) {
     auto* s = Open<UILevelSuccess>(UIPrefabNames::UILevelSuccess);
     ASSERT_TRUE(s);
     Frames(1);
-    EXPECT_FALSE(Child(s, "ReplayButton")->activeSelf());
-    EXPECT_FALSE(DuelReplay::Open(*s->gameObject()));
+    EXPECT_FALSE(Child(s, "ReplayButton")->activated());
+    EXPECT_FALSE(DuelReplay::Open(*s->sceneObject()));
     EXPECT_TRUE(log.Contains("no finished duel to replay"));
 }
 

@@ -73,20 +73,20 @@ protected:
         const Template* t = asset ? asset->AsTemplate() : nullptr;
         EXPECT_TRUE(t);
         if (!t) return nullptr;
-        return Instantiate(*t)->GetComponent<UIGamePlay>();
+        return CreateInstance(*t)->GetComponent<UIGamePlay>();
     }
     // Past the opponent's presentation (2 s + 0.5 s + a frame) and the draw.
     void Present() { Run(2.6f); }
-    void Tap(GameObject* control) {
+    void Tap(SceneObject* control) {
         UiSystem& ui = world->System<UiSystem>();
         ui.Layout();
-        Vec2 at = control->GetComponent<RectTransform>()->worldCenter();
+        Vec2 at = control->GetComponent<UiRect>()->worldCenter();
         pending.push_back([at] { InputFeed::PointerDown(at); });
         Frames(1);
         pending.push_back([at] { InputFeed::PointerUp(at); });
         Frames(1);
     }
-    bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+    bool Shown(const Ref<SceneObject>& go) { return go && go->activated(); }
 
     fs::path root;
     std::vector<std::function<void()>> pending;
@@ -101,7 +101,7 @@ TEST_F(GamePlayScreen, ShowsTheLevelNumberAndTheCoins) {
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->LevelText->text, level);
         EXPECT_EQ(screen->CoinText->text, Str(coins));
-        rd::Destroy(screen->gameObject());
+        rd::Destroy(screen->sceneObject());
         Frames(1);
     }
 }
@@ -186,7 +186,7 @@ TEST_F(GamePlayScreen, FightButtonStartsTheChargeOnce) {
     EXPECT_TRUE(log.Contains("FIGHT"));
     EXPECT_EQ(haptics().Count("SetVibration_Medium"), 1);
     EXPECT_FALSE(Shown(screen->fightButton));
-    for (const Ref<GameObject>& marker : screen->spritesForBones) EXPECT_FALSE(Shown(marker));
+    for (const Ref<SceneObject>& marker : screen->spritesForBones) EXPECT_FALSE(Shown(marker));
     Frames(2);
     EXPECT_TRUE(gm->GAMESTART);
     EXPECT_EQ(gm->CurrentCameraID, CameraID::Run);
@@ -199,10 +199,10 @@ TEST_F(GamePlayScreen, FightButtonStartsTheChargeOnce) {
 TEST_F(GamePlayScreen, SettingsButtonAsksForThePopupAndWaitsForIt) {
     UIGamePlay* screen = Open();
     ASSERT_TRUE(screen);
-    Tap(screen->SettingButton->gameObject());
+    Tap(screen->SettingButton->sceneObject());
     EXPECT_FALSE(screen->SettingButton->interactable);
     EXPECT_EQ(screens().popups, std::vector<int>{static_cast<int>(UIPrefabNames::UIPopupSettings)});
-    Tap(screen->SettingButton->gameObject());
+    Tap(screen->SettingButton->sceneObject());
     EXPECT_EQ(screens().popups.size(), 1u);
 }
 

@@ -83,7 +83,7 @@ protected:
     UIGamePlay* Posing() {
         for (int i = 0; i < 600; ++i) {
             auto* s = world->FindObjectOfType<UIGamePlay>();
-            if (s && s->fightButton && s->fightButton->activeSelf()) {
+            if (s && s->fightButton && s->fightButton->activated()) {
                 PlayerController* pc = GameManager::Instance->player();
                 FramesUntil([&] { return pc && pc->weapon1Temp; });
                 Frames(40);  // the weights blend in and the handles settle
@@ -152,21 +152,21 @@ TEST_F(HandleMarkersOnScreen, TheHintShowsOnTheFirstPosingOnlyAndTheLoadoutIsNam
     UIGamePlay* first = Posing();
     ASSERT_TRUE(first);
     ASSERT_TRUE(first->poseHint());
-    EXPECT_TRUE(first->poseHint()->activeSelf());
-    EXPECT_EQ(first->poseHint()->GetComponentInChildren<Text>()->text, UIGamePlay::kPoseHint);
+    EXPECT_TRUE(first->poseHint()->activated());
+    EXPECT_EQ(first->poseHint()->FindInChildren<Text>()->text, UIGamePlay::kPoseHint);
     EXPECT_EQ(Prefs::GetInt(UIGamePlay::kPoseHintKey), 1) << "remembered at once";
     ASSERT_TRUE(first->loadoutName());
-    EXPECT_EQ(first->loadoutName()->GetComponentInChildren<Text>()->text,
+    EXPECT_EQ(first->loadoutName()->FindInChildren<Text>()->text,
               first->defaultWeaponAndShieldCombine->WeaponAndShieldCombineName);
     Run(UIGamePlay::kLoadoutNameSeconds + 0.1f);
-    EXPECT_FALSE(first->loadoutName()->activeSelf()) << "the name goes after a moment";
+    EXPECT_FALSE(first->loadoutName()->activated()) << "the name goes after a moment";
 
     // The next duel's screen, on the same store.
-    rd::Destroy(first->gameObject());
+    rd::Destroy(first->sceneObject());
     Frames(1);
     auto asset = Assets::Load("UIPrefabs/UIGamePlay");
     ASSERT_TRUE(asset && asset->AsTemplate());
-    Instantiate(*asset->AsTemplate());
+    CreateInstance(*asset->AsTemplate());
     UIGamePlay* second = Posing();
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->poseHint()) << "shown once: not again";

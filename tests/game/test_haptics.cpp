@@ -38,7 +38,7 @@ protected:
         testing::GameWorld::TearDown();
     }
     VibrationsController* Make() {
-        GameObject* go = Build(R"({"name": "Haptics", "components": [
+        SceneObject* go = Build(R"({"name": "Haptics", "components": [
             {"type": "VibrationsController"}]})");
         VibrationsController* v = go ? go->GetComponent<VibrationsController>() : nullptr;
         Frames(1);

@@ -27,7 +27,7 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
+using rd::SceneObject;
 using rd::Vec3;
 
 class ContentDuel : public fixtures::GameTest {
@@ -80,9 +80,9 @@ protected:
         return true;
     }
     // The rider's torso collider, the part a strike usually lands on.
-    static GameObject* TorsoHit(rd::Component* rider) {
-        for (rd::Collider* c : rider->gameObject()->GetComponentsInChildren<rd::Collider>())
-            if (c->gameObject()->name == "TorsoHit") return c->gameObject();
+    static SceneObject* TorsoHit(rd::Component* rider) {
+        for (rd::Collider* c : rider->sceneObject()->FindAllInChildren<rd::Collider>())
+            if (c->sceneObject()->name == "TorsoHit") return c->sceneObject();
         return nullptr;
     }
     // Brings the opponent's torso onto the sword's strike zone, then lets the charge count.
@@ -91,7 +91,7 @@ protected:
         PlayerController* player = match->player();
         AICharacterController* opponent = match->opponent();
         rd::Transform* zone = player->weapon1Temp->transform()->Find("Intact/StrikeZone");
-        GameObject* torsoHit = TorsoHit(opponent);
+        SceneObject* torsoHit = TorsoHit(opponent);
         ASSERT_TRUE(zone && torsoHit);
         rd::Transform* torso = torsoHit->transform();
         rd::Transform* root = opponent->transform();
@@ -116,7 +116,7 @@ TEST_F(ContentDuel, ThePlayersSwordReachingTheOpponentWinsTheDuelOnce) {
     EXPECT_EQ(Shards(), 20);
     Step(12);
     EXPECT_EQ(Shards(), 180);
-    EXPECT_FALSE(opponent->AICharacterObject->activeSelf());
+    EXPECT_FALSE(opponent->AICharacterObject->activated());
     EXPECT_TRUE(StepUntil([&] { return match->LevelEndActive; }, 60));
     Step(30);
     EXPECT_EQ(LogCount("LEVEL COMPLETED ->True"), 1);
@@ -155,7 +155,7 @@ TEST_F(ContentDuel, TheStruckRidersItemsBreakAndFallBelowTheSaddle) {
         PlayerController* player = match->player();
         AICharacterController* opponent = match->opponent();
         rd::Component* struck = playerStruck ? static_cast<rd::Component*>(player) : opponent;
-        std::vector<rd::Ref<GameObject>> items;
+        std::vector<rd::Ref<SceneObject>> items;
         auto held = [&items](auto* rider) {
             for (auto* slot : {&rider->weapon1Temp, &rider->weapon2Temp, &rider->shield1Temp,
                                &rider->shield2Temp})
@@ -166,7 +166,7 @@ TEST_F(ContentDuel, TheStruckRidersItemsBreakAndFallBelowTheSaddle) {
         else
             held(opponent);
         ASSERT_FALSE(items.empty());
-        GameObject* torso = TorsoHit(struck);
+        SceneObject* torso = TorsoHit(struck);
         ASSERT_TRUE(torso);
         match->GAMESTART = true;
         if (playerStruck)
@@ -174,15 +174,15 @@ TEST_F(ContentDuel, TheStruckRidersItemsBreakAndFallBelowTheSaddle) {
         else
             opponent->StartRoutine(opponent->Fail(torso), "test.Fail");
         Step(2 * 60);
-        for (const rd::Ref<GameObject>& item : items) {
+        for (const rd::Ref<SceneObject>& item : items) {
             ASSERT_TRUE(item) << "still there 2 s later (its DestroyTime is 3 s)";
             const Weapon* weapon = item->GetComponent<Weapon>();
             ASSERT_TRUE(weapon);
             EXPECT_TRUE(weapon->isBroken) << item->name;
-            EXPECT_FALSE(weapon->defaultMesh->activeInHierarchy()) << item->name;
+            EXPECT_FALSE(weapon->defaultMesh->activeInTree()) << item->name;
             for (rd::Transform* piece : weapon->brokenMesh->transform()->children())
                 EXPECT_LT(piece->position().y, kSaddleHeight)
-                    << item->name << "/" << piece->gameObject()->name;
+                    << item->name << "/" << piece->sceneObject()->name;
         }
         StepUntil([&] { return match->IsDiedCharacter || match->IsDiedAICharacter; }, 600);
     }

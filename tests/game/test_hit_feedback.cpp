@@ -10,7 +10,7 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
+using rd::SceneObject;
 using rd::Vec3;
 
 class HitFeedback : public RiderWorld {
@@ -24,7 +24,7 @@ protected:
         sword->GetComponent<Weapon>()->isMyCharacter = true;
         // The fixture's items are bare colliders: give the blade a model to light up.
         auto* model =
-            sword->transform()->Find("Intact")->gameObject()->AddComponent<rd::MeshRenderer>();
+            sword->transform()->Find("Intact")->sceneObject()->AddComponent<rd::MeshRenderer>();
         model->material = {"Steel", rd::Color{0.6f, 0.62f, 0.66f, 1}};
         theirs = Spawn("WeaponPrefabs/Sword");
         theirs->transform()->SetPosition({6, 5, 0});
@@ -33,18 +33,16 @@ protected:
     }
     std::vector<HitSpark*> Bursts() { return world.FindObjectsOfType<HitSpark>(); }
     rd::Collider* TorsoOf(rd::Component* rider) {
-        return rider->transform()->Find("Body/Torso")->gameObject()->GetComponent<rd::Collider>();
+        return rider->transform()->Find("Body/Torso")->sceneObject()->GetComponent<rd::Collider>();
     }
-    WeaponTrigger* TriggerOf(GameObject* item) {
-        return item->GetComponentInChildren<WeaponTrigger>();
-    }
-    rd::MeshRenderer* BladeRenderer(GameObject* item) {
-        return item->GetComponentInChildren<rd::MeshRenderer>();
+    WeaponTrigger* TriggerOf(SceneObject* item) { return item->FindInChildren<WeaponTrigger>(); }
+    rd::MeshRenderer* BladeRenderer(SceneObject* item) {
+        return item->FindInChildren<rd::MeshRenderer>();
     }
     PlayerController* player = nullptr;
     AICharacterController* opponent = nullptr;
-    GameObject* sword = nullptr;
-    GameObject* theirs = nullptr;
+    SceneObject* sword = nullptr;
+    SceneObject* theirs = nullptr;
 };
 
 TEST_F(HitFeedback, AStrikeSparksAtTheContactLightsTheItemAndMovesTheCameraOntoIt) {
@@ -52,17 +50,17 @@ TEST_F(HitFeedback, AStrikeSparksAtTheContactLightsTheItemAndMovesTheCameraOntoI
     rd::Collider* torso = TorsoOf(opponent);
     const Vec3 contact =
         (TriggerOf(sword)->transform()->position() + torso->transform()->position()) * 0.5f;
-    TriggerOf(sword)->OnTriggerEnter(*torso);
+    TriggerOf(sword)->OnTriggerBegin(*torso);
 
     ASSERT_EQ(Bursts().size(), 1u);
     HitSpark* burst = Bursts()[0];
     EXPECT_LT((burst->transform()->position() - contact).magnitude(), 1e-4f);
     std::set<std::tuple<int, float, float, float>> shapes;
     int sparks = 0;
-    for (rd::MeshRenderer* mr : burst->GetComponentsInChildren<rd::MeshRenderer>()) {
+    for (rd::MeshRenderer* mr : burst->FindAllInChildren<rd::MeshRenderer>()) {
         const rd::PrimitiveDesc s = mr->shape();
         shapes.insert({static_cast<int>(s.kind), s.size.x, s.size.y, s.size.z});
-        sparks += mr->gameObject()->name == "Spark";
+        sparks += mr->sceneObject()->name == "Spark";
     }
     EXPECT_EQ(sparks, WeaponTrigger::kStrikeSparks);
     EXPECT_EQ(shapes.size(), 2u) << "one shape for every spark (one instanced call), one flash";
@@ -83,9 +81,9 @@ TEST_F(HitFeedback, AStrikeSparksAtTheContactLightsTheItemAndMovesTheCameraOntoI
 }
 
 TEST_F(HitFeedback, AClashSparksWhereTheItemsMetWithoutMovingTheCamera) {
-    TriggerOf(sword)->OnTriggerEnter(*TriggerOf(theirs)->GetComponent<rd::Collider>());
+    TriggerOf(sword)->OnTriggerBegin(*TriggerOf(theirs)->GetComponent<rd::Collider>());
     ASSERT_EQ(Bursts().size(), 1u);
-    EXPECT_EQ(static_cast<int>(Bursts()[0]->GetComponentsInChildren<rd::MeshRenderer>().size()),
+    EXPECT_EQ(static_cast<int>(Bursts()[0]->FindAllInChildren<rd::MeshRenderer>().size()),
               WeaponTrigger::kClashSparks + 1);
     EXPECT_TRUE(sword->GetComponent<Weapon>()->isBroken);
     EXPECT_FALSE(match->focusingOnContact());
@@ -94,8 +92,8 @@ TEST_F(HitFeedback, AClashSparksWhereTheItemsMetWithoutMovingTheCamera) {
 
 TEST_F(HitFeedback, NothingShowsForAContactThatDoesNotCount) {
     match->GAMESTART = false;
-    TriggerOf(sword)->OnTriggerEnter(*TorsoOf(opponent));
-    TriggerOf(sword)->OnTriggerEnter(*TriggerOf(theirs)->GetComponent<rd::Collider>());
+    TriggerOf(sword)->OnTriggerBegin(*TorsoOf(opponent));
+    TriggerOf(sword)->OnTriggerBegin(*TriggerOf(theirs)->GetComponent<rd::Collider>());
     EXPECT_TRUE(Bursts().empty());
     EXPECT_FALSE(match->focusingOnContact());
 }

@@ -9,7 +9,7 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
+using rd::SceneObject;
 using rd::Vec3;
 
 class HitWorld : public RiderWorld {
@@ -24,28 +24,28 @@ protected:
         Step();  // every WeaponTrigger finds its Weapon when it first runs
     }
     // A free-standing item of one side, out of everybody's reach.
-    GameObject* Item(const std::string& path, bool mine, Vec3 at) {
-        GameObject* go = Spawn(path);
+    SceneObject* Item(const std::string& path, bool mine, Vec3 at) {
+        SceneObject* go = Spawn(path);
         go->transform()->SetPosition(at);
         go->GetComponent<Weapon>()->isMyCharacter = mine;
         return go;
     }
-    static WeaponTrigger* TriggerOf(GameObject* item) {
-        return item->GetComponentInChildren<WeaponTrigger>();
+    static WeaponTrigger* TriggerOf(SceneObject* item) {
+        return item->FindInChildren<WeaponTrigger>();
     }
-    static rd::Collider* ColliderOf(GameObject* item) {
+    static rd::Collider* ColliderOf(SceneObject* item) {
         return TriggerOf(item)->GetComponent<rd::Collider>();
     }
     rd::Collider* TorsoOf(rd::Component* rider) {
-        return rider->transform()->Find("Body/Torso")->gameObject()->GetComponent<rd::Collider>();
+        return rider->transform()->Find("Body/Torso")->sceneObject()->GetComponent<rd::Collider>();
     }
-    bool Broken(GameObject* item) { return item->GetComponent<Weapon>()->isBroken; }
+    bool Broken(SceneObject* item) { return item->GetComponent<Weapon>()->isBroken; }
 
     PlayerController* player = nullptr;
     AICharacterController* opponent = nullptr;
-    GameObject* playerSword = nullptr;
-    GameObject* opponentSword = nullptr;
-    GameObject* playerShield = nullptr;
+    SceneObject* playerSword = nullptr;
+    SceneObject* opponentSword = nullptr;
+    SceneObject* playerShield = nullptr;
 };
 
 enum class Touched { PlayerRider, OpponentRider, PlayerItem, OpponentItem, Untagged };
@@ -76,8 +76,8 @@ class HitRule : public HitWorld, public testing::WithParamInterface<Contact> {};
 
 TEST_P(HitRule, OutcomeTable) {
     const Contact& c = GetParam();
-    GameObject* item = c.playersItem ? playerSword : opponentSword;
-    GameObject* untagged = world.CreateGameObject("Post");
+    SceneObject* item = c.playersItem ? playerSword : opponentSword;
+    SceneObject* untagged = world.CreateObject("Post");
     untagged->AddComponent<rd::BoxCollider>();
     rd::Collider* touched = nullptr;
     switch (c.touched) {
@@ -98,7 +98,7 @@ TEST_P(HitRule, OutcomeTable) {
             break;
     }
     match->GAMESTART = c.gameStart;
-    TriggerOf(item)->OnTriggerEnter(*touched);
+    TriggerOf(item)->OnTriggerBegin(*touched);
 
     EXPECT_EQ(match->GAMESTART, c.gameStartAfter);
     EXPECT_EQ(LogCount("FAIL PLAYER"), c.playerFails ? 1 : 0);
@@ -106,10 +106,10 @@ TEST_P(HitRule, OutcomeTable) {
     EXPECT_EQ(Broken(item), c.itemBreaks);
     EXPECT_EQ(LogCount("444444"), c.itemBreaks ? 1 : 0);
     if (c.playerFails || c.opponentFails) {
-        EXPECT_FALSE(touched->gameObject()->activeSelf()) << "the struck part bursts";
+        EXPECT_FALSE(touched->sceneObject()->activated()) << "the struck part bursts";
     }
     // Only the item owning the trigger breaks; the other one breaks through its own triggers.
-    for (GameObject* other : {playerSword, opponentSword, playerShield}) {
+    for (SceneObject* other : {playerSword, opponentSword, playerShield}) {
         if (other == item) continue;
         EXPECT_FALSE(Broken(other)) << other->name;
     }
@@ -121,22 +121,22 @@ INSTANTIATE_TEST_SUITE_P(Contacts, HitRule, testing::ValuesIn(kContacts),
 TEST_F(HitWorld, ABrokenItemStillStrikesAndABrokenOneDoesNotBreakAgain) {
     opponentSword->GetComponent<Weapon>()->isBroken = true;
     match->GAMESTART = true;
-    TriggerOf(opponentSword)->OnTriggerEnter(*ColliderOf(playerSword));
+    TriggerOf(opponentSword)->OnTriggerBegin(*ColliderOf(playerSword));
     EXPECT_EQ(LogCount("444444"), 0);
-    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));
+    TriggerOf(opponentSword)->OnTriggerBegin(*TorsoOf(player));
     EXPECT_EQ(LogCount("FAIL PLAYER"), 1);
 }
 
 TEST_F(HitWorld, AStruckPartWithoutARiderEndsHitDetectionAndNobodyBursts) {
-    GameObject* dummy = world.CreateGameObject("Dummy");
-    GameObject* part = world.CreateGameObject("Arm", dummy->transform());
+    SceneObject* dummy = world.CreateObject("Dummy");
+    SceneObject* part = world.CreateObject("Arm", dummy->transform());
     part->tag = "Enemy";
     part->AddComponent<rd::BoxCollider>();
     match->GAMESTART = true;
-    TriggerOf(playerSword)->OnTriggerEnter(*part->GetComponent<rd::Collider>());
+    TriggerOf(playerSword)->OnTriggerBegin(*part->GetComponent<rd::Collider>());
     EXPECT_FALSE(match->GAMESTART);
     EXPECT_EQ(LogCount("FAIL AI PLAYER"), 0);
-    EXPECT_TRUE(part->activeSelf());
+    EXPECT_TRUE(part->activated());
 }
 
 TEST_F(HitWorld, BothRidersReachedInOnePhysicsStepOnlyTheFirstContactCounts) {
@@ -162,7 +162,7 @@ TEST_F(HitWorld, TwoItemsOfOppositeSidesEachBreakThroughTheirOwnTrigger) {
 
 TEST_F(HitWorld, AnItemWithoutATriggerNeverBreaksInAClash) {
     // The player's shield keeps its tagged collider but has no trigger volume.
-    GameObject* face = playerShield->transform()->Find("Intact/Face")->gameObject();
+    SceneObject* face = playerShield->transform()->Find("Intact/Face")->sceneObject();
     face->GetComponent<rd::BoxCollider>()->isTrigger = false;
     face->GetComponent<WeaponTrigger>()->SetEnabled(false);
     playerShield->transform()->SetPosition({10, 1, 0});
@@ -176,9 +176,9 @@ TEST_F(HitWorld, AnItemWithoutATriggerNeverBreaksInAClash) {
 
 TEST_F(HitWorld, AStruckOpponentReportsTheWinOnceWhateverComesAfter) {
     match->GAMESTART = true;
-    TriggerOf(playerSword)->OnTriggerEnter(*TorsoOf(opponent));
-    TriggerOf(playerShield)->OnTriggerEnter(*TorsoOf(opponent));  // a second hit, same step
-    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));   // and a late counter
+    TriggerOf(playerSword)->OnTriggerBegin(*TorsoOf(opponent));
+    TriggerOf(playerShield)->OnTriggerBegin(*TorsoOf(opponent));  // a second hit, same step
+    TriggerOf(opponentSword)->OnTriggerBegin(*TorsoOf(player));   // and a late counter
     RunFor(0.3f);
     match->SetNormalTime();  // the player passes the normal-time volume: the draw test
     RunFor(6);
@@ -196,8 +196,8 @@ TEST_F(HitWorld, AStruckOpponentReportsTheWinOnceWhateverComesAfter) {
 
 TEST_F(HitWorld, AStruckPlayerReportsTheLossOnce) {
     match->GAMESTART = true;
-    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));
-    TriggerOf(opponentSword)->OnTriggerEnter(*TorsoOf(player));
+    TriggerOf(opponentSword)->OnTriggerBegin(*TorsoOf(player));
+    TriggerOf(opponentSword)->OnTriggerBegin(*TorsoOf(player));
     RunFor(4);
     EXPECT_EQ(LogCount("FAIL PLAYER"), 1);
     EXPECT_EQ(LogCount("LEVEL COMPLETED ->False"), 1);

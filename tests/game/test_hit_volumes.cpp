@@ -10,7 +10,7 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
+using rd::SceneObject;
 
 class TimeVolumes : public RiderWorld {
 protected:
@@ -21,8 +21,8 @@ protected:
         normal = Volume("NormalVolume", {20, 1.3f, 0}, true);
         Step();
     }
-    GameObject* Volume(const char* name, rd::Vec3 at, bool normalTime) {
-        GameObject* go = world.CreateGameObject(name);
+    SceneObject* Volume(const char* name, rd::Vec3 at, bool normalTime) {
+        SceneObject* go = world.CreateObject(name);
         go->transform()->SetPosition(at);
         auto* box = go->AddComponent<rd::BoxCollider>();
         box->isTrigger = true;
@@ -35,8 +35,8 @@ protected:
         Step(2);  // the contact, then the tween update that writes the time scale
     }
     PlayerController* player = nullptr;
-    GameObject* slow = nullptr;
-    GameObject* normal = nullptr;
+    SceneObject* slow = nullptr;
+    SceneObject* normal = nullptr;
 };
 
 TEST_F(TimeVolumes, SlowThenNormalTimeAsThePlayersRiderPasses) {
@@ -51,7 +51,7 @@ TEST_F(TimeVolumes, SlowThenNormalTimeAsThePlayersRiderPasses) {
 }
 
 TEST_F(TimeVolumes, OnlyCollidersTaggedPlayerCount) {
-    player->transform()->Find("Body/Torso")->gameObject()->tag = "Enemy";
+    player->transform()->Find("Body/Torso")->sceneObject()->tag = "Enemy";
     RiderTo(10);
     EXPECT_FLOAT_EQ(rd::Time::timeScale, 1);
     EXPECT_FALSE(player->characterIKController->fightPart());
@@ -61,15 +61,15 @@ TEST_F(TimeVolumes, OnlyCollidersTaggedPlayerCount) {
 // struck opponent is still inside its burst delay. The counted strike decides the duel.
 TEST_F(TimeVolumes, ANormalTimeVolumeReachedDuringTheStruckOpponentsBurstLeavesTheWin) {
     AICharacterController* opponent = SpawnOpponent({12, 0, 0});
-    GameObject* sword = Spawn("WeaponPrefabs/Sword");
+    SceneObject* sword = Spawn("WeaponPrefabs/Sword");
     sword->transform()->SetPosition({0, 8, 0});
     sword->GetComponent<Weapon>()->isMyCharacter = true;
     Step();
     match->GAMESTART = true;
     RiderTo(10);
     rd::Collider* torso =
-        opponent->transform()->Find("Body/Torso")->gameObject()->GetComponent<rd::Collider>();
-    sword->GetComponentInChildren<WeaponTrigger>()->OnTriggerEnter(*torso);
+        opponent->transform()->Find("Body/Torso")->sceneObject()->GetComponent<rd::Collider>();
+    sword->FindInChildren<WeaponTrigger>()->OnTriggerBegin(*torso);
     ASSERT_EQ(LogCount("FAIL AI PLAYER"), 1);
     RiderTo(20);  // 2 frames: well inside the opponent's 0.1 s burst delay
     ASSERT_EQ(LogCount("LEVEL COMPLETED ->True"), 0) << "the volume must come before the finish";

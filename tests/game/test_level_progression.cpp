@@ -30,7 +30,7 @@ std::string Catalogue(int levels, std::vector<int> indexes = {0, 1}) {
 class Levels : public testing::GameWorld {
 protected:
     LevelController* Make(const std::string& json) {
-        GameObject* go = Build(json, "Managers/LevelController");
+        SceneObject* go = Build(json, "Managers/LevelController");
         if (!go) return nullptr;
         auto* lc = go->GetComponent<LevelController>();
         lc->assetName = "Managers/LevelController";
@@ -153,7 +153,7 @@ TEST_F(Levels, BadCatalogueDataIsReportedWithoutACrash) {
         EXPECT_EQ(Prefs::GetInt("LevelCurrentIndex"), c.storedIndex);
         EXPECT_EQ(Prefs::GetInt("LevelCounterIndex"), 5);
         EXPECT_EQ(lc->LevelCounterIndex, 5);
-        rd::Destroy(lc->gameObject());
+        rd::Destroy(lc->sceneObject());
         Frames(1);
     }
 }
@@ -206,7 +206,7 @@ TEST_F(Levels, AWinAtTheLimitsOfTheStoredIntegersNeitherOverflowsNorStops) {
         }
         EXPECT_EQ(log.Contains(LogLevel::Warning, "\"LevelCounterIndex\" is at its largest"),
                   c.warned);
-        rd::Destroy(lc->gameObject());
+        rd::Destroy(lc->sceneObject());
         Frames(1);
     }
 }

@@ -27,14 +27,14 @@ int Live(World& world, const std::string& name) {
 class LoadingCover : public testing::GameWorld {
 protected:
     UILoading* Make() {
-        GameObject* go = Build(R"({"name": "UILoading", "components": [
-            {"type": "RectTransform"}, {"type": "Canvas"},
+        SceneObject* go = Build(R"({"name": "UILoading", "components": [
+            {"type": "UiRect"}, {"type": "Canvas"},
             {"type": "UILoading", "fields": {"LoadingText": "Container/Caption",
              "LoadingSlider": "Container/Slider", "UILoadingContainer": "Container"}}],
-          "children": [{"name": "Container", "components": [{"type": "RectTransform"}],
+          "children": [{"name": "Container", "components": [{"type": "UiRect"}],
             "children": [
-              {"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-              {"name": "Slider", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]}]})");
+              {"name": "Caption", "components": [{"type": "UiRect"}, {"type": "Text"}]},
+              {"name": "Slider", "components": [{"type": "UiRect"}, {"type": "Slider"}]}]}]})");
         return go ? go->GetComponent<UILoading>() : nullptr;
     }
 };
@@ -52,10 +52,10 @@ TEST_F(LoadingCover, BarEasesTowardsHalfAndTheSliderStaysHidden) {
         Frames(1, c.dt);  // Start: shown, caption set, slider object hidden
         EXPECT_TRUE(cover->shown());
         EXPECT_EQ(cover->LoadingText->text, "LOADING");
-        EXPECT_FALSE(cover->LoadingSlider->gameObject()->activeSelf());
+        EXPECT_FALSE(cover->LoadingSlider->sceneObject()->activated());
         cover->TargetSliderValue = 0.5f;
         // The hidden slider still moves: the cover's own step eases it.
-        cover->LoadingSlider->gameObject()->SetActive(true);
+        cover->LoadingSlider->sceneObject()->SetActivated(true);
         int frames = static_cast<int>(std::lround(1.0f / c.dt));
         float highest = 0;
         for (int i = 0; i < frames; ++i) {
@@ -71,7 +71,7 @@ TEST_F(LoadingCover, ALongFrameJumpsToTheTarget) {
     UILoading* cover = Make();
     ASSERT_TRUE(cover);
     Frames(1);
-    cover->LoadingSlider->gameObject()->SetActive(true);
+    cover->LoadingSlider->sceneObject()->SetActivated(true);
     cover->TargetSliderValue = 0.5f;
     Frames(1, 0.7f);
     EXPECT_FLOAT_EQ(cover->sliderValue(), 0.5f);
@@ -81,10 +81,10 @@ TEST_F(LoadingCover, WaitLoadingHidesAndZeroesAfterItsDelayInGameTime) {
     UILoading* cover = Make();
     ASSERT_TRUE(cover);
     Frames(1);
-    cover->LoadingSlider->gameObject()->SetActive(true);
+    cover->LoadingSlider->sceneObject()->SetActivated(true);
     cover->TargetSliderValue = 0.5f;
     Frames(30);
-    GameObject* owner = world->CreateGameObject("Owner");
+    SceneObject* owner = world->CreateObject("Owner");
     auto* starter = owner->AddComponent<AppValueController>();  // any component owns the wait
     Time::timeScale = 0.5f;
     starter->StartRoutine(cover->WaitLoading(), "wait");
@@ -116,7 +116,7 @@ protected:
         testing::GameWorld::TearDown();
     }
     AutoQualityDetect* Make() {
-        GameObject* go = Build(R"({"name": "AutoQualityDetect", "components": [
+        SceneObject* go = Build(R"({"name": "AutoQualityDetect", "components": [
             {"type": "AutoQualityDetect", "fields": {"TimeIntervalToAdaptQualitySettings": 1}}]})");
         return go ? go->GetComponent<AutoQualityDetect>() : nullptr;
     }
@@ -171,7 +171,7 @@ TEST_F(QualityAdaptation, FlickeringIsCountedAndTheStoredLevelComesBack) {
 }
 
 TEST_F(QualityAdaptation, SamplesComeFromTheFrameClockWhileAdapting) {
-    GameObject* go = Build(R"({"name": "AutoQualityDetect", "components": [
+    SceneObject* go = Build(R"({"name": "AutoQualityDetect", "components": [
         {"type": "AutoQualityDetect"}, {"type": "QualityFpsSampler"}]})");
     ASSERT_TRUE(go);
     auto* q = go->GetComponent<AutoQualityDetect>();
@@ -213,7 +213,7 @@ TEST_F(QualityAdaptation, ResolutionFollowsWidthAndMemory) {
 }
 
 TEST_F(QualityAdaptation, LowMemoryReleasesUnusedAssetsTwice) {
-    GameObject* values =
+    SceneObject* values =
         Build(R"({"name": "Values", "components": [{"type": "AppValueController"}]})");
     ASSERT_TRUE(values);
     AutoQualityDetect* q = Make();
@@ -227,9 +227,9 @@ TEST_F(QualityAdaptation, LowMemoryReleasesUnusedAssetsTwice) {
 }
 
 TEST_F(QualityAdaptation, APlatformLowMemoryReportReachesTheHandlerOnce) {
-    GameObject* values =
+    SceneObject* values =
         Build(R"({"name": "Values", "components": [{"type": "AppValueController"}]})");
-    GameObject* go = Build(R"({"name": "AutoQualityDetect", "components": [
+    SceneObject* go = Build(R"({"name": "AutoQualityDetect", "components": [
         {"type": "AutoQualityDetect"}, {"type": "QualityFpsSampler"}]})");
     ASSERT_TRUE(values && go);
     Frames(2);
@@ -249,7 +249,7 @@ TEST_F(StoredProfile, UnreadableProfileIsKeptAsideAndLoggedShort) {
     // A long line full of terminal escapes must not reach the console whole.
     std::string damaged = "{\"ID\":\"\x1b]0;owned\x07" + std::string(200000, 'A');
     Prefs::SetString("PlayerData", damaged);
-    GameObject* go = Build(R"({"name": "Values", "components": [{"type": "AppValueController",
+    SceneObject* go = Build(R"({"name": "Values", "components": [{"type": "AppValueController",
         "fields": {"playerData": {"ID": "template", "AvatarIndex": "2"}}}]})");
     ASSERT_TRUE(go);
     Frames(1);  // Start: PlayerDataSave(true) reads, fails, keeps aside, writes the template's

@@ -36,7 +36,7 @@ protected:
     UIGamePlay* Posing() {
         for (int i = 0; i < 600; ++i) {
             auto* s = world->FindObjectOfType<UIGamePlay>();
-            if (s && s->fightButton && s->fightButton->activeSelf()) return s;
+            if (s && s->fightButton && s->fightButton->activated()) return s;
             Frames(1);
         }
         ADD_FAILURE() << "the gameplay screen never reached posing";
@@ -72,21 +72,21 @@ TEST_F(MatchRiders, PresentationShowsTheOpponentThenThePreviewBesideThePosing) {
     ASSERT_TRUE(screen);
     AICharacterController* ai = gm->opponent();
     ASSERT_TRUE(ai && ai->CameraRenderObject);
-    EXPECT_TRUE(ai->CameraRenderObject->activeSelf());  // AICameraRender(true) with the loadout
+    EXPECT_TRUE(ai->CameraRenderObject->activated());  // AICameraRender(true) with the loadout
 
     gm->StartRoutine(gm->ShowAIPlayerFromBattle(), "test.Show");
     EXPECT_EQ(gm->CurrentCameraID, CameraID::EnemyShow);
-    EXPECT_FALSE(ai->CameraRenderObject->activeSelf());  // hidden while the opponent is shown
+    EXPECT_FALSE(ai->CameraRenderObject->activated());  // hidden while the opponent is shown
     Run(1.9f);
     EXPECT_EQ(gm->CurrentCameraID, CameraID::EnemyShow);
     Run(0.2f);
     EXPECT_EQ(gm->CurrentCameraID, CameraID::RigEdit);
-    EXPECT_FALSE(ai->CameraRenderObject->activeSelf());
+    EXPECT_FALSE(ai->CameraRenderObject->activated());
     Run(0.5f);
-    EXPECT_TRUE(ai->CameraRenderObject->activeSelf());
+    EXPECT_TRUE(ai->CameraRenderObject->activated());
 
     screen->SetFightButton();  // AICameraRender(false)
-    EXPECT_FALSE(ai->CameraRenderObject->activeSelf());
+    EXPECT_FALSE(ai->CameraRenderObject->activated());
 }
 
 TEST_F(MatchRiders, SetupRemovesTheRidersAndTheirItemsBeforeBuildingNewOnes) {
@@ -95,19 +95,19 @@ TEST_F(MatchRiders, SetupRemovesTheRidersAndTheirItemsBeforeBuildingNewOnes) {
     AICharacterController* ai = gm->opponent();
     ASSERT_TRUE(pc && ai);
     auto riderObjects = [&] {
-        std::vector<Ref<GameObject>> all{gm->myCharacter, gm->AICharacter};
+        std::vector<Ref<SceneObject>> all{gm->myCharacter, gm->AICharacter};
         for (auto* c : {&pc->weapon1Temp, &pc->weapon2Temp, &pc->shield1Temp, &pc->shield2Temp,
                         &ai->weapon1Temp, &ai->weapon2Temp, &ai->shield1Temp, &ai->shield2Temp})
             if (*c) all.push_back(*c);
         return all;
     };
     FramesUntil([&] { return riderObjects().size() > 3; });
-    std::vector<Ref<GameObject>> old = riderObjects();
+    std::vector<Ref<SceneObject>> old = riderObjects();
     ASSERT_GT(old.size(), 3u);
 
     gm->StartRoutine(gm->GameSetup(), "test.GameSetup");
     Frames(2);
-    for (const Ref<GameObject>& o : old) EXPECT_FALSE(o);
+    for (const Ref<SceneObject>& o : old) EXPECT_FALSE(o);
     EXPECT_FALSE(gm->myCharacter);
     Run(0.1f);
     EXPECT_TRUE(gm->player());

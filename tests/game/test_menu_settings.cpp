@@ -28,8 +28,8 @@ protected:
         Run(0.35f);
         return Shown<UIPopupSettings>();
     }
-    GameObject* SoundButton(UIPopupSettings* p) { return p->SoundButtonImage->gameObject(); }
-    GameObject* VibrateButton(UIPopupSettings* p) { return p->VibrateButtonImage->gameObject(); }
+    SceneObject* SoundButton(UIPopupSettings* p) { return p->SoundButtonImage->sceneObject(); }
+    SceneObject* VibrateButton(UIPopupSettings* p) { return p->VibrateButtonImage->sceneObject(); }
     bool On(UIPopupSettings* p, const Ref<Image>& image) { return image->color == p->ActiveColor; }
 };
 
@@ -103,11 +103,11 @@ TEST_F(MenuAndSettings, OkayGivesBackTheMenuUnderneath) {
     ASSERT_TRUE(menu);
     UIPopupSettings* p = Settings();
     ASSERT_TRUE(p);
-    EXPECT_TRUE(menu->BlockImage->gameObject()->activeSelf());
+    EXPECT_TRUE(menu->BlockImage->sceneObject()->activated());
     Tap(Child(p, "Panel/OkayButton"));
     Frames(1);
     EXPECT_FALSE(world->FindObjectOfType<UIPopupSettings>());
-    EXPECT_FALSE(menu->BlockImage->gameObject()->activeSelf());
+    EXPECT_FALSE(menu->BlockImage->sceneObject()->activated());
     // The menu answers again.
     Tap(Child(menu, "StoreButton"));
     EXPECT_TRUE(
@@ -120,7 +120,7 @@ TEST_F(MenuAndSettings, GameplaySettingsButtonComesBackWithOkayOrWhenThePopupNev
     ASSERT_TRUE(play);
     Button* setting = play->SettingButton.get();
     // Okay over the gameplay screen re-enables it.
-    Tap(setting->gameObject());
+    Tap(setting->sceneObject());
     EXPECT_FALSE(setting->interactable);
     ASSERT_TRUE(Until([] { return Shown<UIPopupSettings>() != nullptr; }));
     Run(0.35f);
@@ -129,7 +129,7 @@ TEST_F(MenuAndSettings, GameplaySettingsButtonComesBackWithOkayOrWhenThePopupNev
     EXPECT_TRUE(setting->interactable);
     // A request dropped because a popup transition runs leaves no popup and no okay button.
     ui().UIPopupAnimationActive = true;
-    Tap(setting->gameObject());
+    Tap(setting->sceneObject());
     ui().UIPopupAnimationActive = false;
     Frames(2);
     EXPECT_FALSE(Shown<UIPopupSettings>());
@@ -178,7 +178,7 @@ TEST_F(MenuAndSettings, PlayOpensTheGameplayScreenOverTheReadyRiders) {
     ASSERT_TRUE(Until([] { return Shown<UIGamePlay>() != nullptr; }));
     EXPECT_EQ(Riders(), 2);
     UIGamePlay* play = Shown<UIGamePlay>();
-    EXPECT_TRUE(Until([play] { return play->fightButton->activeSelf(); }));
+    EXPECT_TRUE(Until([play] { return play->fightButton->activated(); }));
 }
 
 }  // namespace

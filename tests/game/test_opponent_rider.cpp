@@ -6,8 +6,8 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
 using rd::Quat;
+using rd::SceneObject;
 using rd::Vec3;
 
 struct OpponentLoadout {
@@ -74,7 +74,7 @@ TEST_P(OpponentWalk, ItemsStandAtTheirAnchorsTurnedByTheLevelPose) {
     Step();
 
     struct Slot {
-        rd::Ref<GameObject> item;
+        rd::Ref<SceneObject> item;
         rd::Ref<rd::Transform> anchor;
         Vec3 rotation;
     };
@@ -87,7 +87,7 @@ TEST_P(OpponentWalk, ItemsStandAtTheirAnchorsTurnedByTheLevelPose) {
     const int enemy = rd::LayerMask::NameToLayer(app->LayerEnemy);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        GameObject* item = slots[i].item.get();
+        SceneObject* item = slots[i].item.get();
         EXPECT_EQ(item != nullptr, c.made[i]);
         if (!item) continue;
         EXPECT_EQ(item->transform()->parent(), nullptr);
@@ -97,7 +97,7 @@ TEST_P(OpponentWalk, ItemsStandAtTheirAnchorsTurnedByTheLevelPose) {
         EXPECT_FALSE(item->GetComponent<Weapon>()->isMyCharacter);
         for (rd::Transform* t : {item->transform(), item->transform()->GetChild(1),
                                  item->transform()->Find("Broken/PieceA")})
-            EXPECT_EQ(t->gameObject()->layer, enemy) << t->gameObject()->name;
+            EXPECT_EQ(t->sceneObject()->layer, enemy) << t->sceneObject()->name;
     }
 }
 
@@ -128,15 +128,15 @@ protected:
 };
 
 TEST_F(OpponentRider, StartsHiddenUnposedWithTheLevelPoseOnItsTargets) {
-    EXPECT_FALSE(opponent->CameraRenderObject->activeSelf());
+    EXPECT_FALSE(opponent->CameraRenderObject->activated());
     EXPECT_EQ(BodyWeight(), 0);
     EXPECT_EQ(ik->targetTransform.BodyTarget->localPosition(), Vec3(0.05f, 1.0f, 0.1f));
 }
 
 TEST_F(OpponentRider, PresentationRaisesThePoseQuicklyAndHidesThePreview) {
-    opponent->CameraRenderObject->SetActive(true);
+    opponent->CameraRenderObject->SetActivated(true);
     opponent->ShowAIFronBattle(true);
-    EXPECT_FALSE(opponent->CameraRenderObject->activeSelf());
+    EXPECT_FALSE(opponent->CameraRenderObject->activated());
     RunFor(app->CharacterRigLerpTimeSlow);
     EXPECT_EQ(BodyWeight(), 1);
     EXPECT_FLOAT_EQ(head->bendWeight, 0.6f);
@@ -144,14 +144,14 @@ TEST_F(OpponentRider, PresentationRaisesThePoseQuicklyAndHidesThePreview) {
 
 TEST_F(OpponentRider, CameraRenderShowsWithTheSlowBlendAndHidesAtOnce) {
     opponent->CameraRender(true);
-    EXPECT_TRUE(opponent->CameraRenderObject->activeSelf());
+    EXPECT_TRUE(opponent->CameraRenderObject->activated());
     RunFor(app->CharacterRigLerpTime / 2);
     EXPECT_GT(BodyWeight(), 0.3f);
     EXPECT_LT(BodyWeight(), 0.7f);
     RunFor(app->CharacterRigLerpTime / 2 + kFrame);
     EXPECT_EQ(BodyWeight(), 1);
     opponent->CameraRender(false);
-    EXPECT_FALSE(opponent->CameraRenderObject->activeSelf());
+    EXPECT_FALSE(opponent->CameraRenderObject->activated());
     Step();
     EXPECT_EQ(BodyWeight(), 0);
     EXPECT_EQ(head->positionWeight, 0);

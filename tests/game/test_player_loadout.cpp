@@ -6,7 +6,7 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
+using rd::SceneObject;
 using rd::Transform;
 using rd::Vec3;
 
@@ -104,7 +104,7 @@ protected:
         ik = player->characterIKController.get();
         ASSERT_TRUE(ik);
     }
-    GameObject* Temp(Slot s) const {
+    SceneObject* Temp(Slot s) const {
         switch (s) {
             case W1:
                 return player->weapon1Temp.get();
@@ -135,7 +135,7 @@ TEST_P(PlayerLoadout, ItemsAreMadeHeldAndAnchored) {
     const Slot slots[4] = {W1, W2, S1, S2};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        GameObject* item = Temp(slots[i]);
+        SceneObject* item = Temp(slots[i]);
         EXPECT_EQ(item != nullptr, c.made[i]);
         if (!item) continue;
         EXPECT_TRUE(item->GetComponent<Weapon>()->isMyCharacter);
@@ -148,7 +148,7 @@ TEST_P(PlayerLoadout, ItemsAreMadeHeldAndAnchored) {
     struct Hand {
         const char* name;
         Slot expected;
-        rd::Ref<GameObject> held;
+        rd::Ref<SceneObject> held;
         rd::Ref<Transform> handle;
     };
     const Hand hands[] = {
@@ -156,7 +156,7 @@ TEST_P(PlayerLoadout, ItemsAreMadeHeldAndAnchored) {
         {"left", c.left, ik->weaponLeft, ik->targetTransform.LeftWeaponTarget}};
     for (const Hand& h : hands) {
         SCOPED_TRACE(h.name);
-        GameObject* held = h.held.get();
+        SceneObject* held = h.held.get();
         Slot expected = h.expected;
         if (expected == LastOfW2S1 || expected == LastOfW1S2) {
             // Both walks write the hand; the item whose load finished later is held, the other
@@ -175,7 +175,7 @@ TEST_P(PlayerLoadout, ItemsAreMadeHeldAndAnchored) {
             Step();
         }
         EXPECT_EQ(held, Temp(expected));
-        EXPECT_EQ(h.handle->gameObject()->activeSelf(), held != nullptr) << "hidden when empty";
+        EXPECT_EQ(h.handle->sceneObject()->activated(), held != nullptr) << "hidden when empty";
         if (!held) continue;
         const int anchor = expected == W1 || expected == W2 ? 2 : 1;
         EXPECT_EQ(BoneOf(h.handle.get()), held->transform()->GetChild(anchor));
@@ -233,7 +233,7 @@ TEST_F(PlayerRiderTest, MissingAssetLeavesTheHandWithItsEarlierItem) {
     player->SetMyCharacterWeaponsAndShields(WeaponList::Sword_01, WeaponList::None,
                                             ShieldList::None, ShieldList::None);
     ASSERT_TRUE(FinishLoading());
-    GameObject* sword = player->weapon1Temp.get();
+    SceneObject* sword = player->weapon1Temp.get();
     ASSERT_TRUE(sword);
     player->SetMyCharacterWeaponsAndShields(WeaponList::Spear_01, WeaponList::None,
                                             ShieldList::None, ShieldList::None);
@@ -250,10 +250,10 @@ TEST_F(PlayerRiderTest, PrepareForBattleStoresThePoseWaitsThenCharges) {
     EXPECT_FALSE(ik->rigsCanMove());
     EXPECT_FALSE(ik->rigPart());
     EXPECT_EQ(PlayerSettings().rigSettings.BodyTargetPos, Vec3(0.2f, 1.05f, 0));
-    EXPECT_FALSE(player->windParticle->activeSelf());
+    EXPECT_FALSE(player->windParticle->activated());
 
     RunFor(app->CharacterRigLerpTime);
-    EXPECT_TRUE(player->windParticle->activeSelf());
+    EXPECT_TRUE(player->windParticle->activated());
     EXPECT_TRUE(player->characterAnimator->GetBool("Run"));
     EXPECT_TRUE(player->characterHorseAnimator->GetBool("Run"));
     EXPECT_TRUE(prepare.running()) << "one frame more";
@@ -274,10 +274,10 @@ TEST_F(PlayerRiderTest, RoutinesOwnedElsewhereOutliveTheRiderTheyActOn) {
     // duel's set-up may destroy the rider in the middle of any of them.
     rd::RoutineHandle prepare = match->StartRoutine(player->PrepareForBattle(), "prepare");
     rd::RoutineHandle burst = match->StartRoutine(player->DestroyObject(nullptr), "burst");
-    GameObject* sword = Spawn("WeaponPrefabs/Sword");
+    SceneObject* sword = Spawn("WeaponPrefabs/Sword");
     rd::RoutineHandle fail =
         sword->GetComponent<Weapon>()->StartRoutine(player->Fail(nullptr), "fail");
-    rd::Destroy(player->gameObject());
+    rd::Destroy(player->sceneObject());
     RunFor(1);
     EXPECT_FALSE(prepare.running());
     EXPECT_FALSE(burst.running());

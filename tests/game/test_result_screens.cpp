@@ -36,7 +36,7 @@ protected:
     }
     std::string TextOf(const Ref<Text>& t) { return t ? t->text : "<none>"; }
     int Stored() { return Prefs::GetInt(values->MONEYName); }
-    bool Visible(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+    bool Visible(const Ref<SceneObject>& go) { return go && go->activeInTree(); }
 
     AppValueController* values = nullptr;
     int start = 0;
@@ -69,7 +69,7 @@ TEST_F(ResultScreens, DoubledRewardPaysTheWinCoinOnceMoreAndOpensTheMenu) {
     UILevelSuccess* s = Success(25);
     ASSERT_TRUE(s);
     EXPECT_EQ(values->MONEY, start + 25);
-    Tap(s->Get2XButton->gameObject());
+    Tap(s->Get2XButton->sceneObject());
     EXPECT_EQ(AdsManager::Instance->whichRewardSelect, "Get2x");
     EXPECT_EQ(values->MONEY, start + 25) << "paid before the video was watched";
     ASSERT_TRUE(RewardedVideo::Get().isShowing());
@@ -92,12 +92,12 @@ TEST_F(ResultScreens, ClosedOrMissingVideoGrantsNothingAndKeepsTheScreen) {
         EXPECT_FALSE(ui().UIAnimationActive) << what;
         EXPECT_TRUE(Shown<UILevelSuccess>()) << what;
     };
-    Tap(s->Get2XButton->gameObject());
+    Tap(s->Get2XButton->sceneObject());
     ASSERT_TRUE(RewardedVideo::Get().isShowing());
     RewardedVideo::Get().SetFill(AdFill::Never);  // the reload after this view finds none
     RewardedVideo::Get().Close();
     unchanged("a video closed early");
-    Tap(s->Get2XButton->gameObject());
+    Tap(s->Get2XButton->sceneObject());
     EXPECT_FALSE(RewardedVideo::Get().isShowing());
     unchanged("no video to show");
 }
@@ -128,11 +128,11 @@ TEST_F(ResultScreens, CountdownShowsWholeSecondsAndContinuesAtZero) {
     EXPECT_EQ(TextOf(f->HeartCounterText), "7");
     EXPECT_NEAR(f->HeartFull->fillAmount, 0.7f, 0.02f);
     Run(6.8f);
-    EXPECT_TRUE(f->RewardedButton->gameObject()->activeSelf());
+    EXPECT_TRUE(f->RewardedButton->sceneObject()->activated());
     EXPECT_FALSE(ui().UIAnimationActive) << "continued before the countdown ran out";
     Run(0.3f);
     ASSERT_TRUE(Shown<UILevelFailed>() == nullptr ||
-                !f->RewardedButton->gameObject()->activeSelf());
+                !f->RewardedButton->sceneObject()->activated());
     EXPECT_TRUE(ui().UIAnimationActive || Shown<UIMainMenu>());
     ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
 }
@@ -148,7 +148,7 @@ TEST_F(ResultScreens, DoubleContinuationLeavesOnePairOfRiders) {
         ASSERT_TRUE(f) << c.name;
         Run(9.9f);
         if (c.viaVideo)
-            WatchVideo(f->RewardedButton->gameObject());
+            WatchVideo(f->RewardedButton->sceneObject());
         else
             Tap(f->NoThanksButtonGameobject.get());
         ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; })) << c.name;
@@ -164,7 +164,7 @@ TEST_F(ResultScreens, SkipLevelVideoAdvancesOneLevel) {
     const int level = LevelController::Instance->LevelCurrentIndex;
     UILevelFailed* f = Failed(25);
     ASSERT_TRUE(f);
-    WatchVideo(f->RewardedButton->gameObject());
+    WatchVideo(f->RewardedButton->sceneObject());
     EXPECT_EQ(LevelController::Instance->LevelCurrentIndex, level + 1);
     ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
 }
@@ -182,7 +182,7 @@ TEST_F(ResultScreens, NoThanksAfterAWinOpensTheChestScreenFromThreeKeys) {
         Tap(s->NoThanksButtonGameobject.get());
         ASSERT_TRUE(Until([] { return Shown<UILevelSuccess>() == nullptr; })) << c.keys;
         Run(0.5f);
-        GameObject* now = ui().CurrentScreen();
+        SceneObject* now = ui().CurrentScreen();
         ASSERT_TRUE(now);
         EXPECT_EQ(now->name, c.screen) << c.keys << " keys";
     }
@@ -191,7 +191,7 @@ TEST_F(ResultScreens, NoThanksAfterAWinOpensTheChestScreenFromThreeKeys) {
 TEST_F(ResultScreens, ContinuationBuildsTheNextDuelsRidersAfterTheScreenIsGone) {
     UILevelSuccess* s = Success(25);
     ASSERT_TRUE(s);
-    Ref<GameObject> oldRider = GameManager::Instance->myCharacter;
+    Ref<SceneObject> oldRider = GameManager::Instance->myCharacter;
     Run(3.1f);
     Tap(s->NoThanksButtonGameobject.get());
     ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));

@@ -16,19 +16,19 @@ using namespace rd;
 
 class Outfit : public testing::RewardsScene {
 protected:
-    GameObject* Rider() {
+    SceneObject* Rider() {
         auto asset = Assets::Load("Characters/PlayerRider");
         const Template* t = asset ? asset->AsTemplate() : nullptr;
         EXPECT_TRUE(t);
-        GameObject* rider = t ? Instantiate(*t) : nullptr;
+        SceneObject* rider = t ? CreateInstance(*t) : nullptr;
         Frames(1);
         return rider;
     }
-    static MeshRenderer* Part(GameObject* rider, const char* name) {
+    static MeshRenderer* Part(SceneObject* rider, const char* name) {
         MeshRenderer* found = nullptr;
         std::function<void(Transform*)> walk = [&](Transform* t) {
-            if (!found && t->gameObject()->name == name)
-                found = t->gameObject()->GetComponent<MeshRenderer>();
+            if (!found && t->sceneObject()->name == name)
+                found = t->sceneObject()->GetComponent<MeshRenderer>();
             for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
         };
         walk(rider->transform());
@@ -64,7 +64,7 @@ protected:
 TEST_F(Outfit, TheNextRiderWearsTheStoredSelectionOfEveryCategory) {
     Prefs::SetString("UIStoreItems",
                      WriteJson(Selecting({"Colours_Forest", "Coat_Black", "Plume_Fire"})));
-    GameObject* rider = Rider();
+    SceneObject* rider = Rider();
     ASSERT_TRUE(rider);
     auto* outfit = rider->GetComponent<RiderOutfit>();
     ASSERT_TRUE(outfit);
@@ -96,8 +96,8 @@ TEST_F(Outfit, TheNextRiderWearsTheStoredSelectionOfEveryCategory) {
 }
 
 TEST_F(Outfit, ASelectionInTheStoreDressesTheRiderStandingOnTheTrack) {
-    GameObject* rider = Rider();
-    GameObject* gmObject =
+    SceneObject* rider = Rider();
+    SceneObject* gmObject =
         Build(R"({"name": "GameManager", "components": [{"type": "GameManager"}]})");
     GameManager* gm = gmObject->GetComponent<GameManager>();
     gm->myCharacter = rider;
@@ -112,17 +112,17 @@ TEST_F(Outfit, ASelectionInTheStoreDressesTheRiderStandingOnTheTrack) {
     EXPECT_EQ(Part(rider, "Barrel")->material.color, Look("Coat_White").color);
     EXPECT_NE(Part(rider, "Barrel")->material.color, before);
     // The rider of the next duel reads the same from the store.
-    GameObject* next = Rider();
+    SceneObject* next = Rider();
     EXPECT_EQ(Part(next, "Barrel")->material.color, Look("Coat_White").color);
 }
 
 TEST_F(Outfit, WithoutAUsableDatasetTheRiderKeepsItsTemplateLook) {
-    GameObject* plain = Rider();
+    SceneObject* plain = Rider();
     Color torso = Part(plain, "Torso")->material.color;
     for (const char* stored : {"", "{not json"}) {
         SCOPED_TRACE(stored);
         if (*stored) Prefs::SetString("UIStoreItems", stored);
-        GameObject* rider = Rider();
+        SceneObject* rider = Rider();
         EXPECT_TRUE(rider->GetComponent<RiderOutfit>()->worn().empty());
         EXPECT_EQ(Part(rider, "Torso")->material.color, torso);
     }

@@ -159,7 +159,7 @@ TEST_F(RigPosing, RightFootIsClampedOnEveryHeldFrameWhateverIsDraggedEvenWhenThe
     DragTo(0, 1.8f);
     ExpectNear(T().RightFootTarget->position(), {0.8f, 0.1f, 0.2f});
 
-    world.Find("Wall")->SetActive(false);
+    world.Find("Wall")->SetActivated(false);
     const Vec3 head = T().HeadTarget->position();
     T().RightFootTarget->SetPosition({-2, 3, 0});
     DragTo(0.5f, 1.2f);
@@ -205,14 +205,14 @@ TEST_F(RigPosing, DraggingAHandKeepsTheItemHandlesOnTheItemAnchors) {
 }
 
 TEST_F(RigPosing, ItemHandlesAndTheirMarkersShowOnlyForAWholeHeldItemWhilePosing) {
-    std::vector<rd::Ref<rd::GameObject>> markers;
-    for (int i = 0; i < 8; ++i) markers.push_back(world.CreateGameObject(rd::Str("Marker", i)));
-    auto shown = [&](size_t i) { return markers[i]->activeSelf(); };
+    std::vector<rd::Ref<rd::SceneObject>> markers;
+    for (int i = 0; i < 8; ++i) markers.push_back(world.CreateObject(rd::Str("Marker", i)));
+    auto shown = [&](size_t i) { return markers[i]->activated(); };
     const size_t leftWeapon = 5, rightWeapon = 6, body = 7;  // the template's marker order
 
     ik->SetSpritePositions(markers);
-    EXPECT_FALSE(T().LeftWeaponTarget->gameObject()->activeSelf()) << "no item held";
-    EXPECT_FALSE(T().RightWeaponTarget->gameObject()->activeSelf());
+    EXPECT_FALSE(T().LeftWeaponTarget->sceneObject()->activated()) << "no item held";
+    EXPECT_FALSE(T().RightWeaponTarget->sceneObject()->activated());
     EXPECT_FALSE(shown(leftWeapon));
     EXPECT_FALSE(shown(rightWeapon));
     EXPECT_TRUE(shown(body));
@@ -228,7 +228,7 @@ TEST_F(RigPosing, ItemHandlesAndTheirMarkersShowOnlyForAWholeHeldItemWhilePosing
     player->weapon1Temp->GetComponent<Weapon>()->isBroken = true;
     Step();
     ik->SetSpritePositions(markers);
-    EXPECT_FALSE(T().RightWeaponTarget->gameObject()->activeSelf()) << "broken item";
+    EXPECT_FALSE(T().RightWeaponTarget->sceneObject()->activated()) << "broken item";
     EXPECT_FALSE(shown(rightWeapon));
 
     ik->StopPosing();
@@ -237,11 +237,11 @@ TEST_F(RigPosing, ItemHandlesAndTheirMarkersShowOnlyForAWholeHeldItemWhilePosing
 }
 
 TEST_F(RigPosing, AMarkerSitsOverItsHandleOnScreen) {
-    rd::GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->AddComponent<rd::RectTransform>();
+    rd::SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<rd::UiRect>();
     canvas->AddComponent<rd::Canvas>();
-    rd::GameObject* marker = world.CreateGameObject("HeadMarker", canvas->transform());
-    marker->AddComponent<rd::RectTransform>()->sizeDelta = {40, 40};
+    rd::SceneObject* marker = world.CreateObject("HeadMarker", canvas->transform());
+    marker->AddComponent<rd::UiRect>()->sizeDelta = {40, 40};
     rd::UI::system().Layout();  // a canvas the screen has already laid out
     T().HeadTarget->SetPosition({0.3f, 1.6f, 0});
     ik->SetSpritePositions({marker});
@@ -257,18 +257,18 @@ TEST_F(RigPosing, AHiddenItemHandleCannotBePicked) {
     // The hidden right-weapon handle stands in front of the head handle on the pointer's ray.
     const Vec3 eye = camera->transform()->position();
     T().RightWeaponTarget->SetPosition(Vec3::Lerp(eye, head, 0.9f));
-    ASSERT_FALSE(T().RightWeaponTarget->gameObject()->activeSelf());
+    ASSERT_FALSE(T().RightWeaponTarget->sceneObject()->activated());
     Press(ScreenOf(head));
     Step();
     EXPECT_EQ(ik->currentTargetObject.get(), T().HeadTarget.get());
 }
 
 TEST_F(RigPosing, APressThatLandsOnTheUIDoesNotStartADrag) {
-    rd::GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->AddComponent<rd::RectTransform>();
+    rd::SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<rd::UiRect>();
     canvas->AddComponent<rd::Canvas>();
-    rd::GameObject* panel = world.CreateGameObject("Panel", canvas->transform());
-    panel->AddComponent<rd::RectTransform>()->sizeDelta = {2000, 3000};
+    rd::SceneObject* panel = world.CreateObject("Panel", canvas->transform());
+    panel->AddComponent<rd::UiRect>()->sizeDelta = {2000, 3000};
     panel->AddComponent<rd::Image>();
     rd::UI::system();
     const Vec3 hand = T().RightHandTarget->position();

@@ -2,7 +2,7 @@
 // thresholds, and the effector weight fades (which effectors, which end values, over what time).
 #include "fixtures/riders/rider_world.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace riderduel::test {
 namespace {
@@ -146,7 +146,7 @@ TEST_F(StoredPose, AFadeDiesWithItsSolver) {
     rd::BipedIK* solver = ik->bipedIK.get();
     ik->SetEffectorsWeightToOne(solver, ik->headEffector.get(), 1);
     Step();
-    rd::Destroy(player->gameObject());
+    rd::Destroy(player->sceneObject());
     RunFor(1.5f);  // the tweens end silently instead of writing into a deleted solver
     EXPECT_EQ(rd::Tweens().activeCount(), 0u);
 }

@@ -88,8 +88,8 @@ TEST_F(Social, TheOverlayStopsTheClockAndShowingTheGameSetsItToOneNotToSlowMotio
     double frozen = Time::time;
     Frames(30);
     EXPECT_DOUBLE_EQ(Time::time, frozen) << "game time stands still under the overlay";
-    GameObject* close =
-        world->Find("SocialOverlay")->transform()->Find("Panel/Close")->gameObject();
+    SceneObject* close =
+        world->Find("SocialOverlay")->transform()->Find("Panel/Close")->sceneObject();
     close->GetComponent<Button>()->onClick.Invoke();
     Frames(1);
     EXPECT_FALSE(SocialSdk::Get().overlayOpen());

@@ -49,10 +49,10 @@ protected:
     }
     // A manager with the shipped template's effect prefab and a music source, plus `fields`.
     SoundManager* Make(const std::string& fields) {
-        GameObject* go = Build(R"({"name": "SoundManager", "components": [{"type": "SoundManager",
+        SceneObject* go = Build(R"({"name": "SoundManager", "components": [{"type": "SoundManager",
             "fields": {)" + fields +
-                               (fields.empty() ? "" : ",") +
-                               R"("MusicSource": "Music", "SoundPrefab": "Sound/SoundPrefab"}}],
+                                (fields.empty() ? "" : ",") +
+                                R"("MusicSource": "Music", "SoundPrefab": "Sound/SoundPrefab"}}],
             "children": [{"name": "Music",
             "components": [{"type": "AudioSource"}]}]})");
         SoundManager* sm = go ? go->GetComponent<SoundManager>() : nullptr;
@@ -61,7 +61,8 @@ protected:
     }
     SoundManager* Shipped() {
         auto asset = Assets::Load("Managers/SoundManager");
-        GameObject* go = asset && asset->AsTemplate() ? Instantiate(*asset->AsTemplate()) : nullptr;
+        SceneObject* go =
+            asset && asset->AsTemplate() ? CreateInstance(*asset->AsTemplate()) : nullptr;
         Frames(1);
         return go ? go->GetComponent<SoundManager>() : nullptr;
     }
@@ -171,11 +172,11 @@ TEST_F(Sound, TheNextTrackWaitsForGameTime) {
     for (int i = 0; i < 60 * 12 && sm->MusicIndex != 2; ++i) Frames(1);
     ASSERT_EQ(sm->MusicIndex, 2);
     Time::timeScale = 0.5f;
-    double gameStart = Time::time, realStart = Time::unscaledTime;
+    double gameStart = Time::time, realStart = Time::realTime;
     for (int i = 0; i < 60 * 12 && sm->MusicIndex == 2; ++i) Frames(1);
     EXPECT_EQ(sm->MusicIndex, 0);
     EXPECT_NEAR(Time::time - gameStart, 3.0, 0.02) << "the track's length in game time";
-    EXPECT_NEAR(Time::unscaledTime - realStart, 6.0, 0.04) << "twice as long in real time";
+    EXPECT_NEAR(Time::realTime - realStart, 6.0, 0.04) << "twice as long in real time";
 }
 
 TEST_F(Sound, MissingClipsAndAnEmptyTrackListWarnOnceAndLeaveNothingPlaying) {
@@ -262,8 +263,8 @@ TEST_F(Sound, EveryShippedEffectRowHasAClipThatDecodes) {
 TEST_F(Sound, QuickSoundRestoresTheStoredTextExactly) {
     SoundManager* sm = Make("");
     ASSERT_TRUE(sm);
-    GameObject* all = world->CreateGameObject("All Audio Sources");
-    GameObject* child = world->CreateGameObject("speaker", all->transform());
+    SceneObject* all = world->CreateObject("All Audio Sources");
+    SceneObject* child = world->CreateObject("speaker", all->transform());
     AudioSource* speaker = child->AddComponent<AudioSource>();
     for (const char* before : {"1", "0", "", "on1"}) {
         SCOPED_TRACE(before);

@@ -41,8 +41,8 @@ protected:
         std::vector<UIStoreItemPrefab*> cells;
         Transform* grid = store->ItemParent.get();
         for (int i = 0; grid && i < grid->childCount(); ++i) {
-            GameObject* go = grid->GetChild(i)->gameObject();
-            if (go->activeSelf() && !go->destroyRequested())
+            SceneObject* go = grid->GetChild(i)->sceneObject();
+            if (go->activated() && !go->destroyRequested())
                 if (auto* c = go->GetComponent<UIStoreItemPrefab>()) cells.push_back(c);
         }
         return cells;
@@ -59,7 +59,7 @@ protected:
     // Runs until the roulette has ended and the overlay is gone.
     void FinishRoulette(UIStore* store) {
         for (int i = 0;
-             i < 60 * 12 && (store->AnimationTimerActive || store->BlockImage->activeSelf()); ++i)
+             i < 60 * 12 && (store->AnimationTimerActive || store->BlockImage->activated()); ++i)
             Frames(1);
     }
     static Stores Document(int categories, int itemsEach) {
@@ -115,18 +115,18 @@ TEST_F(Store, AStoredDocumentIsUsedUnchangedAndATabWithoutCategoryShowsAnEmptyGr
     ASSERT_TRUE(store);
     EXPECT_EQ(store->storesCurrent.categories.size(), 2u);
     EXPECT_EQ(Cells(store).size(), 3u);
-    Tap(store->CategoryParent->GetChild(2)->gameObject());
+    Tap(store->CategoryParent->GetChild(2)->sceneObject());
     Frames(1);
     EXPECT_EQ(store->CurrentCategoryIndex, 2);
     EXPECT_TRUE(Cells(store).empty());
     ASSERT_TRUE(store->EmptyCategoryText.get());
-    EXPECT_TRUE(store->EmptyCategoryText->gameObject()->activeSelf());
+    EXPECT_TRUE(store->EmptyCategoryText->sceneObject()->activated());
     EXPECT_EQ(store->EmptyCategoryText->text, UIStore::kEmptyCategoryMessage);
     EXPECT_TRUE(store->NotPurchasedItems.empty());
     EXPECT_EQ(Prefs::GetString("UIStoreItems"), text);
-    Tap(store->CategoryParent->GetChild(1)->gameObject());
+    Tap(store->CategoryParent->GetChild(1)->sceneObject());
     EXPECT_EQ(Cells(store).size(), 3u);
-    EXPECT_FALSE(store->EmptyCategoryText->gameObject()->activeSelf());
+    EXPECT_FALSE(store->EmptyCategoryText->sceneObject()->activated());
 }
 
 TEST_F(Store, ALockedTapChangesNothingAndAnOwnedTapMovesTheSelectionWithinItsCategory) {
@@ -136,12 +136,12 @@ TEST_F(Store, ALockedTapChangesNothingAndAnOwnedTapMovesTheSelectionWithinItsCat
     UIStore* store = OpenStore();
     ASSERT_TRUE(store);
     std::string before = Prefs::GetString("UIStoreItems");
-    Tap(Cells(store).at(1)->gameObject());  // locked
+    Tap(Cells(store).at(1)->sceneObject());  // locked
     EXPECT_EQ(Prefs::GetString("UIStoreItems"), before);
     EXPECT_FALSE(Prefs::HasKey(UIStore::kCurrentPlayerNameKey));
     EXPECT_FALSE(log.Contains("TIKLANDI"));
 
-    Tap(Cells(store).at(2)->gameObject());  // owned
+    Tap(Cells(store).at(2)->sceneObject());  // owned
     EXPECT_EQ(Prefs::GetString(UIStore::kCurrentPlayerNameKey), "C0I2");
     EXPECT_TRUE(log.Contains("TIKLANDI -> C0I2"));
     Stores stored;
@@ -152,8 +152,8 @@ TEST_F(Store, ALockedTapChangesNothingAndAnOwnedTapMovesTheSelectionWithinItsCat
     std::vector<UIStoreItemPrefab*> cells = Cells(store);
     EXPECT_EQ(cells.at(2)->Outline->color, (Color{1, 0.92156863f, 0.015686275f, 1}));
     EXPECT_EQ(cells.at(0)->Outline->color, (Color{0, 1, 0, 1}));
-    EXPECT_TRUE(cells.at(1)->LockBG->activeSelf());
-    EXPECT_FALSE(cells.at(2)->LockBG->activeSelf());
+    EXPECT_TRUE(cells.at(1)->LockBG->activated());
+    EXPECT_FALSE(cells.at(2)->LockBG->activated());
 }
 
 TEST_F(Store, AnUnlockChargesRaisesAndStoresThePriceAndTheRouletteUnlocksOneLockedItem) {
@@ -163,7 +163,7 @@ TEST_F(Store, AnUnlockChargesRaisesAndStoresThePriceAndTheRouletteUnlocksOneLock
     ASSERT_TRUE(store);
     store->IncreaseValue = 50;
     int ownedBefore = Owned(store->storesCurrent.categories[0]);
-    Tap(store->UnlockButton->gameObject());
+    Tap(store->UnlockButton->sceneObject());
     EXPECT_EQ(values->MONEY, 0);
     EXPECT_EQ(Prefs::GetInt("MONEY"), 0);
     EXPECT_EQ(values->StabilSpendCoin, 300);
@@ -173,7 +173,7 @@ TEST_F(Store, AnUnlockChargesRaisesAndStoresThePriceAndTheRouletteUnlocksOneLock
     EXPECT_EQ(store->UnlockRandomCoinText->text, "+300");
     EXPECT_EQ(store->RewardCoinText->text, "+300");
     EXPECT_TRUE(store->AnimationTimerActive);
-    EXPECT_TRUE(store->BlockImage->activeSelf());
+    EXPECT_TRUE(store->BlockImage->activated());
     FinishRoulette(store);
     const Category& shown = store->storesCurrent.categories[0];
     EXPECT_EQ(Owned(shown), ownedBefore + 1);
@@ -198,7 +198,7 @@ TEST_F(Store, TheRouletteHopsAboutTwentyTwoTimesAtSixtyFramesTheLastOnesAboutSix
     SetMoney(10000);
     UIStore* store = OpenStore();
     ASSERT_TRUE(store);
-    Tap(store->UnlockButton->gameObject());
+    Tap(store->UnlockButton->sceneObject());
     std::vector<double> hopTimes;
     int seen = store->hops();
     hopTimes.push_back(Time::time);
@@ -227,7 +227,7 @@ TEST_F(Store, WithOneLockedItemLeftTheHighlightStaysOnItAndUnlocksIt) {
     Prefs::SetString("UIStoreItems", WriteJson(doc));
     SetMoney(1000);
     UIStore* store = OpenStore();
-    Tap(store->UnlockButton->gameObject());
+    Tap(store->UnlockButton->sceneObject());
     Frames(30);
     for (UIStoreItemPrefab* cell : Cells(store))
         if (cell->ItemProperties.ItemName == "C0I3") {
@@ -247,15 +247,15 @@ TEST_F(Store, WithNothingLockedNothingIsChargedThePriceGrowsAndTapsWaitFiveSecon
     SetMoney(1000);
     UIStore* store = OpenStore();
     store->IncreaseValue = 50;
-    Tap(store->UnlockButton->gameObject());
+    Tap(store->UnlockButton->sceneObject());
     EXPECT_EQ(values->MONEY, 1000);
     EXPECT_EQ(values->StabilSpendCoin, 300);
     EXPECT_TRUE(log.Contains("ITEM BITTI"));
     Run(2);
-    Tap(store->CategoryParent->GetChild(1)->gameObject());
+    Tap(store->CategoryParent->GetChild(1)->sceneObject());
     EXPECT_EQ(store->CurrentCategoryIndex, 0);
     Run(3.5f);
-    Tap(store->CategoryParent->GetChild(1)->gameObject());
+    Tap(store->CategoryParent->GetChild(1)->sceneObject());
     EXPECT_EQ(store->CurrentCategoryIndex, 1);
 }
 
@@ -263,9 +263,9 @@ TEST_F(Store, ARouletteCutShortByClosingTheGameIsCompletedOnTheNextVisit) {
     SetMoney(600);
     UIStore* store = OpenStore();
     int category = 1;
-    Tap(store->CategoryParent->GetChild(category)->gameObject());
+    Tap(store->CategoryParent->GetChild(category)->sceneObject());
     int ownedBefore = Owned(store->storesCurrent.categories[1]);
-    Tap(store->UnlockButton->gameObject());
+    Tap(store->UnlockButton->sceneObject());
     Run(1);
     ASSERT_TRUE(store->AnimationTimerActive);
     EXPECT_EQ(Prefs::GetInt("MONEY"), 350);
@@ -331,11 +331,11 @@ TEST_F(Store, ADamagedStoredDocumentIsKeptAsideAndTheDesignersDatasetServesThisR
         EXPECT_TRUE(Prefs::GetString("UIStoreItems") == c.text);
         EXPECT_TRUE(Prefs::GetString("UIStoreItemsRejected") == c.text);
         EXPECT_EQ(Prefs::GetInt("MONEY"), 900);
-        Close(store->gameObject());
+        Close(store->sceneObject());
     }
     // The player's next change stores a sound document; the damaged text stays aside.
     UIStore* store = OpenStore();
-    Tap(Cells(store).at(0)->gameObject());
+    Tap(Cells(store).at(0)->sceneObject());
     Stores stored;
     EXPECT_EQ(ParseStoreDocument(Prefs::GetString("UIStoreItems"), stored), "");
     EXPECT_EQ(Prefs::GetString("UIStoreItemsRejected").size(), cases[6].text.size());

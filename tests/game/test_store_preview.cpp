@@ -17,12 +17,12 @@ class Preview : public testing::RewardsScene {
 protected:
     void SetUp() override {
         RewardsScene::SetUp();
-        GameObject* cam = world->CreateGameObject("Main Camera");
+        SceneObject* cam = world->CreateObject("Main Camera");
         cam->tag = "MainCamera";
         cam->AddComponent<Camera>();
         cam->transform()->SetPosition({-4, 3, -6});
         camera = cam->transform();
-        GameObject* rider = world->CreateGameObject("Rider");
+        SceneObject* rider = world->CreateObject("Rider");
         rider->transform()->SetPosition({-10, 0, 0});
         gm = Build(R"({"name": "GameManager", "components": [{"type": "GameManager"}]})")
                  ->GetComponent<GameManager>();
@@ -49,7 +49,7 @@ TEST_F(Preview, TheCameraOrbitsTheRiderWhileTheStoreIsShownAndIsGivenBackAfter) 
     // A tap on a tab (over the panel) neither turns nor zooms the camera.
     float yaw = preview->orbit()->xDeg;
     preview->orbit()->desiredDistance = 9;
-    Tap(store->CategoryParent->GetChild(1)->gameObject());
+    Tap(store->CategoryParent->GetChild(1)->sceneObject());
     EXPECT_NEAR(preview->orbit()->xDeg, yaw, 0.1f);
     EXPECT_FLOAT_EQ(preview->orbit()->desiredDistance, 9);
     // A drag over the rider does.
@@ -66,11 +66,11 @@ TEST_F(Preview, TheCameraOrbitsTheRiderWhileTheStoreIsShownAndIsGivenBackAfter) 
     EXPECT_GT(preview->orbit()->xDeg, yaw + 30);
 
     CameraRotate* orbit = preview->orbit();
-    store->gameObject()->SetActive(false);
+    store->sceneObject()->SetActivated(false);
     EXPECT_EQ(camera->position(), pose);
     EXPECT_TRUE(gm->enabled());
     EXPECT_FALSE(orbit->enabled());
-    Destroy(store->gameObject());
+    Destroy(store->sceneObject());
     Frames(1);
     // The match flow's follow has the camera again.
     EXPECT_NE(camera->position(), pose);

@@ -48,7 +48,7 @@ TEST_F(SuccessCoinFly, BalanceCountsFromBeforeToAfterThePaymentAsTheCoinsLand) {
             EXPECT_LT(shown, start + c.winCoin);
             int coins = 0;
             for (Transform* t : Child(s, "CoinFly")->transform()->children())
-                coins += t->gameObject()->activeSelf();
+                coins += t->sceneObject()->activated();
             EXPECT_EQ(coins, s->CoinAnimation->SpawnCoinCount);
         }
         Run(1.5f);

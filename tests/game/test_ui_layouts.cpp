@@ -28,7 +28,7 @@ struct NullRefs {
     void operator()(const char* name, T& value) {
         if constexpr (IsRef<T>::value) {
             if (!value) names.push_back(name);
-        } else if constexpr (std::is_same_v<T, std::vector<Ref<GameObject>>>) {
+        } else if constexpr (std::is_same_v<T, std::vector<Ref<SceneObject>>>) {
             for (size_t i = 0; i < value.size(); ++i)
                 if (!value[i]) names.push_back(Str(name, "[", i, "]"));
         }
@@ -36,7 +36,7 @@ struct NullRefs {
 };
 
 template <class T>
-std::vector<std::string> Unresolved(GameObject* screen) {
+std::vector<std::string> Unresolved(SceneObject* screen) {
     NullRefs v;
     if (T* c = screen->GetComponent<T>()) c->fields(v);
     return v.names;
@@ -59,7 +59,7 @@ protected:
         Boot();
     }
     // Opens `id` (screen or popup) and lays it out and draws it once.
-    GameObject* Show(const UIPrefabs& row) {
+    SceneObject* Show(const UIPrefabs& row) {
         const int id = static_cast<int>(row.UIPrefabNames);
         const bool popup = row.UIPrefabNames == UIPrefabNames::UIPopupSettings;
         popup ? ui().UIPopupCreatePrefabs(id) : ui().UICreatePrefabs(id);
@@ -79,7 +79,7 @@ TEST_F(UiLayouts, EveryRowHasALayoutWhoseReferencesResolve) {
     ASSERT_EQ(ui().UIPrefab.size(), 7u);
     for (const UIPrefabs& row : ui().UIPrefab) ASSERT_TRUE(Show(row)) << row.UIResourcesName;
     for (const UIPrefabs& row : GeneratedRows()) {
-        GameObject* shown = Show(row);
+        SceneObject* shown = Show(row);
         ASSERT_TRUE(shown) << row.UIResourcesName;
         EXPECT_TRUE(shown->GetComponent<UIAnimation>()) << row.UIResourcesName << " has no intro";
         // Every reference of the screen component names an object of the layout.
@@ -98,12 +98,12 @@ TEST_F(UiLayouts, EveryRowHasALayoutWhoseReferencesResolve) {
 TEST_F(UiLayouts, ButtonsAreBigEnoughToHitWithAThumb) {
     // At least 36 px each way on a 360 x 640 phone (72 canvas units).
     for (const UIPrefabs& row : GeneratedRows()) {
-        GameObject* shown = Show(row);
+        SceneObject* shown = Show(row);
         ASSERT_TRUE(shown);
-        for (Button* b : shown->GetComponentsInChildren<Button>(true)) {
-            const Rect r = b->GetComponent<RectTransform>()->rect();
+        for (Button* b : shown->FindAllInChildren<Button>(true)) {
+            const Rect r = b->GetComponent<UiRect>()->rect();
             EXPECT_GE(std::min(r.width, r.height), 72.0f)
-                << row.UIResourcesName << "/" << b->gameObject()->name;
+                << row.UIResourcesName << "/" << b->sceneObject()->name;
         }
     }
 }
@@ -112,13 +112,13 @@ TEST_F(UiLayouts, CaptionsAreReadableOnASmallPhoneAndFitTheirBoxes) {
     // With the canvas scaled by height, a 360 x 640 screen shows 0.5 pixels per canvas unit.
     const float smallPhone = 640.0f / 1280.0f;
     for (const UIPrefabs& row : GeneratedRows()) {
-        GameObject* shown = Show(row);
+        SceneObject* shown = Show(row);
         ASSERT_TRUE(shown);
-        for (Text* t : shown->GetComponentsInChildren<Text>()) {
+        for (Text* t : shown->FindAllInChildren<Text>()) {
             if (t->text.empty()) continue;
-            const std::string where = Str(row.UIResourcesName, "/", t->gameObject()->name);
+            const std::string where = Str(row.UIResourcesName, "/", t->sceneObject()->name);
             EXPECT_GE(t->fontSizeUsed() * smallPhone, 14.0f) << where << " is too small";
-            const RectTransform* rt = t->GetComponent<RectTransform>();
+            const UiRect* rt = t->GetComponent<UiRect>();
             Font* f = (t->fontStyle == FontStyle::Bold ? Font::Bold() : Font::Default()).get();
             ASSERT_TRUE(f);
             const float width = f->MeasureWidth(t->text, static_cast<float>(t->fontSizeUsed()));

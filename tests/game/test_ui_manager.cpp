@@ -15,11 +15,11 @@ protected:
         Boot();
     }
     // An object in the screen holder whose outro lasts `seconds`.
-    GameObject* OutroChild(float seconds) {
-        GameObject* go = Build(Str(R"({"name": "Outro", "components": [{"type": "RectTransform"},
-            {"type": "UIAnimation", "fields": {"playIntroOnEnable": false, "outro": {"keys": [
+    SceneObject* OutroChild(float seconds) {
+        SceneObject* go = Build(Str(R"({"name": "Outro", "components": [{"type": "UiRect"},
+            {"type": "UIAnimation", "fields": {"playIntroOnEnabled": false, "outro": {"keys": [
               {"time": 0, "alpha": 1}, {"time": )",
-                                   seconds, R"(, "alpha": 0}]}}}]})"));
+                                    seconds, R"(, "alpha": 0}]}}}]})"));
         go->transform()->SetParent(ui().UIPrefabCreateTransform.get(), false);
         return go;
     }
@@ -58,7 +58,7 @@ TEST_F(ScreenManager, OutroWaitIsTheLongestOutroInGameTime) {
     for (const Case& c :
          {Case{{0.3f, 0.5f}, 1, 0.5f}, Case{{0.5f}, 0.5f, 1.0f}, Case{{0.5f, 0.3f}, 1, 0.5f}}) {
         // The menu's own outro is 0.2 s: it never decides these cases.
-        std::vector<GameObject*> made;
+        std::vector<SceneObject*> made;
         for (float s : c.outros) made.push_back(OutroChild(s));
         Time::timeScale = c.timeScale;
         float took = OutroSeconds();
@@ -67,14 +67,14 @@ TEST_F(ScreenManager, OutroWaitIsTheLongestOutroInGameTime) {
             << c.outros.size() << " outros, scale " << c.timeScale;
         EXPECT_LE(took, c.realSeconds + 2 * kDt + 1e-3f)
             << c.outros.size() << " outros, scale " << c.timeScale;
-        for (GameObject* go : made) Destroy(go);
+        for (SceneObject* go : made) Destroy(go);
         Frames(1);
     }
 }
 
 TEST_F(ScreenManager, SwapWaitsForTheOutroThenReplacesTheScreen) {
-    GameObject* longOutro = OutroChild(0.5f);
-    Ref<GameObject> menu = Shown<UIMainMenu>()->gameObject();
+    SceneObject* longOutro = OutroChild(0.5f);
+    Ref<SceneObject> menu = Shown<UIMainMenu>()->sceneObject();
     ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::UIStore));
     // The old screens stay while the new one loads and the outro plays.
     ASSERT_TRUE(Until([&] { return longOutro->GetComponent<UIAnimation>()->isPlaying(); }));
@@ -154,17 +154,17 @@ TEST_F(ScreenManager, PaletteHasEveryColourAndTheLastMatchingRowWins) {
         EXPECT_TRUE(found) << "no palette row for colour " << i;
     }
     ui().gUIController.uIColorLists.push_back({"again", ColorPalette::Red, Color{0, 0, 1, 1}});
-    GameObject* go =
-        Build(R"({"name": "Img", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
+    SceneObject* go =
+        Build(R"({"name": "Img", "components": [{"type": "UiRect"}, {"type": "Image"}]})");
     ui().SetColorPalette(ColorPalette::Red, {Ref<Image>(go->GetComponent<Image>())});
     EXPECT_EQ(go->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
 }
 
 TEST_F(ScreenManager, LayoutButtonWithABadScreenNumberIsLoggedAndChangesNothing) {
     for (const char* argument : {"abc", "3x", ""}) {
-        GameObject* button = Child(Shown<UIMainMenu>(), "PlayButton");
+        SceneObject* button = Child(Shown<UIMainMenu>(), "PlayButton");
         Button* b = button->GetComponent<Button>();
-        b->onClick.calls = {{Ref<GameObject>(button), "UIChange", argument}};
+        b->onClick.calls = {{Ref<SceneObject>(button), "UIChange", argument}};
         log.Clear();
         b->onClick.Invoke();
         EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a screen number")) << argument;
@@ -182,8 +182,8 @@ TEST_F(ScreenManager, CreateAllUIMakesOneInactiveObjectPerRow) {
     EXPECT_FALSE(all.running());
     ASSERT_EQ(holder->childCount(), before + static_cast<int>(ui().UIPrefab.size()));
     for (int i = before; i < holder->childCount(); ++i)
-        EXPECT_FALSE(holder->GetChild(i)->gameObject()->activeSelf()) << i;
-    EXPECT_EQ(holder->GetChild(before)->gameObject()->name, "UIMainMenu");
+        EXPECT_FALSE(holder->GetChild(i)->sceneObject()->activated()) << i;
+    EXPECT_EQ(holder->GetChild(before)->sceneObject()->name, "UIMainMenu");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UIPrefabs/NoSuchPrefab"));
 }
 

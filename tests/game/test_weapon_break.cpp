@@ -8,40 +8,40 @@
 namespace riderduel::test {
 namespace {
 
-using rd::GameObject;
+using rd::SceneObject;
 
 class WeaponBreak : public RiderWorld {
 protected:
-    GameObject* Part(GameObject* item, const char* path) {
-        return item->transform()->Find(path)->gameObject();
+    SceneObject* Part(SceneObject* item, const char* path) {
+        return item->transform()->Find(path)->sceneObject();
     }
 };
 
 TEST_F(WeaponBreak, ANewItemShowsItsIntactModel) {
-    GameObject* original = Spawn("WeaponPrefabs/Sword");
-    Part(original, "Intact")->SetActive(false);
-    Part(original, "Broken")->SetActive(true);
-    GameObject* copy = rd::Instantiate(original);
-    EXPECT_TRUE(Part(copy, "Intact")->activeSelf());
-    EXPECT_FALSE(Part(copy, "Broken")->activeSelf());
+    SceneObject* original = Spawn("WeaponPrefabs/Sword");
+    Part(original, "Intact")->SetActivated(false);
+    Part(original, "Broken")->SetActivated(true);
+    SceneObject* copy = rd::CreateInstance(original);
+    EXPECT_TRUE(Part(copy, "Intact")->activated());
+    EXPECT_FALSE(Part(copy, "Broken")->activated());
 }
 
 TEST_F(WeaponBreak, BreakingShowsThePiecesLetsThemFallAndRemovesTheItemLater) {
-    GameObject* sword = Spawn("WeaponPrefabs/Sword");
+    SceneObject* sword = Spawn("WeaponPrefabs/Sword");
     sword->transform()->SetPosition({0, 3, 0});
     Weapon* weapon = sword->GetComponent<Weapon>();
     Step();
     weapon->isBroken = true;
     weapon->SetNonBroken(false);
-    EXPECT_FALSE(Part(sword, "Intact")->activeSelf());
-    EXPECT_TRUE(Part(sword, "Broken")->activeSelf());
-    GameObject* a = Part(sword, "Broken/PieceA");
-    GameObject* b = Part(sword, "Broken/PieceB");
+    EXPECT_FALSE(Part(sword, "Intact")->activated());
+    EXPECT_TRUE(Part(sword, "Broken")->activated());
+    SceneObject* a = Part(sword, "Broken/PieceA");
+    SceneObject* b = Part(sword, "Broken/PieceB");
     EXPECT_EQ(a->GetComponents<rd::Rigidbody>().size(), 1u);
     ASSERT_EQ(b->GetComponents<rd::Rigidbody>().size(), 1u) << "kept, not added twice";
     EXPECT_FLOAT_EQ(b->GetComponent<rd::Rigidbody>()->mass, 0.5f);
 
-    rd::Ref<GameObject> alive(sword);
+    rd::Ref<SceneObject> alive(sword);
     RunFor(0.5f);
     EXPECT_LT(a->transform()->position().y, 3) << "the piece falls";
     RunFor(weapon->DestroyTime - 0.5f - 2 * kFrame);
@@ -58,11 +58,11 @@ TEST_F(WeaponBreak, ABurstLeavesAnItemBrokenInAClashAlone) {
     Weapon* sword = player->weapon1Temp->GetComponent<Weapon>();
     sword->isBroken = true;
     sword->SetNonBroken(false);
-    sword->brokenMesh->SetActive(false);  // a second break would show it again
+    sword->brokenMesh->SetActivated(false);  // a second break would show it again
     player->DestroyWeapon();
-    EXPECT_FALSE(sword->brokenMesh->activeSelf());
+    EXPECT_FALSE(sword->brokenMesh->activated());
     EXPECT_TRUE(player->shield1Temp->GetComponent<Weapon>()->isBroken);
-    EXPECT_TRUE(player->shield1Temp->GetComponent<Weapon>()->brokenMesh->activeSelf());
+    EXPECT_TRUE(player->shield1Temp->GetComponent<Weapon>()->brokenMesh->activated());
 }
 
 }  // namespace

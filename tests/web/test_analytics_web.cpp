@@ -102,19 +102,19 @@ void RingKeepsTheNewest() {
 
 void PollBatchesWrites() {
     Storage("clear");
-    rd::Time::unscaledTime = 10;
+    rd::Time::realTime = 10;
     WebAnalyticsSink sink(8);
     sink.Append(Event(1, "a"));
     sink.Poll();
     Check(Stored(8) == "1:a", "the first poll writes: " + Stored(8));
     sink.Append(Event(2, "b"));
-    rd::Time::unscaledTime = 10.5;
+    rd::Time::realTime = 10.5;
     sink.Poll();
     Check(Stored(8) == "1:a", "within a second of the last write the event waits");
-    rd::Time::unscaledTime = 11.1;
+    rd::Time::realTime = 11.1;
     sink.Poll();
     Check(Stored(8) == "1:a 2:b", "a second later it is written: " + Stored(8));
-    rd::Time::unscaledTime = 0;
+    rd::Time::realTime = 0;
 }
 
 // A full quota and a blocked storage end the same way: one warning, memory only, bounded.
@@ -133,9 +133,9 @@ void RefusingStorage(const char* what, const char* op, const char* arg, const ch
           std::string(what) + ": one warning with the browser's reason");
     for (int i = 3; i <= 6; ++i) sink.Append(Event(i, "c"));
     sink.Flush();
-    rd::Time::unscaledTime = 100;
+    rd::Time::realTime = 100;
     sink.Poll();
-    rd::Time::unscaledTime = 0;
+    rd::Time::realTime = 0;
     Check(log.Count(rd::LogLevel::Warning) == 1, std::string(what) + ": no second warning");
     Check(sink.queued() == 3, std::string(what) + ": memory keeps only the newest three");
     Storage("clear");

@@ -17,7 +17,7 @@ SHADOW = [0, 0, 0, 0.35]
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100),
          pivot=(0.5, 0.5)):
-    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max),
+    return comp("UiRect", anchorMin=list(anchor_min), anchorMax=list(anchor_max),
                 pivot=list(pivot), anchoredPosition=list(pos), sizeDelta=list(size))
 
 
@@ -38,7 +38,7 @@ def title_intro():
     keys = [{"time": 0, "scale": 0.8, "alpha": 0},
             {"time": 0.45, "scale": 1, "alpha": 1, "ease": 4}]
     return comp("UIAnimation", intro={"keys": keys}, outro={"keys": []},
-                playIntroOnEnable=True)
+                playIntroOnEnabled=True)
 
 
 def language_manager():
@@ -90,7 +90,7 @@ def ui_loading():
     return obj("UILoading", layer="UI", comps=[
         fill(),
         comp("Canvas", sortingOrder=500),
-        comp("CanvasScaler", uiScaleMode=1, referenceResolution=[720, 1280],
+        comp("ResolutionScaler", uiScaleMode=1, referenceResolution=[720, 1280],
              matchWidthOrHeight=0.5),
         comp("UILoading", LoadingText="UILoadingContainer/SafeArea/LoadingText",
              LoadingSlider="UILoadingContainer/SafeArea/LoadingSlider",

@@ -187,7 +187,7 @@ def dataset():
 
 def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
     amax = amax or amin
-    return comp("RectTransform", anchorMin=r(list(amin)), anchorMax=r(list(amax)),
+    return comp("UiRect", anchorMin=r(list(amin)), anchorMax=r(list(amax)),
                 pivot=r(list(pivot)), anchoredPosition=r(list(pos)), sizeDelta=r(list(size)))
 
 
@@ -238,10 +238,10 @@ def root_comps(screen):
     intro = [{"time": 0, "scale": 0.94, "alpha": 0}, {"time": 0.25, "scale": 1, "alpha": 1, "ease": 2}]
     outro = [{"time": 0, "scale": 1, "alpha": 1}, {"time": 0.2, "scale": 1.03, "alpha": 0, "ease": 1}]
     return [rect((0, 0), (1, 1), size=(0, 0)), comp("Canvas", sortingOrder=10),
-            comp("CanvasScaler", uiScaleMode=1, referenceResolution=[720, 1280],
+            comp("ResolutionScaler", uiScaleMode=1, referenceResolution=[720, 1280],
                  matchWidthOrHeight=0.5), comp("CanvasGroup"),
             comp("UIAnimation", intro={"keys": intro}, outro={"keys": outro},
-                 playIntroOnEnable=True), screen]
+                 playIntroOnEnabled=True), screen]
 
 
 def coin_counter():
@@ -321,7 +321,7 @@ def store_layout():
         obj("Tabs", comps=[rect((0.5, 0.6), pos=(0, -52), size=(700, 80))],
             children=[tab(i, n) for i, n in enumerate(TAB_LABELS)]),
         obj("Grid", comps=[rect((0, 0.17), (1, 0.6), pos=(0, -60), size=(-40, -120)),
-                           comp("GridLayoutGroup", cellSize=[150, 150], spacing=[16, 16],
+                           comp("GridLayout", cellSize=[150, 150], spacing=[16, 16],
                                 childAlignment=1, constraint=1, constraintCount=4,
                                 padding={"left": 0, "right": 0, "top": 8, "bottom": 0})]),
         obj("EmptyText", active=False, comps=[rect((0.5, 0.38), size=(600, 80)),
@@ -392,7 +392,7 @@ def chest_layout():
         obj("Keys", comps=[rect((0.5, 1), pos=(0, -310), size=(360, 100))],
             children=[key(i) for i in range(3)]),
         obj("Grid", comps=[rect((0.5, 0.5), pos=(0, -20), size=(620, 560)),
-                           comp("GridLayoutGroup", cellSize=[190, 170], spacing=[20, 20],
+                           comp("GridLayout", cellSize=[190, 170], spacing=[20, 20],
                                 childAlignment=4, constraint=1, constraintCount=CHEST_COLUMNS)],
             children=[chest_cell(i) for i in range(CHEST_COLUMNS * CHEST_ROWS)]),
         obj("NoKeyText", active=False, comps=[rect((0.5, 0), pos=(0, 300), size=(600, 60)),

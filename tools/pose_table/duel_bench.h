@@ -160,10 +160,10 @@ private:
         return GameManager::Instance && LevelController::Instance;
     }
 
-    rd::GameObject* Make(const std::string& path) {
+    rd::SceneObject* Make(const std::string& path) {
         auto asset = Keep(path);
         if (!asset || !asset->AsTemplate()) return nullptr;
-        return rd::Instantiate(*asset->AsTemplate());
+        return rd::CreateInstance(*asset->AsTemplate());
     }
 
     std::shared_ptr<const rd::Asset> Keep(const std::string& path) {
@@ -198,7 +198,7 @@ private:
     // Puts the camera where the posing preset leads, so the drags see a still view.
     static void SnapCamera(const GameManager& gm) {
         rd::Camera* cam = rd::Camera::main();
-        const rd::GameObject* rider = gm.myCharacter.get();
+        const rd::SceneObject* rider = gm.myCharacter.get();
         if (!cam || !rider) return;
         cam->transform()->SetPosition(rider->transform()->position() + gm.CameraOffsetPos);
         cam->transform()->SetEulerAngles(gm.CameraOffsetRot);
@@ -221,7 +221,7 @@ private:
 
     void DragHandle(rd::World& world, const CharacterIKController& rig, const Drag& d) {
         rd::Transform* h = Handle(rig, d.handle);
-        if (!h || !h->gameObject()->activeInHierarchy()) return;
+        if (!h || !h->sceneObject()->activeInTree()) return;
         rd::Vec3 from = h->position();
         float dx = d.dx, dy = d.dy;
         if (d.aim && (d.handle == 6 || d.handle == 7)) {

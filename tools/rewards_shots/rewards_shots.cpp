@@ -35,7 +35,7 @@ class RewardsShowcase : public Component {
 public:
     void Update() override {
         if (measuring_) {
-            worst_ = std::max(worst_, Time::unscaledDeltaTime);
+            worst_ = std::max(worst_, Time::realDelta);
             ++frames_;
         }
         if (Input::GetKeyDown("f8"))
@@ -55,8 +55,8 @@ public:
 
 private:
     void Close() {
-        if (GameObject* old = shown_.get()) {
-            old->SetActive(false);
+        if (SceneObject* old = shown_.get()) {
+            old->SetActivated(false);
             Destroy(old);
         }
     }
@@ -71,11 +71,11 @@ private:
         }
         // The duel's own screen stays under the rewards screens otherwise; the menus would have
         // replaced it.
-        if (GameObject* duelScreen = world().Find("UIGamePlay")) duelScreen->SetActive(false);
-        shown_ = Instantiate(*t);
+        if (SceneObject* duelScreen = world().Find("UIGamePlay")) duelScreen->SetActivated(false);
+        shown_ = CreateInstance(*t);
         if (auto* canvas = shown_->GetComponent<Canvas>()) canvas->sortingOrder = 20;
     }
-    Ref<GameObject> shown_;
+    Ref<SceneObject> shown_;
     bool measuring_ = false;
     float worst_ = 0;  // seconds
     int frames_ = 0;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         rd::SceneSource scene = riderduel::GameScene(true);
         scene.build = [build = scene.build](rd::World& w) {
             bool ok = build(w);
-            w.CreateGameObject("RewardsShowcase")->AddComponent<RewardsShowcase>();
+            w.CreateObject("RewardsShowcase")->AddComponent<RewardsShowcase>();
             return ok;
         };
         world.scenes().Register(base.firstScene, scene);

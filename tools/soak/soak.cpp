@@ -154,9 +154,9 @@ int main(int argc, char** argv) {
         bool pressed = false;
         float t = 0;
         for (; director->duelsFinished < duel && t < kDuelLimitSeconds; t += kDt) {
-            GameObject* screen = director->screen.get();
-            UIGamePlay* ui = screen ? screen->GetComponentInChildren<UIGamePlay>() : nullptr;
-            if (!pressed && ui && ui->fightButton && ui->fightButton->activeInHierarchy()) {
+            SceneObject* screen = director->screen.get();
+            UIGamePlay* ui = screen ? screen->FindInChildren<UIGamePlay>() : nullptr;
+            if (!pressed && ui && ui->fightButton && ui->fightButton->activeInTree()) {
                 ui->SetFightButton();
                 pressed = true;
             }

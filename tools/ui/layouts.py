@@ -302,7 +302,7 @@ def ui_manager():
         "components": [
             rect(**FILL),
             {"type": "Canvas", "fields": {"sortingOrder": 10}},
-            {"type": "CanvasScaler", "fields": {"uiScaleMode": 1,
+            {"type": "ResolutionScaler", "fields": {"uiScaleMode": 1,
                                                 "referenceResolution": [720, 1280],
                                                 "matchWidthOrHeight": 0}},
             {"type": "UIManager", "fields": {

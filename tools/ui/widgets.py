@@ -45,7 +45,7 @@ def icon_path(name):
 
 def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
     amax = amin if amax is None else amax
-    return {"type": "RectTransform", "fields": {
+    return {"type": "UiRect", "fields": {
         "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
         "anchoredPosition": list(pos), "sizeDelta": list(size)}}
 
@@ -137,7 +137,7 @@ def ui_animation(popup=False):
         outro = [{"time": 0, "scale": 1, "alpha": 1},
                  {"time": 0.2, "scale": 1.03, "alpha": 0, "ease": 1}]
     return {"type": "UIAnimation", "fields": {
-        "intro": {"keys": intro}, "outro": {"keys": outro}, "playIntroOnEnable": True}}
+        "intro": {"keys": intro}, "outro": {"keys": outro}, "playIntroOnEnabled": True}}
 
 
 def screen(name, component, fields, children, popup=False, canvas=False):
@@ -145,7 +145,7 @@ def screen(name, component, fields, children, popup=False, canvas=False):
     if canvas:
         # Drawn on its own too (the duel shortcut shows this screen without the screen manager).
         comps += [{"type": "Canvas", "fields": {"sortingOrder": 10}},
-                  {"type": "CanvasScaler", "fields": {
+                  {"type": "ResolutionScaler", "fields": {
                       "uiScaleMode": 1, "referenceResolution": [720, 1280],
                       "matchWidthOrHeight": 1}}]
     comps += [{"type": "CanvasGroup"}, ui_animation(popup),

@@ -1,4 +1,4 @@
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ Vec2 Mix(Vec2 a, Vec2 b, Vec2 t) {
 }
 }  // namespace
 
-Vec2 RectTransform::AnchorReference(const Rect& parent) const {
+Vec2 UiRect::AnchorReference(const Rect& parent) const {
     Vec2 origin{parent.x, parent.y};
     Vec2 size{parent.width, parent.height};
     Vec2 lo = origin + Vec2{anchorMin.x * size.x, anchorMin.y * size.y};
@@ -21,7 +21,7 @@ Vec2 RectTransform::AnchorReference(const Rect& parent) const {
     return Mix(lo, hi, pivot);
 }
 
-RectTransform::Placement RectTransform::Place(const Rect& parent) const {
+UiRect::Placement UiRect::Place(const Rect& parent) const {
     Vec2 box{(anchorMax.x - anchorMin.x) * parent.width,
              (anchorMax.y - anchorMin.y) * parent.height};
     Vec2 size = box + sizeDelta;
@@ -31,7 +31,7 @@ RectTransform::Placement RectTransform::Place(const Rect& parent) const {
     return p;
 }
 
-void RectTransform::GetWorldCorners(Vec2 out[4]) const {
+void UiRect::GetWorldCorners(Vec2 out[4]) const {
     const Mat4& m = transform()->localToWorldMatrix();
     const Rect& r = rect_;
     const Vec3 local[4] = {{r.x, r.y, 0},
@@ -44,7 +44,7 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) const {
     }
 }
 
-Rect RectTransform::worldRect() const {
+Rect UiRect::worldRect() const {
     Vec2 c[4];
     GetWorldCorners(c);
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -57,13 +57,13 @@ Rect RectTransform::worldRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Vec2 RectTransform::worldCenter() const {
+Vec2 UiRect::worldCenter() const {
     Vec2 c[4];
     GetWorldCorners(c);
     return (c[0] + c[2]) * 0.5f;
 }
 
-bool RectTransform::ScreenToLocal(Vec2 screenPixel, Vec2& local) const {
+bool UiRect::ScreenToLocal(Vec2 screenPixel, Vec2& local) const {
     const Mat4& m = transform()->localToWorldMatrix();
     if (std::fabs(m.determinant3x3()) < 1e-12f) return false;
     Vec3 p = m.inverse().MultiplyPoint3x4({screenPixel.x, screenPixel.y, 0});
@@ -71,14 +71,14 @@ bool RectTransform::ScreenToLocal(Vec2 screenPixel, Vec2& local) const {
     return true;
 }
 
-void RectTransform::FillParent() {
+void UiRect::FillParent() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};
     anchoredPosition = {};
     sizeDelta = {};
 }
 
-void RectTransform::Awake() {
+void UiRect::OnWake() {
     // What the Transform holds now (from a template, or set in code before the first layout)
     // counts as already laid out; only later moves of the Transform override the anchors.
     Vec3 p = transform()->localPosition();

@@ -1,15 +1,15 @@
-#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/grid_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_rect.h"
 
 namespace rd {
 
-void GridLayoutGroup::CellCounts(int count, const Rect& rect, int& columns, int& rows) const {
+void GridLayout::CellCounts(int count, const Rect& rect, int& columns, int& rows) const {
     const int fixed = std::max(1, constraintCount);
     const float width = rect.width - padding.left - padding.right;
     const float height = rect.height - padding.top - padding.bottom;
@@ -42,12 +42,12 @@ void GridLayoutGroup::CellCounts(int count, const Rect& rect, int& columns, int&
     }
 }
 
-void GridLayoutGroup::Arrange(const Rect& rect) {
-    std::vector<RectTransform*> cells;
+void GridLayout::Arrange(const Rect& rect) {
+    std::vector<UiRect*> cells;
     for (Transform* child : transform()->children()) {
-        GameObject* go = child->gameObject();
-        if (!go->activeSelf()) continue;
-        if (RectTransform* rt = go->GetComponent<RectTransform>()) cells.push_back(rt);
+        SceneObject* go = child->sceneObject();
+        if (!go->activated()) continue;
+        if (UiRect* rt = go->GetComponent<UiRect>()) cells.push_back(rt);
     }
     if (cells.empty()) return;
     int columns = 1, rows = 1;
@@ -75,7 +75,7 @@ void GridLayoutGroup::Arrange(const Rect& rect) {
         if (fromBottom) row = rows - 1 - row;
         const float x = startX + col * (cellSize.x + spacing.x);
         const float y = startY + row * (cellSize.y + spacing.y);
-        RectTransform* rt = cells[i];
+        UiRect* rt = cells[i];
         rt->anchorMin = rt->anchorMax = {0, 1};
         rt->sizeDelta = cellSize;
         rt->anchoredPosition = {x + rt->pivot.x * cellSize.x,

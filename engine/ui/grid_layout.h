@@ -24,9 +24,9 @@ enum class GridCorner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight
 enum class GridAxis { Horizontal = 0, Vertical = 1 };
 enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
-class RectTransform;
+class UiRect;
 
-class GridLayoutGroup final : public Component {
+class GridLayout final : public Component {
 public:
     RectOffset padding;
     Vec2 cellSize{100, 100};

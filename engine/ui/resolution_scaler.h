@@ -10,7 +10,7 @@ namespace rd {
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
-class CanvasScaler final : public Component {
+class ResolutionScaler final : public Component {
 public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     // Pixels of the design the layouts are drawn for.

@@ -14,7 +14,7 @@
 
 namespace rd {
 
-class RectTransform final : public Component {
+class UiRect final : public Component {
 public:
     // Corners of the anchor box as fractions of the parent rectangle, (0, 0) bottom-left.
     Vec2 anchorMin{0.5f, 0.5f};
@@ -60,7 +60,7 @@ public:
     // Stretch to cover the parent exactly.
     void FillParent();
 
-    void Awake() override;
+    void OnWake() override;
 
 private:
     friend class UiLayout;

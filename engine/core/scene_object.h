@@ -12,10 +12,10 @@ namespace rd {
 
 class World;
 
-class GameObject final : public Object {
+class SceneObject final : public Object {
 public:
-    GameObject(World& world, std::string name);
-    ~GameObject() override;
+    SceneObject(World& world, std::string name);
+    ~SceneObject() override;
 
     std::string name;
     std::string tag = "Untagged";
@@ -25,12 +25,12 @@ public:
     World& world() const { return *world_; }
     int sceneId() const { return sceneId_; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
-    // Changes the own active flag; components below get OnEnable / OnDisable (and a first Awake)
+    bool activated() const { return activated_; }
+    bool activeInTree() const;
+    // Changes the own active flag; components below get OnEnabled / OnDisabled (and a first OnWake)
     // as their active-in-hierarchy state changes; routines of objects that become inactive stop.
-    void SetActive(bool active);
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    void SetActivated(bool active);
+    bool HasTag(std::string_view t) const { return tag == t; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -57,24 +57,24 @@ public:
     }
     // Searches this object first, then its children depth first.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
+    T* FindInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInTree()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : transform_->children())
-            if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->sceneObject()->FindInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> FindAllInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
     // Searches this object first, then its parents up to the root.
     template <class T>
-    T* GetComponentInParent() const {
+    T* FindInParents() const {
         for (const Transform* t = transform_; t; t = t->parent())
-            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+            if (T* c = t->sceneObject()->GetComponent<T>()) return c;
         return nullptr;
     }
 
@@ -86,35 +86,35 @@ private:
     Component* Attach(std::unique_ptr<Component> c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
+        if (!includeInactive && !activeInTree()) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
         for (Transform* child : transform_->children())
-            child->gameObject()->CollectInChildren<T>(out, includeInactive);
+            child->sceneObject()->CollectInChildren<T>(out, includeInactive);
     }
 
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
+    bool activated_ = true;
     int sceneId_ = 0;
 };
 
 template <class T>
 T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return sceneObject_->GetComponent<T>();
 }
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
+T* Component::FindInChildren(bool includeInactive) const {
+    return sceneObject_->FindInChildren<T>(includeInactive);
 }
 template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+std::vector<T*> Component::FindAllInChildren(bool includeInactive) const {
+    return sceneObject_->FindAllInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const {
-    return gameObject_->GetComponentInParent<T>();
+T* Component::FindInParents() const {
+    return sceneObject_->FindInParents<T>();
 }
 
 }  // namespace rd

@@ -2,12 +2,12 @@
 // Scalar helpers. Angles are in degrees unless a name says otherwise.
 #include <cmath>
 
-namespace rd::Mathf {
+namespace rd {
 
-inline constexpr float PI = 3.14159265358979323846f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
-inline constexpr float Epsilon = 1e-6f;
+inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
+inline constexpr float kEpsilon = 1e-6f;
 
 constexpr float Clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -57,7 +57,7 @@ inline float WrapAngle360(float a) {
     if (r >= 360.0f) r -= 360.0f;
     return r;
 }
-inline bool Approximately(float a, float b) {
+inline bool NearlyEqual(float a, float b) {
     return std::fabs(b - a) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 1e-6f * 8);
 }
 constexpr float Sign(float v) {
@@ -69,4 +69,4 @@ inline float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-}  // namespace rd::Mathf
+}  // namespace rd
