@@ -46,7 +46,16 @@ void FacebookManager::InitCallback() {
 }
 
 void FacebookManager::OnHideGame(bool isGameShown) {
-    Time::timeScale = isGameShown ? 1.0f : 0.0f;
+    if (!isGameShown) {
+        // A second hide report while hidden must not record the stopped clock as the one to
+        // give back.
+        if (!gameHidden_) timeScaleBeforeHide_ = Time::timeScale;
+        gameHidden_ = true;
+        Time::timeScale = 0;
+        return;
+    }
+    if (gameHidden_) Time::timeScale = timeScaleBeforeHide_;
+    gameHidden_ = false;
 }
 
 }  // namespace riderduel

@@ -78,26 +78,46 @@ TEST_F(Social, AFailedStartLogsTheErrorTextAndTheGameGoesOn) {
     EXPECT_EQ(SocialSdk::Get().activations(), 0);
 }
 
-TEST_F(Social, TheOverlayStopsTheClockAndShowingTheGameSetsItToOneNotToSlowMotion) {
+TEST_F(Social, TheOverlayStopsTheClockAndShowingTheGameGivesBackTheScaleInForce) {
     Make();
     Frames(3);
-    Time::timeScale = 0.5f;  // slow motion of a duel
-    TapF9();
-    EXPECT_TRUE(SocialSdk::Get().overlayOpen());
+    for (float inForce : {0.5f, 1.0f, 0.25f}) {  // slow motion of a duel, normal time, slower
+        SCOPED_TRACE(inForce);
+        Time::timeScale = inForce;
+        TapF9();
+        EXPECT_TRUE(SocialSdk::Get().overlayOpen());
+        EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
+        double frozen = Time::time;
+        Frames(30);
+        EXPECT_DOUBLE_EQ(Time::time, frozen) << "game time stands still under the overlay";
+        SceneObject* close =
+            world->Find("SocialOverlay")->transform()->Find("Panel/Close")->sceneObject();
+        close->GetComponent<Button>()->onClick.Invoke();
+        Frames(1);
+        EXPECT_FALSE(SocialSdk::Get().overlayOpen());
+        EXPECT_FLOAT_EQ(Time::timeScale, inForce);
+        TapF9();
+        EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
+        TapF9();
+        EXPECT_FLOAT_EQ(Time::timeScale, inForce);
+    }
+    Time::timeScale = 1;
+}
+
+TEST_F(Social, ARepeatedHideReportStillGivesBackTheScaleBeforeTheFirst) {
+    Make();
+    Frames(3);
+    FacebookManager* m = FacebookManager::Instance;
+    ASSERT_TRUE(m);
+    Time::timeScale = 0.5f;
+    m->OnHideGame(false);
+    m->OnHideGame(false);
     EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
-    double frozen = Time::time;
-    Frames(30);
-    EXPECT_DOUBLE_EQ(Time::time, frozen) << "game time stands still under the overlay";
-    SceneObject* close =
-        world->Find("SocialOverlay")->transform()->Find("Panel/Close")->sceneObject();
-    close->GetComponent<Button>()->onClick.Invoke();
-    Frames(1);
-    EXPECT_FALSE(SocialSdk::Get().overlayOpen());
-    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
-    TapF9();
-    EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
-    TapF9();
-    EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
+    m->OnHideGame(true);
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
+    m->OnHideGame(true);  // shown while already shown: the scale in force stays
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
+    Time::timeScale = 1;
 }
 
 }  // namespace
