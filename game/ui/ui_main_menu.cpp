@@ -5,6 +5,7 @@
 #include "game/match/level_controller.h"
 #include "game/ui/captions.h"
 #include "game/ui/screen_requests.h"
+#include "game/ui/wired_buttons.h"
 
 namespace riderduel {
 
@@ -28,6 +29,10 @@ void UIMainMenu::UIUpdate() {
     const std::string line = Str(Caption("LevelText"), " ", level + 1);
     if (Text* t = LevelText.get()) t->text = line;
     if (Text* t = CoinText.get()) t->text = Str(coins);
+    const AppValueController* v = AppValueController::Instance;
+    ShowOnlyButtonsWithLinks(*sceneObject(),
+                             {{"SetInstagramButton", v ? &v->InstagramLink : nullptr},
+                              {"SetTwitterButton", v ? &v->TwitterLink : nullptr}});
     Log::Info(Str("main menu: ", line, ", ", coins, " coins"));
 }
 

@@ -1,11 +1,14 @@
 #include "game/ui/ui_popup_settings.h"
 
 #include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/app/app_value_controller.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/ui_gameplay.h"
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/wired_buttons.h"
 
 namespace riderduel {
 
@@ -16,15 +19,46 @@ bool UIPopupSettings::SoundOn() {
 }
 
 void UIPopupSettings::OnEnabled() {
-    CheckSprites();
+    UIUpdate();
 }
 
 void UIPopupSettings::UIUpdate() {
     CheckSprites();
+    const AppValueController* v = AppValueController::Instance;
+    ShowOnlyButtonsWithLinks(*sceneObject(),
+                             {{"PrivacyButton", v ? &v->PrivacyLink : nullptr},
+                              {"UserAgreementButton", v ? &v->UserAgreementLink : nullptr},
+                              {"LicenseAgreementButton", v ? &v->LicenseAgreementLink : nullptr}});
 }
 
 void UIPopupSettings::Paint(const Ref<Image>& image, bool on) {
-    if (Image* img = image.get()) img->color = on ? ActiveColor : DeActiveColor;
+    Image* img = image.get();
+    if (!img) return;
+    img->color = on ? ActiveColor : DeActiveColor;
+    // The colour alone does not tell everyone the state: the switch says it in words too, and
+    // its pictures fade while it is off.
+    if (Text* state = StateLabel(*img->sceneObject())) state->text = on ? kOnText : kOffText;
+    for (Transform* child : img->transform()->children())
+        if (Image* icon = child->sceneObject()->GetComponent<Image>())
+            icon->color.a = on ? 1.0f : kOffIconAlpha;
+}
+
+Text* UIPopupSettings::StateLabel(SceneObject& button) {
+    if (Transform* existing = button.transform()->Find(kStateLabelName))
+        return existing->sceneObject()->GetComponent<Text>();
+    SceneObject* go = world().CreateObject(kStateLabelName, button.transform());
+    auto* rect = go->AddComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 24};  // below the icon, inside the button's lower band
+    rect->sizeDelta = {160, 36};
+    auto* text = go->AddComponent<Text>();
+    text->fontSize = 26;
+    text->fontStyle = FontStyle::Bold;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = {1, 1, 1, 1};
+    text->raycastTarget = false;
+    return text;
 }
 
 void UIPopupSettings::CheckSprites() {

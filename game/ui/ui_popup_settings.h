@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: sound (effects and music together) and haptics switches, each button
-// coloured by its stored state, the three legal links, and okay, which closes the popup and
+// coloured by its stored state and labelled "ON" / "OFF" (its icons faded while off), the three
+// legal links (a button whose link is empty is not shown), and okay, which closes the popup and
 // gives back the screen underneath (the menu's block image goes, the gameplay screen's settings
 // button works again).
 //
@@ -8,6 +9,7 @@
 // haptics through VibrationsController ("VibrateActive": "Active" / "Deactive").
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace riderduel {
 
@@ -40,8 +42,15 @@ public:
     // Whether sound is on by the stored "SoundIndex" text (a missing key reads as off).
     static bool SoundOn();
 
+    static constexpr const char* kOnText = "ON";
+    static constexpr const char* kOffText = "OFF";
+    static constexpr const char* kStateLabelName = "State";
+    static constexpr float kOffIconAlpha = 0.45f;
+
 private:
     void Paint(const rd::Ref<rd::Image>& image, bool on);
+    // The switch's "ON" / "OFF" caption, made the first time it is needed.
+    rd::Text* StateLabel(rd::SceneObject& button);
 };
 
 }  // namespace riderduel

@@ -1,6 +1,7 @@
 // The main menu and the settings popup in the game scene: the level and coin lines, the switches
 // stored as "1"/"0" and "Active"/"Deactive" and still there after a restart on the same store
-// file, okay giving back the screen underneath, and links opened only when they are http(s).
+// file (each switch saying "ON" / "OFF" as well as showing it by colour), okay giving back the
+// screen underneath, links opened only when they are http(s), and no link button without a link.
 #include "engine/core/device.h"
 #include "engine/prefs/prefs.h"
 #include "game/app/app_value_controller.h"
@@ -30,7 +31,15 @@ protected:
     }
     SceneObject* SoundButton(UIPopupSettings* p) { return p->SoundButtonImage->sceneObject(); }
     SceneObject* VibrateButton(UIPopupSettings* p) { return p->VibrateButtonImage->sceneObject(); }
-    bool On(UIPopupSettings* p, const Ref<Image>& image) { return image->color == p->ActiveColor; }
+    // The switch's state by its colour; its words ("ON" / "OFF") must say the same.
+    bool On(UIPopupSettings* p, const Ref<Image>& image) {
+        const bool coloured = image->color == p->ActiveColor;
+        Transform* state = image->transform()->Find(UIPopupSettings::kStateLabelName);
+        Text* label = state ? state->sceneObject()->GetComponent<Text>() : nullptr;
+        EXPECT_TRUE(label && state->sceneObject()->activeInTree()) << "a switch without its words";
+        EXPECT_EQ(label ? label->text : "", coloured ? "ON" : "OFF");
+        return coloured;
+    }
 };
 
 TEST_F(MenuAndSettings, MenuShowsTheLevelOneBasedAndTheStoredCoins) {
@@ -156,9 +165,11 @@ TEST_F(MenuAndSettings, LinksOpenOnlyWhenTheyAreHttpOrHttps) {
         opened.clear();
         log.Clear();
         AppValueController::Instance->PrivacyLink = c.link;
-        Tap(Child(p, "Panel/PrivacyButton"));
+        p->UIUpdate();
+        ASSERT_EQ(Child(p, "Panel/PrivacyButton")->activated(), *c.link != 0) << c.link;
+        if (*c.link) Tap(Child(p, "Panel/PrivacyButton"));
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.link;
-        if (!c.opens) {
+        if (!c.opens && *c.link) {
             EXPECT_TRUE(log.Contains(LogLevel::Warning, "PrivacyLink") ||
                         log.Contains(LogLevel::Warning, "refused"))
                 << c.link;
@@ -168,8 +179,41 @@ TEST_F(MenuAndSettings, LinksOpenOnlyWhenTheyAreHttpOrHttps) {
     opened.clear();
     ASSERT_TRUE(Until([] { return Shown<UIPopupSettings>() != nullptr; }));
     Tap(Child(p, "Panel/OkayButton"));
+    Shown<UIMainMenu>()->UIUpdate();
     Tap(Child(Shown<UIMainMenu>(), "TwitterButton"));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/news"});
+}
+
+TEST_F(MenuAndSettings, AButtonWhoseLinkIsEmptyIsNotShown) {
+    Boot();
+    AppValueController* v = AppValueController::Instance;
+    ASSERT_TRUE(v);
+    struct Case {
+        const char* button;
+        std::string* link;
+        bool onMenu;
+    };
+    const Case cases[] = {
+        {"InstagramButton", &v->InstagramLink, true},
+        {"TwitterButton", &v->TwitterLink, true},
+        {"Panel/PrivacyButton", &v->PrivacyLink, false},
+        {"Panel/UserAgreementButton", &v->UserAgreementLink, false},
+        {"Panel/LicenseAgreementButton", &v->LicenseAgreementLink, false},
+    };
+    UIPopupSettings* p = Settings();
+    ASSERT_TRUE(p);
+    UIMainMenu* menu = Shown<UIMainMenu>();
+    ASSERT_TRUE(menu);
+    for (const char* link : {"", "https://example.org/page", ""}) {
+        for (const Case& c : cases) *c.link = link;
+        menu->UIUpdate();
+        p->UIUpdate();
+        for (const Case& c : cases) {
+            SceneObject* button = c.onMenu ? Child(menu, c.button) : Child(p, c.button);
+            ASSERT_TRUE(button) << c.button;
+            EXPECT_EQ(button->activated(), *link != 0) << c.button << " with \"" << link << "\"";
+        }
+    }
 }
 
 TEST_F(MenuAndSettings, PlayOpensTheGameplayScreenOverTheReadyRiders) {
