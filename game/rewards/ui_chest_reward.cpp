@@ -10,6 +10,7 @@
 #include "game/services/sound_hooks.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_prefab_names.h"
+#include "game/ui/wired_buttons.h"
 
 namespace riderduel {
 
@@ -63,6 +64,9 @@ void UIChestReward::Start() {
         button->onClick.AddListener([self, i] {
             if (UIChestReward* screen = self.get()) screen->OpenBox(i);
         });
+        // Openings overlap: a chest's flying coins must not block the tap on the next chest.
+        if (auto* coins = button->sceneObject()->GetComponent<UICoinAnimation>())
+            coins->RayBlockImage = {};
     }
     if (Text* message = NoKeyText.get()) message->sceneObject()->SetActivated(false);
 }
@@ -93,6 +97,9 @@ void UIChestReward::LockClosedChests() {
         if (Button* b = Child(ItemContentParent.get(), i)->sceneObject()->GetComponent<Button>())
             b->interactable = false;
     }
+    // The random opening has nothing left to open either.
+    for (Button* random : ButtonsWiredTo(*sceneObject(), "UIChestReward.SetUnlockRandomButton"))
+        random->interactable = false;
     if (Text* message = NoKeyText.get()) {
         message->text = kNoKeyMessage;
         message->sceneObject()->SetActivated(true);
@@ -107,7 +114,6 @@ Routine UIChestReward::ScaleImage(int index) {
     UserCount.erase(std::remove(UserCount.begin(), UserCount.end(), index), UserCount.end());
     KeyCountFor -= 1;
     KeyImageUpdate();
-    PlaySoundEffect(SoundID::ChestOpen);
 
     Transform* content = Child(cell, 0);
     Transform* closed = Child(content, 0);

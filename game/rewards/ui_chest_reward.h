@@ -6,9 +6,10 @@
 // used back to `CurrentLevelKeyCount`.
 //
 // Once no key is left every closed chest is locked: its button stops taking taps and shows its
-// disabled colour, and `NoKeyText` says so. A chest opened by a tap is no longer drawn by the
-// random opening. Coins won and not yet flown in when the screen goes away are credited then,
-// so leaving early or quitting loses none.
+// disabled colour, the random opening's button too, and `NoKeyText` says so. Openings overlap:
+// a chest can be tapped while the coins of the one before still fly. A chest opened by a tap is
+// no longer drawn by the random opening. Coins won and not yet flown in when the screen goes away
+// are credited then, so leaving early or quitting loses none.
 //
 // A chest cell (child i of `ItemContentParent` is chest i) carries a Button and a
 // UICoinAnimation in chest mode; its first child holds child 0, the closed chest, and child 1,

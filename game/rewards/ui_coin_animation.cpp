@@ -111,6 +111,11 @@ Routine UICoinAnimation::CoinAnimation(Ref<SceneObject> coinPrefab, int index) {
     }
     if (Text* text = CoinCountText.get()) text->text = Str(finalCount);
     if (index == 0) PlaySoundEffect(SoundID::Coins);  // once, as the first coin lands
+    // A landed coin would sit over the counter's digits (or the button it flew to) for good.
+    if (SceneObject* coin = coinPrefab.get()) {
+        coin->SetActivated(false);
+        rd::Destroy(coin);
+    }
     co_await NextFrame();
 }
 

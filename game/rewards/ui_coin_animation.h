@@ -3,7 +3,8 @@
 // the counter counts from `firstCount` to `finalCount`. The mode flags choose the range: `shop`
 // (the coins plus the unlock price), `succses` (the level's coins, doubled), `chest` (the coins
 // plus those won on the chest screen, credited when the last coin arrives). With no flag set the
-// caller's range stays. `RayBlockImage` blocks every other control for the whole run.
+// caller's range stays. `RayBlockImage` blocks every other control for the whole run. Each coin
+// is hidden and removed as it lands: none stays over what it flew to.
 //
 // Positions are UI world units (screen pixels, y up). Speeds are approach rates per second of
 // game time; durations are seconds of game time.

@@ -170,5 +170,61 @@ TEST_F(Chest, CoinsWonButNotYetFlownInAreCreditedWhenTheScreenGoesAway) {
     EXPECT_EQ(Prefs::GetInt("MONEY"), 500 + won);
 }
 
+TEST_F(Chest, AChestCanBeTappedWhileTheCoinsOfTheOneBeforeStillFly) {
+    UIChestReward* screen = OpenChest(300, 500);
+    ASSERT_TRUE(screen);
+    UICoinAnimation* first = Cell(screen, 0)->GetComponent<UICoinAnimation>();
+    Tap(Cell(screen, 0));
+    // Each tap lands at another moment of the earlier flights: panel growing, coins
+    // scattering, coins on their way to the balance.
+    for (int i : {1, 2}) {
+        Run(i == 1 ? 0.7f : 0.35f);
+        ASSERT_GT(first->runsStarted(), first->runsCompleted()) << "coins of chest 0 in the air";
+        Tap(Cell(screen, i));
+        EXPECT_EQ(screen->opened().size(), static_cast<size_t>(i + 1)) << "tap on chest " << i;
+    }
+    EXPECT_EQ(screen->KeyCountFor, 0);
+    const int won = values->RewardedCoin;
+    for (int i : {0, 1, 2}) {
+        UICoinAnimation* coins = Cell(screen, i)->GetComponent<UICoinAnimation>();
+        FramesUntil([coins] { return coins->runsCompleted() == 1; }, 10);
+    }
+    EXPECT_EQ(values->RewardedCoin, 0);
+    EXPECT_EQ(values->MONEY, 500 + won) << "every opening credited once";
+    EXPECT_EQ(screen->CoinCountText->text, Str(500 + won));
+}
+
+TEST_F(Chest, TheRandomOpeningShowsDisabledOnceNoKeyIsLeft) {
+    UIChestReward* screen = OpenChest();
+    Button* random = Find(screen, "RandomButton")->GetComponent<Button>();
+    ASSERT_TRUE(random);
+    for (int i : {0, 1, 2}) {
+        EXPECT_TRUE(random->interactable) << i << " chests opened";
+        Tap(Cell(screen, i));
+    }
+    EXPECT_FALSE(random->interactable);
+    EXPECT_FALSE(random->IsInteractable());
+    Tap(Find(screen, "RandomButton"));
+    Run(0.5f);
+    EXPECT_EQ(screen->opened().size(), 3u);
+}
+
+TEST_F(Chest, EveryFlownCoinIsGoneOnceItHasLanded) {
+    UIChestReward* screen = OpenChest();
+    Tap(Find(screen, "RandomButton"));
+    Run(1.5f);
+    SceneObject* layer = Find(screen, "Coins");
+    ASSERT_TRUE(layer);
+    EXPECT_GT(layer->transform()->childCount(), 0) << "the coins are on their way";
+    for (int i : screen->opened()) {
+        UICoinAnimation* coins = Cell(screen, i)->GetComponent<UICoinAnimation>();
+        FramesUntil([coins] { return coins->runsCompleted() == 1; }, 10);
+    }
+    Frames(2);
+    int left = 0;
+    for (Transform* coin : layer->transform()->children()) left += coin->sceneObject()->activated();
+    EXPECT_EQ(left, 0) << "no coin parked behind the balance";
+}
+
 }  // namespace
 }  // namespace riderduel

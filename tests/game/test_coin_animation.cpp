@@ -1,5 +1,6 @@
 // The coin fly-in: the counter's range per mode, the prefix while counting, the credit in chest
-// mode only, the single-coin and no-coin runs, and a frame longer than the approach time.
+// mode only, the single-coin and no-coin runs, a frame longer than the approach time, and no
+// coin left behind once it has landed.
 #include "game/rewards/ui_coin_animation.h"
 #include "rewards_fixture.h"
 
@@ -120,13 +121,17 @@ TEST_F(CoinFly, CoinsScatterAroundTheButtonThenLandOnTheCounter) {
         Vec3 p = coins->GetChild(i)->position();
         EXPECT_LE(Vec2::Distance({p.x, p.y}, {button.x, button.y}), 80.5f) << i;
     }
-    FramesUntil([a] { return a->runsCompleted() == 1; }, 10);
+    Run(2.0f);  // every coin nearly through its 2 s flight to the counter
+    ASSERT_EQ(coins->childCount(), 5);
     Vec3 counter = a->FinalTransform->transform()->position();
     for (int i = 0; i < 5; ++i) {
         Vec3 p = coins->GetChild(i)->position();
         EXPECT_NEAR(p.x, counter.x, 3) << i;
         EXPECT_NEAR(p.y, counter.y, 3) << i;
     }
+    FramesUntil([a] { return a->runsCompleted() == 1; }, 10);
+    Frames(1);
+    EXPECT_EQ(coins->childCount(), 0) << "a landed coin would stay over the counter's digits";
 }
 
 TEST_F(CoinFly, OneCoinMovesAtOnceAndNoCoinCompletesWithoutLeavingTheOverlayUp) {
