@@ -376,7 +376,6 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
         PlaySoundEffect(SoundID::RouletteTick);
         lastDrawn_ = r;
         ++hops_;
-        PlaySoundEffect(SoundID::RouletteTick);
         co_await Wait(OUT);
     }
     OUT = 0;
