@@ -72,7 +72,21 @@ Routine AutoQualityDetect::AdaptQuality() {
 }
 
 int AutoQualityDetect::StoredQualityIndex() {
-    return ReadStoredInt(QualityIndexKey(), 0, 1, 0, Quality::levelCount() - 1);
+    const std::string key = QualityIndexKey();
+    const int top = Quality::levelCount() - 1;
+    // A level past either end means "as low" or "as high as there is": the nearest level, not
+    // the first run's, so a stored -1 never turns into the costlier level 1.
+    if (Prefs::HasKey(key) && !StoredAsText(key)) {
+        const int32_t stored = Prefs::GetInt(key);
+        if (stored < 0 || stored > top) {
+            const int nearest = stored < 0 ? 0 : top;
+            Log::Error(Str("stored \"", key, "\" is ", stored, ", outside 0..", top,
+                           "; using the nearest level ", nearest));
+            Prefs::SetInt(key, nearest);
+            return nearest;
+        }
+    }
+    return ReadStoredInt(key, 0, 1, 0, top);
 }
 
 void AutoQualityDetect::QualityChange() {

@@ -212,7 +212,19 @@ TEST_F(AppStart, BadStoredValuesAreLoggedAndMendedOneByOne) {
          [] { EXPECT_EQ(LevelController::Instance->LevelCurrentIndex, 0); },
          "stored \"LevelCurrentIndex\" holds the text \"three\""},
         {"QualityIndex", [] { Prefs::SetInt("QualityIndex", 7); },
-         [] { EXPECT_EQ(Quality::GetQualityLevel(), 1); }, "stored \"QualityIndex\" is 7"},
+         [] {
+             EXPECT_EQ(Quality::GetQualityLevel(), 1);
+             EXPECT_EQ(Prefs::GetInt("QualityIndex"), 1);
+         },
+         "stored \"QualityIndex\" is 7, outside 0..1; using the nearest level 1"},
+        {"QualityIndex", [] { Prefs::SetInt("QualityIndex", -1); },
+         [] {
+             EXPECT_EQ(Quality::GetQualityLevel(), 0);
+             EXPECT_EQ(Prefs::GetInt("QualityIndex", 5), 0);
+         },
+         "stored \"QualityIndex\" is -1, outside 0..1; using the nearest level 0"},
+        {"QualityIndex", [] { Prefs::SetString("QualityIndex", "0"); },
+         [] { EXPECT_EQ(Prefs::GetInt("QualityIndex", 5), 0); }, "storing it as the integer 0"},
         {"ScreenWidth", [] { Prefs::SetInt("ScreenWidth", 0); },
          [] { EXPECT_EQ(AppValueController::Instance->ScreenWidth, 720); },
          "stored \"ScreenWidth\" is 0"},
