@@ -2,6 +2,7 @@
 // Facts about the screen and device, written by the platform backend and read by the game.
 // Sizes are pixels; rectangles have their origin at the bottom-left (y up).
 #include <string>
+#include <utility>
 
 namespace rd {
 
@@ -38,6 +39,10 @@ struct Screen {
         Set(width, height);
     }
 
+    // True when the game fills the device's own screen (a handheld: the page on a phone or a
+    // tablet); false for a window on a desktop, whose size says nothing about the device.
+    static inline bool deviceScreen = false;
+
     // The resolution the game asked for (0: none). It never resizes the window: the whole frame
     // (3D scene and UI) is drawn at `renderScale()` of the drawable and stretched to it, and
     // `width`/`height` keep reporting the drawable. The request takes effect from the next frame.
@@ -51,11 +56,15 @@ struct Screen {
         fullScreen = fullscreen;
     }
     // Fraction of the drawable the scene is rendered at: 1 without a request, never above 1,
-    // never below 0.25.
+    // never below 0.25. A request is held against the screen in the request's own orientation:
+    // a phone turned since asked for portrait pixels is capped as in portrait, not squeezed to
+    // the portrait width across its long side.
     static float renderScale() {
         if (requestedWidth <= 0 || requestedHeight <= 0 || width <= 0 || height <= 0) return 1;
-        float sx = static_cast<float>(requestedWidth) / static_cast<float>(width);
-        float sy = static_cast<float>(requestedHeight) / static_cast<float>(height);
+        int w = requestedWidth, h = requestedHeight;
+        if ((w > h) != (width > height)) std::swap(w, h);
+        float sx = static_cast<float>(w) / static_cast<float>(width);
+        float sy = static_cast<float>(h) / static_cast<float>(height);
         float s = sx < sy ? sx : sy;
         return s > 1 ? 1.0f : (s < 0.25f ? 0.25f : s);
     }

@@ -103,15 +103,24 @@ void AutoQualityDetect::QualityChange() {
     const float ratio = static_cast<float>(firstHeight) / static_cast<float>(firstWidth);
     const int reportedWidth = Screen::width;
     const int memory = Device::systemMemorySize;
+    // The resolution asked for is a phone's own screen at the first run's shape. A desktop
+    // window's size is the player's choice and says nothing of the device: capping it from the
+    // first run's window would draw every later window (a portrait one after a 1280x720 first
+    // run, a 1920x1080 one) blurred for good. So a window asks for nothing.
+    auto request = [ratio](int w) {
+        if (Screen::deviceScreen)
+            Screen::SetResolution(w, static_cast<int>(ratio * static_cast<float>(w)), true);
+    };
+    if (!Screen::deviceScreen) Screen::SetResolution(0, 0, false);
     int width = 1280;
     if (Quality::GetQualityLevel() != 0 && reportedWidth > 1920 && memory > 3000) width = 1920;
-    Screen::SetResolution(width, static_cast<int>(ratio * static_cast<float>(width)), true);
+    request(width);
     if (reportedWidth <= veryLowDeviceWidthMinLimit && memory <= veryLowDeviceRAMMinLimit) {
         veryLowDeviceActive = true;
         if (reportedWidth < 1000)
-            Screen::SetResolution(960, static_cast<int>(ratio * 960.0f), true);
+            request(960);
         else if (reportedWidth <= 1920)
-            Screen::SetResolution(1280, static_cast<int>(ratio * 1280.0f), true);
+            request(1280);
     }
     Time::targetFrameRate = 60;
 }

@@ -7,8 +7,9 @@
 // "QualityIndex": the level in force after a cycle is always the stored one, the moves only show
 // in the debug messages. The routine ends once stability passes 3.
 //
-// QualityChange also asks for a resolution from the first run's screen ratio and the memory;
-// on the desktop a request never resizes the window, it only caps the scene's render scale.
+// QualityChange also asks for a resolution from the first run's screen ratio and the memory,
+// where the game fills a handheld's own screen (Screen::deviceScreen); a request never resizes
+// anything, it only caps the frame's render scale. A desktop window asks for none.
 #include "engine/core/engine.h"
 
 namespace riderduel {

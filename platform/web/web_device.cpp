@@ -6,6 +6,7 @@
 
 #include "engine/core/device.h"
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 
 // clang-format off
@@ -76,7 +77,9 @@ void InitWebDeviceFacts() {
     Device::systemMemorySize = static_cast<int>(rd_device_number(0) * 1024);
     Device::systemLanguage = LanguageFromLocale(Text(0));
     Device::deviceUniqueIdentifier = Text(1);
-    InputFeed::SetHandheld(rd_device_number(1) > 0);
+    const bool handheld = rd_device_number(1) > 0;
+    InputFeed::SetHandheld(handheld);
+    Screen::deviceScreen = handheld;
     Device::SetUrlOpener(OpenLinkInNewTab);
 }
 

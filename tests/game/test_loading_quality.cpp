@@ -112,6 +112,7 @@ protected:
         Quality::Reset();
         Screen::Set(720, 1280);
         Screen::SetResolution(0, 0, false);
+        Screen::deviceScreen = false;
         Device::systemMemorySize = 0;
         testing::GameWorld::TearDown();
     }
@@ -195,6 +196,7 @@ TEST_F(QualityAdaptation, ResolutionFollowsWidthAndMemory) {
         {2160, 3840, 6000, 0, 1280, false},  // level 0 always asks for 1280
         {720, 1280, 2000, 1, 960, true},     // under 1000 px on a small device
     };
+    Screen::deviceScreen = true;  // a phone's own screen
     for (const Case& c : cases) {
         SCOPED_TRACE(Str(c.width, " px, ", c.memory, " MB, level ", c.storedQuality));
         world = std::make_unique<World>();
@@ -209,6 +211,48 @@ TEST_F(QualityAdaptation, ResolutionFollowsWidthAndMemory) {
         EXPECT_EQ(q->veryLowDeviceActive, c.veryLow);
         EXPECT_EQ(Quality::GetQualityLevel(), c.storedQuality);
         EXPECT_EQ(Time::targetFrameRate, 60);
+    }
+}
+
+TEST_F(QualityAdaptation, TheCapHoldsOnAHandheldsOwnScreenNotOnADesktopWindow) {
+    struct Case {
+        const char* what;
+        bool deviceScreen;
+        int firstWidth, firstHeight;  // the first run's screen, stored
+        int width, height;            // the screen now
+        int memory;
+        float scale;  // the frame's render scale after QualityChange
+    };
+    const Case cases[] = {
+        {"window: portrait after a 1280x720 first run", false, 1280, 720, 720, 1280, 16000, 1},
+        {"window: 1920x1080", false, 1920, 1080, 1920, 1080, 16000, 1},
+        {"window: resized after the first run", false, 1280, 720, 2560, 1440, 16000, 1},
+        {"phone: 1440 wide, its own shape", true, 1440, 3120, 1440, 3120, 6000, 1280.0f / 1440},
+        // wider than 1920 now: asks 1920 wide, held in portrait against the turned screen
+        {"phone: the same, turned to landscape", true, 1440, 3120, 3120, 1440, 6000, 1},
+        {"phone: 1440 wide, turned, little memory", true, 1440, 3120, 3120, 1440, 2000,
+         1280.0f / 1440},
+        {"phone: 1080 wide, small memory", true, 1080, 2340, 1080, 2340, 4000, 1},
+        {"tablet: 2048 wide, plenty of memory", true, 2048, 2732, 2048, 2732, 8000, 1920.0f / 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world = std::make_unique<World>();
+        Screen::deviceScreen = c.deviceScreen;
+        Screen::Set(c.width, c.height);
+        Screen::SetResolution(800, 600, true);  // an earlier request must not linger either
+        Device::systemMemorySize = c.memory;
+        Prefs::SetInt("QualityIndex", 1);
+        SceneObject* values = Build(R"({"name": "Values", "components": [
+            {"type": "AppValueController"}]})");
+        ASSERT_TRUE(values);
+        AppValueController::Instance->ScreenWidth = c.firstWidth;
+        AppValueController::Instance->ScreenHeight = c.firstHeight;
+        AutoQualityDetect* q = Make();
+        ASSERT_TRUE(q);
+        q->QualityChange();
+        EXPECT_NEAR(Screen::renderScale(), c.scale, 1e-3f);
+        EXPECT_EQ(Screen::requestedWidth > 0, c.deviceScreen);
     }
 }
 
