@@ -44,15 +44,16 @@ void AdsManager::ReportFailedShow(const char* reason) {
                               whichRewardSelect, 0, reason);
 }
 
-void AdsManager::ShowAdReward(const std::string& rewardedName) {
+bool AdsManager::ShowAdReward(const std::string& rewardedName) {
     whichRewardSelect = rewardedName;
     RewardedVideo& service = RewardedVideo::Get();
     if (!service.IsReady(Rewarded_Android)) {
         ReportFailedShow("not-ready");
-        return;
+        return false;
     }
     service.Show(Rewarded_Android);
     if (GameAnalyticsManager* a = GameAnalyticsManager::Instance) a->GameAnalyticStartTimer();
+    return true;
 }
 
 void AdsManager::ContinueToMenu() {

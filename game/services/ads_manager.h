@@ -51,7 +51,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    void ShowAdReward(const std::string& rewardedName);
+    // Asks for the rewarded video of `rewardedName`; false when none can be shown now (the
+    // attempt is reported as a failed show and the caller tells the player).
+    bool ShowAdReward(const std::string& rewardedName);
 
     void OnAdsDidFinish(const std::string& placementId, rd::ShowResult showResult) override;
 

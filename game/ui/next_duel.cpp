@@ -1,7 +1,9 @@
 #include "game/ui/next_duel.h"
 
 #include "engine/core/log.h"
+#include "engine/services/rewarded_video.h"
 #include "game/match/game_manager.h"
+#include "game/rewards/duel_replay.h"
 
 namespace riderduel {
 
@@ -10,6 +12,10 @@ void StartNextDuelSetup() {
         gm->SetupNextDuel();
     else
         rd::Log::Error("no GameManager in the scene: the next duel cannot be set up");
+}
+
+bool ResultScreenHeld() {
+    return DuelReplay::HoldsResultScreen() || rd::RewardedVideo::Get().isShowing();
 }
 
 }  // namespace riderduel

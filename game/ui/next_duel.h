@@ -6,4 +6,9 @@ namespace riderduel {
 // riders). Logged when the scene has no match flow.
 void StartNextDuelSetup();
 
+// True while something covers the result screen: a replay of the duel or a rewarded video. Its
+// timers (the no-thanks delay, the failed screen's countdown) stand still meanwhile, so nothing
+// continues the game behind the player's back.
+bool ResultScreenHeld();
+
 }  // namespace riderduel

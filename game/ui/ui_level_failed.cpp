@@ -9,6 +9,7 @@
 #include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
 #include "game/ui/next_duel.h"
+#include "game/ui/notice.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_text.h"
@@ -43,11 +44,11 @@ void UILevelFailed::Start() {
 }
 
 Routine UILevelFailed::WaitForNoThanks() {
-    // Game time, held while a replay of the duel covers the screen.
+    // Game time, held while a replay of the duel or a rewarded video covers the screen.
     double until = Time::time + kNoThanksDelay;
     while (Time::time < until) {
         co_await NextFrame();
-        if (DuelReplay::HoldsResultScreen()) until += Time::delta;
+        if (ResultScreenHeld()) until += Time::delta;
     }
     if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
 }
@@ -68,9 +69,9 @@ Routine UILevelFailed::HeartTimer() {
     }
     bool heartByFrame = false;
     while (remaining_ > 0) {
-        if (DuelReplay::HoldsResultScreen()) {
-            // A replay covers the screen: the countdown stands, and the heart follows it from
-            // here on instead of its tween, which cannot be held.
+        if (ResultScreenHeld()) {
+            // A replay or a video covers the screen: the countdown stands, and the heart follows
+            // it from here on instead of its tween, which cannot be held.
             heartTween_.Kill();
             heartByFrame = true;
         } else {
@@ -100,13 +101,17 @@ void UILevelFailed::UIChange(int index) {
 }
 
 void UILevelFailed::SetRewardButton() {
-    // A finished video continues the game from the advertising side; should the countdown also
-    // run out before this screen is gone, the match flow's set-up replaces the first one and
-    // the screen request is dropped, so one pair of riders is built and one menu opens.
-    if (AdsManager* ads = AdsManager::Instance)
-        ads->ShowAdReward(ads->rewardNextLevel);
-    else
+    // A finished video continues the game from the advertising side. The countdown stands while
+    // the video plays; should it still run out before this screen is gone, the match flow's
+    // set-up replaces the first one and the screen request is dropped, so one pair of riders is
+    // built and one menu opens.
+    AdsManager* ads = AdsManager::Instance;
+    if (!ads) {
         Log::Warning("no AdsManager: skipping the level cannot be offered");
+        return;
+    }
+    // Nothing to watch now: the player is told, and the button stays for a later try.
+    if (!ads->ShowAdReward(ads->rewardNextLevel)) ShowNotice(*sceneObject(), kNoVideoNotice);
 }
 
 void UILevelFailed::SetNoThanksButton() {

@@ -5,6 +5,7 @@
 #include "game/services/ads_manager.h"
 #include "game/ui/captions.h"
 #include "game/ui/next_duel.h"
+#include "game/ui/notice.h"
 #include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_text.h"
@@ -63,11 +64,11 @@ void UILevelSuccess::FlyCoins(int from, int to) {
 }
 
 Routine UILevelSuccess::WaitForNoThanks() {
-    // Game time, held while a replay of the duel covers the screen.
+    // Game time, held while a replay of the duel or a rewarded video covers the screen.
     double until = Time::time + kNoThanksDelay;
     while (Time::time < until) {
         co_await NextFrame();
-        if (DuelReplay::HoldsResultScreen()) until += Time::delta;
+        if (ResultScreenHeld()) until += Time::delta;
     }
     if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
 }
@@ -77,10 +78,13 @@ void UILevelSuccess::UIChange(int index) {
 }
 
 void UILevelSuccess::SetRewardButton() {
-    if (AdsManager* ads = AdsManager::Instance)
-        ads->ShowAdReward(ads->reward2X);
-    else
+    AdsManager* ads = AdsManager::Instance;
+    if (!ads) {
         Log::Warning("no AdsManager: the doubled reward cannot be offered");
+        return;
+    }
+    // Nothing to watch now: the player is told, and the button stays for a later try.
+    if (!ads->ShowAdReward(ads->reward2X)) ShowNotice(*sceneObject(), kNoVideoNotice);
 }
 
 void UILevelSuccess::SetNoThanksButton() {

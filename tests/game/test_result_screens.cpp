@@ -5,6 +5,7 @@
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/ui/notice.h"
 #include "screens_fixture.h"
 
 namespace riderduel {
@@ -221,6 +222,110 @@ TEST_F(ResultScreens, CaptionsComeFromTheInterfaceTexts) {
     ASSERT_TRUE(f);
     EXPECT_EQ(TextOf(f->LevelFailedText), "LEVEL FAILED");
     EXPECT_EQ(TextOf(f->ClaimRewardsText), "SKIP LEVEL");
+}
+
+TEST_F(ResultScreens, SkipLevelWithTimeLeftOpensTheMenuOnceOnTheNextLevel) {
+    const int level = LevelController::Instance->LevelCurrentIndex;
+    UILevelFailed* f = Failed(25);
+    ASSERT_TRUE(f);
+    Run(7.0f);  // 3 s of countdown left
+    EXPECT_EQ(TextOf(f->HeartCounterText), "3");
+    log.Clear();
+    Tap(f->RewardedButton->sceneObject());
+    ASSERT_TRUE(RewardedVideo::Get().isShowing());
+    Run(4.5f);  // longer than the countdown had left; the video lasts 5 s
+    ASSERT_TRUE(RewardedVideo::Get().isShowing());
+    EXPECT_EQ(Shown<UILevelFailed>(), f) << "the countdown continued under the video";
+    EXPECT_FALSE(ui().UIAnimationActive);
+    EXPECT_EQ(TextOf(f->HeartCounterText), "3");
+    EXPECT_NEAR(f->HeartFull->fillAmount, 0.3f, 0.02f);
+    RewardedVideo::Get().WatchToEnd();
+    ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
+    Run(4.0f);
+    int menus = 0;
+    for (const auto& e : log.entries()) menus += e.text.rfind("main menu: ", 0) == 0;
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(LevelController::Instance->LevelCurrentIndex, level + 1);
+    EXPECT_EQ(TextOf(Shown<UIMainMenu>()->LevelText), Str("LEVEL ", level + 2));
+    EXPECT_EQ(Riders(), 2);
+}
+
+TEST_F(ResultScreens, NoThanksWaitsWhileAVideoPlays) {
+    struct Case {
+        bool win;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.win ? "level completed" : "level failed");
+        UILevelSuccess* s = c.win ? Success(25) : nullptr;
+        UILevelFailed* f = c.win ? nullptr : Failed(25);
+        ASSERT_TRUE(s || f);
+        SceneObject* video = s ? s->Get2XButton->sceneObject() : f->RewardedButton->sceneObject();
+        const Ref<SceneObject>& noThanks =
+            s ? s->NoThanksButtonGameobject : f->NoThanksButtonGameobject;
+        Run(1.0f);
+        Tap(video);
+        ASSERT_TRUE(RewardedVideo::Get().isShowing());
+        Run(3.0f);
+        EXPECT_FALSE(Visible(noThanks)) << "2 s of the wait were still due when the video began";
+        RewardedVideo::Get().Close();
+        Run(1.8f);
+        EXPECT_FALSE(Visible(noThanks));
+        Run(0.4f);
+        EXPECT_TRUE(Visible(noThanks));
+        Tap(noThanks.get());
+        ASSERT_TRUE(Until([] { return Shown<UIMainMenu>() != nullptr; }));
+        Run(0.5f);
+    }
+}
+
+TEST_F(ResultScreens, NoVideoToShowSaysSoAndTheButtonStaysForALaterTry) {
+    struct Case {
+        bool win;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.win ? "claim x2" : "skip level");
+        RewardedVideo::Get().SetFill(AdFill::Always);
+        UILevelSuccess* s = c.win ? Success(25) : nullptr;
+        UILevelFailed* f = c.win ? nullptr : Failed(25);
+        ASSERT_TRUE(s || f);
+        Component* screen = s ? static_cast<Component*>(s) : f;
+        SceneObject* video = s ? s->Get2XButton->sceneObject() : f->RewardedButton->sceneObject();
+        // One video watched and closed; the reload after it finds none.
+        Tap(video);
+        ASSERT_TRUE(RewardedVideo::Get().isShowing());
+        RewardedVideo::Get().SetFill(AdFill::Never);
+        RewardedVideo::Get().Close();
+        Run(0.5f);
+        EXPECT_FALSE(ShownNotice(*screen->sceneObject()));
+        const int before = values->MONEY;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            Tap(video);
+            EXPECT_FALSE(RewardedVideo::Get().isShowing());
+            UINotice* notice = ShownNotice(*screen->sceneObject());
+            ASSERT_TRUE(notice);
+            ASSERT_TRUE(notice->text());
+            EXPECT_EQ(notice->text()->text, "No video right now");
+            EXPECT_TRUE(video->activeInTree());
+            EXPECT_TRUE(video->GetComponent<Button>()->IsInteractable());
+            Run(UINotice::kSeconds + 0.1f);
+            EXPECT_FALSE(ShownNotice(*screen->sceneObject())) << "the notice goes by itself";
+        }
+        EXPECT_EQ(values->MONEY, before);
+        if (f) {
+            // 0.5 + 2 x (2.1 s and two taps' frames) have passed: the countdown went on.
+            EXPECT_EQ(TextOf(f->HeartCounterText), "5");
+        }
+        EXPECT_TRUE(Shown<UILevelSuccess>() || Shown<UILevelFailed>());
+        RewardedVideo::Get().SetFill(AdFill::Always);
+        Run(3.0f);  // a video loads again
+        Tap(video);
+        EXPECT_TRUE(RewardedVideo::Get().isShowing()) << "the button still works";
+        RewardedVideo::Get().Close();
+        Run(0.5f);
+        ui().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
+        ASSERT_TRUE(Until([this] { return Shown<UIMainMenu>() && !ui().UIAnimationActive; }));
+    }
 }
 
 }  // namespace
