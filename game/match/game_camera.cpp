@@ -52,6 +52,19 @@ void GameManager::FollowRider(Transform& camera, const Transform& rider, float d
     camera.SetEulerAngles(AngleLerp(camera.eulerAngles(), CameraOffsetRot, dt * cameraRotSpeed));
 }
 
+bool GameManager::CameraSettled() const {
+    const SceneObject* rider = myCharacter.get();
+    const Camera* camera = Camera::main();
+    if (!rider || !camera) return false;
+    const Transform& view = *camera->transform();
+    const Vec3 place = rider->transform()->position() + CameraOffsetPos;
+    if ((view.position() - place).magnitude() > kSettledMetres) return false;
+    const Vec3 angles = view.eulerAngles();
+    return std::fabs(ReduceAngle(angles.x, CameraOffsetRot.x)) <= kSettledDegrees &&
+           std::fabs(ReduceAngle(angles.y, CameraOffsetRot.y)) <= kSettledDegrees &&
+           std::fabs(ReduceAngle(angles.z, CameraOffsetRot.z)) <= kSettledDegrees;
+}
+
 void GameManager::AfterUpdate() {
     if (replayDuel) return;  // the replay's orbit holds the camera
     SceneObject* rider = myCharacter.get();

@@ -112,6 +112,13 @@ public:
     void SetSlowTime(float slowTime);
     void SetNormalTime();
     void AICameraRender(bool active);
+    // True once the main camera has come to rest at the current preset behind the player's
+    // rider: within kSettledMetres of its place and kSettledDegrees of its angles on every axis
+    // (the follow eases in for ever, so "at rest" is close enough that nothing on screen moves
+    // noticeably any more). False without a rider or a camera.
+    bool CameraSettled() const;
+    static constexpr float kSettledMetres = 0.05f;
+    static constexpr float kSettledDegrees = 1.0f;
     // A short camera move onto `worldPoint` (metres), where a rider has just been struck: for
     // kContactFocusSeconds of real time the camera closes in on it and looks at it, then the
     // current preset takes over again with its own rates.

@@ -113,7 +113,8 @@ void CharacterIKController::SetSpritePositions(const std::vector<Ref<SceneObject
     std::vector<bool> shown(sprites.size(), false);
     for (size_t i = 0; i < sprites.size(); ++i) {
         Transform* handle = i < targetObjects.size() ? targetObjects[i].get() : nullptr;
-        shown[i] = sprites[i] && handle && handle->sceneObject()->activated() && rigsCanMove();
+        shown[i] = sprites[i] && handle && handle->sceneObject()->activated() && rigsCanMove() &&
+                   handlesReady_;
         if (!shown[i] || !camera) continue;
         const Vec3 screen = camera->WorldToScreenPoint(handle->position());
         points[i] = markerViews_[i].handle = {screen.x, screen.y};

@@ -90,6 +90,11 @@ public:
     void AllowPosing() { phase = RigPhase::Posing; }
     void StopPosing() { phase = RigPhase::Riding; }
     void BeginClash() { phase = RigPhase::Clash; }
+    // While posing: false holds the handles back (no marker shows, a press picks none) while
+    // the view still moves, since a drag begun then slides off the finger. The pose itself
+    // goes on as in posing.
+    void SetHandlesReady(bool ready) { handlesReady_ = ready; }
+    bool handlesReady() const { return handlesReady_; }
     void EndClash() { phase = RigPhase::Riding; }
 
     // The system's own flag names, read from the phase and the held handle.
@@ -147,6 +152,7 @@ public:
     static constexpr float kReleaseGlideSeconds = 0.1f;
 
 private:
+    bool handlesReady_ = true;
     void DragHeld();
     // The handle whose shown marker is nearest to `pointer` within the grab radius, or null.
     rd::Transform* PickByMarker(rd::Vec2 pointer);

@@ -16,7 +16,7 @@ using rd::Vec3;
 void CharacterIKController::MoveRigs() {
     const rd::Vec2 pointer = rd::Input::mousePosition();
     // A press that lands on the UI (a button, a panel) belongs to the UI, not to the rig.
-    if (rd::Input::GetMouseButtonDown(0) && !rd::UI::PressBeganOverUI()) {
+    if (rd::Input::GetMouseButtonDown(0) && handlesReady_ && !rd::UI::PressBeganOverUI()) {
         grabOffset_ = {};
         dragStopped_ = false;
         // A marker shown beside its handle is what the player aims at; without markers (or off

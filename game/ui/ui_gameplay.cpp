@@ -61,6 +61,15 @@ void UIGamePlay::OnEnabled() {
 }
 
 void UIGamePlay::Update() {
+    if (posingWaitLeft_ > 0) {
+        posingWaitLeft_ -= Time::delta;
+        const GameManager* gm = GameManager::Instance;
+        if (gm && gm->CameraSettled()) posingWaitLeft_ = 0;
+        if (posingWaitLeft_ <= 0) {
+            if (CharacterIKController* rig = PlayerRig()) rig->SetHandlesReady(true);
+            Log::Info(kPosingReadyLog);
+        }
+    }
     PlaceMarkers();
     RestoreSettingButton();
     if (loadoutNameLeft_ > 0) {
@@ -193,7 +202,13 @@ void UIGamePlay::AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2,
     PlayerController* pc = gm ? gm->player() : nullptr;
     if (pc) pc->SetMyCharacterWeaponsAndShields(weaponList1, weaponList2, shieldList1, shieldList2);
     CharacterIKController* rig = pc ? pc->characterIKController.get() : nullptr;
-    if (rig) rig->AllowPosing();
+    // The first loadout of a duel brings the posing view: its handles wait for the camera.
+    // A loadout changed while posing keeps them as they are.
+    if (rig && !rig->rigsCanMove()) {
+        rig->AllowPosing();
+        rig->SetHandlesReady(false);
+        posingWaitLeft_ = kCameraSettleLimit;
+    }
     SetActivated(fightButton, true);
     if (gm) {
         gm->SetCamera(CameraID::RigEdit);
@@ -225,6 +240,8 @@ void UIGamePlay::SetWeaponButtons(bool active) {
 void UIGamePlay::SetFightButton() {
     Log::Info("FIGHT");
     if (VibrationsController::Instance) VibrationsController::Instance->SetVibration_Medium();
+    posingWaitLeft_ = 0;  // the charge begins: no posing comes after it
+    if (CharacterIKController* rig = PlayerRig()) rig->SetHandlesReady(true);
     for (const Ref<SceneObject>& marker : spritesForBones) SetActivated(marker, false);
     SetActivated(fightButton, false);
     SetActivated(poseHint_, false);

@@ -74,6 +74,13 @@ public:
     static constexpr const char* kPoseHintKey = "PoseHintShown";
     // Real seconds the applied loadout's name stays on screen.
     static constexpr float kLoadoutNameSeconds = 2.5f;
+    // The handles show, and take a finger, once the camera has come to rest on the posing view
+    // (a drag begun while it pans slides off the finger). Game seconds after the loadout is
+    // applied at the latest, should the camera never quite settle.
+    static constexpr float kCameraSettleLimit = 3.0f;
+    static constexpr const char* kPosingReadyLog = "posing: the handles are ready";
+    // Whether the handles wait for the camera.
+    bool waitingForCamera() const { return posingWaitLeft_ > 0; }
 
     const HandleMarkers& handleMarkers() const { return markers_; }
     rd::SceneObject* poseHint() const { return poseHint_.get(); }
@@ -90,6 +97,7 @@ private:
     rd::Ref<rd::SceneObject> poseHint_;
     rd::Ref<rd::SceneObject> loadoutName_;
     float loadoutNameLeft_ = 0;
+    float posingWaitLeft_ = 0;  // game seconds; > 0 while posing waits for the camera
 };
 
 // A picture for a loadout button from its asset path (cached); an empty sprite for "" or an

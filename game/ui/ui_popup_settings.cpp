@@ -51,9 +51,9 @@ Text* UIPopupSettings::StateLabel(SceneObject& button) {
     rect->anchorMin = rect->anchorMax = {0.5f, 0};
     rect->pivot = {0.5f, 0.5f};
     rect->anchoredPosition = {0, 24};  // below the icon, inside the button's lower band
-    rect->sizeDelta = {160, 36};
+    rect->sizeDelta = {160, 40};
     auto* text = go->AddComponent<Text>();
-    text->fontSize = 26;
+    text->fontSize = 30;
     text->fontStyle = FontStyle::Bold;
     text->alignment = TextAnchor::MiddleCenter;
     text->color = {1, 1, 1, 1};

@@ -2,6 +2,7 @@
 // 720x1280, each joined to its handle by a line when it sits aside; a marker grabs its own
 // handle; the held marker shows a pressed look, and a "stopped" look with a faint line to the
 // finger at the rider's limit; the posing hint shows once per store; the applied loadout's name.
+#include "engine/camera/camera.h"
 #include "engine/data/assets.h"
 #include "engine/input/input.h"
 #include "engine/ui/font.h"
@@ -86,6 +87,7 @@ protected:
             if (s && s->fightButton && s->fightButton->activated()) {
                 PlayerController* pc = GameManager::Instance->player();
                 FramesUntil([&] { return pc && pc->weapon1Temp; });
+                FramesUntil([&] { return pc->characterIKController->handlesReady(); });
                 Frames(40);  // the weights blend in and the handles settle
                 return s;
             }
@@ -171,6 +173,51 @@ TEST_F(HandleMarkersOnScreen, TheHintShowsOnTheFirstPosingOnlyAndTheLoadoutIsNam
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->poseHint()) << "shown once: not again";
     EXPECT_TRUE(second->loadoutName());
+}
+
+TEST_F(HandleMarkersOnScreen, TheHandlesShowAndTakeAFingerOnceTheCameraHasSettled) {
+    UIGamePlay* screen = nullptr;
+    for (int i = 0; i < 600 && !screen; ++i) {
+        auto* s = world->FindObjectOfType<UIGamePlay>();
+        if (s && s->fightButton && s->fightButton->activated())
+            screen = s;
+        else
+            Frames(1);
+    }
+    ASSERT_TRUE(screen) << "the gameplay screen never offered the fight button";
+    GameManager* gm = GameManager::Instance;
+    EXPECT_TRUE(screen->waitingForCamera());
+    EXPECT_FALSE(gm->CameraSettled()) << "the camera pans from the opponent to the posing view";
+    const double applied = Time::time;
+    // A finger put down on the rider's handles while the camera pans grabs nothing.
+    int pressesRefused = 0;
+    while (screen->waitingForCamera() && Time::time - applied < 5) {
+        for (const Ref<SceneObject>& marker : screen->spritesForBones)
+            EXPECT_FALSE(marker && marker->activated()) << "a marker shown while the view moves";
+        EXPECT_FALSE(Rig().handlesReady());
+        if (pressesRefused < 3) {
+            const Transform* handle = Rig().targetObjects[0].get();
+            ASSERT_TRUE(handle);
+            const Vec3 p = Camera::main()->WorldToScreenPoint(handle->position());
+            const Vec2 at{p.x, p.y};
+            Feed([at] { InputFeed::PointerDown(at); });
+            Frames(2);
+            EXPECT_EQ(Rig().draggedHandle(), -1);
+            Feed([at] { InputFeed::PointerUp(at); });
+            ++pressesRefused;
+        }
+        Frames(1);
+    }
+    const double waited = Time::time - applied;
+    EXPECT_TRUE(gm->CameraSettled()) << "posing began on the time limit, not on a still view";
+    EXPECT_GT(waited, 0.3);
+    EXPECT_LT(waited, UIGamePlay::kCameraSettleLimit);
+    Frames(1);
+    EXPECT_TRUE(Rig().handlesReady());
+    int shown = 0;
+    for (const Ref<SceneObject>& marker : screen->spritesForBones)
+        shown += marker && marker->activated();
+    EXPECT_GE(shown, 6);
 }
 
 }  // namespace
