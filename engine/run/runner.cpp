@@ -72,7 +72,12 @@ Runner::Runner(const RunOptions& options, GameEntry entry)
         };
     }
     if (entry_.setup) entry_.setup(*world_, options_);
-    if (!entry_.firstScene.empty()) world_->scenes().LoadScene(entry_.firstScene);
+    if (!entry_.firstScene.empty()) {
+        world_->scenes().LoadScene(entry_.firstScene);
+        // A load completes at the end of a frame; the first scene must already stand in the
+        // first frame drawn, or that frame shows the bare sky before the game's own cover.
+        world_->scenes().Tick();
+    }
 }
 
 Runner::~Runner() {

@@ -15,6 +15,12 @@ void UILoading::OnDestroy() {
     ForgetManager(this);
 }
 
+void UILoading::OnEnabled() {
+    // Made in the first frame, the cover is drawn in that frame, before its Start: it must look
+    // as it will from the first picture on (no bar, its caption).
+    if (Instance == this) UIUpdate();
+}
+
 void UILoading::Start() {
     if (Instance != this) return;
     LoadingActive();

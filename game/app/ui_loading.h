@@ -33,6 +33,7 @@ public:
     }
 
     void OnWake() override;
+    void OnEnabled() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
