@@ -284,6 +284,17 @@ void GlRenderer::PruneCaches() {
     }
 }
 
+namespace {
+// One frame in flight: the CPU waits for the GPU to finish the frame before. Not in the page:
+// WebGL refuses every client wait with a timeout (MAX_CLIENT_WAIT_TIMEOUT_WEBGL is 0, each call
+// an error in the console) and the browser paces the page's frames itself.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFenceEachFrame = false;
+#else
+constexpr bool kFenceEachFrame = true;
+#endif
+}  // namespace
+
 void GlRenderer::WaitForLastFrame() {
     if (!lastFrame_) return;
     constexpr GLuint64 kSecond = 1000000000ull;  // nanoseconds; a hung driver is not waited on
@@ -332,7 +343,7 @@ void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     if (frame.overlay) DrawUi(*frame.overlay, w, h, 1, 1, 0, stats);
     gl::BindVertexArray(0);
     if (frames_ % kPruneEveryFrames == 0) PruneCaches();
-    lastFrame_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (kFenceEachFrame) lastFrame_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {
