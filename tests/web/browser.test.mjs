@@ -64,6 +64,24 @@ describe('page start', () => {
     await context.close();
   });
 
+  it('asks WebGL for nothing it refuses while it boots, poses and fights', async () => {
+    const { context, page, problems, cdp } = await phone(browser);
+    const refused = [];
+    page.on('console', (m) => {
+      if (/WebGL: INVALID|clientWaitSync/.test(m.text())) refused.push(m.text());
+    });
+    await page.goto(`${server.url}?duel`);
+    await waitForGame(page);
+    await waitForLog(page, 'posing: the handles are ready', 15000);
+    const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
+    assert.ok(fight, 'the FIGHT button is on screen');
+    await touchTap(cdp, cssFromGame(fight[0], fight[1]));
+    await waitForLog(page, 'LEVEL COMPLETED', 20000);
+    assert.deepEqual([...new Set(refused)], [], 'WebGL refused calls of the page');
+    noProblems(problems);
+    await context.close();
+  });
+
   it('caps the drawing buffer on 3x phones and stands as a portrait column on wide screens', async () => {
     const cases = [
       { viewport: { width: 430, height: 932 }, scale: 3, want: { width: 860, height: 1864, left: 0 } },
@@ -127,8 +145,9 @@ describe('a duel by touch', () => {
     await page.goto(`${server.url}?duel`);
     await waitForGame(page);
     await waitForLog(page, 'duel 1 ready');
-    // The opponent is presented for 2.5 s before the posing starts.
-    await page.waitForTimeout(3500);
+    // The opponent is presented for 2.5 s; the handles show once the camera rests on the posing
+    // view, about 1.4 s later.
+    await waitForLog(page, 'posing: the handles are ready', 10000);
     await page.screenshot({ path: saveShot('duel-posing.png') });
     // The right-hand weapon's handle pulled up and back (as in tests/e2e/duel_win.rdscript).
     await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
