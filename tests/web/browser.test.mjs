@@ -401,9 +401,9 @@ describe('budgets', () => {
     const { context, page, problems, cdp } = await phone(browser);
     await page.goto(`${server.url}?duel&dt=0.0166667`);
     await waitForGame(page);
-    const ready = await waitForLog(page, 'duel 1 ready');
-    // 3.5 s of game time: the opponent's presentation (2.5 s) is over.
-    await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 210, ready, { timeout: 30000 });
+    await waitForLog(page, 'duel 1 ready');
+    // The opponent's presentation (2.5 s) is over and the camera rests on the posing view.
+    await waitForLog(page, 'posing: the handles are ready', 30000);
     await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
     await page.waitForTimeout(300);
     const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));

@@ -13,8 +13,8 @@ try {
   const lastFrame = () => page.evaluate(() => window.rdMetrics.frames.at(-1)[0]);
   await page.goto(`${server.url}?duel&dt=0.0166667`);
   await waitForGame(page);
-  const ready = await waitForLog(page, 'duel 1 ready');
-  await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 210, ready, { timeout: 30000 });
+  await waitForLog(page, 'duel 1 ready');
+  await waitForLog(page, 'posing: the handles are ready', 30000);
   await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
   await page.waitForTimeout(300);
   const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
