@@ -7,6 +7,7 @@
 #include "engine/data/fields.h"
 #include "engine/prefs/prefs.h"
 #include "game/rewards/store_pictures.h"
+#include "game/rewards/ui_coin_animation.h"
 #include "game/rewards/ui_store.h"
 #include "rewards_fixture.h"
 
@@ -375,6 +376,22 @@ TEST_F(Store, PicturesKeepStableIdsAndAnUnknownIdShowsThePlaceholder) {
     EXPECT_EQ(cells[1]->ItemSprite->sprite.texture, StorePlaceholderPicture().texture);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "12345"));
     EXPECT_EQ(cells[1]->ItemProperties.ItemName, "C0I1");
+}
+
+TEST_F(Store, ThePaidCoinsGoAsTheyReachTheUnlockButtonWhileTheRouletteRuns) {
+    SetMoney(10000);
+    UIStore* store = OpenStore();
+    ASSERT_TRUE(store && store->SpendCoinAnimation);
+    UICoinAnimation* coins = store->SpendCoinAnimation.get();
+    Tap(store->UnlockButton->sceneObject());
+    ASSERT_EQ(coins->runsStarted(), 1);
+    FramesUntil([coins] { return coins->runsCompleted() == 1; }, 10);
+    Frames(1);
+    EXPECT_TRUE(store->AnimationTimerActive) << "the roulette still runs";
+    int parked = 0;
+    for (Transform* coin : coins->CoinsParent->children())
+        parked += coin->sceneObject()->activated();
+    EXPECT_EQ(parked, 0) << "no coin stays on the unlock button";
 }
 
 }  // namespace
