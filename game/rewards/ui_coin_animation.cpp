@@ -1,6 +1,7 @@
 #include "game/rewards/ui_coin_animation.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/data/template.h"
 #include "game/app/app_value_controller.h"
@@ -16,6 +17,12 @@ Vec3 Approach(Vec3 p, Vec2 target, float k) {
 }
 Vec2 XY(Vec3 v) {
     return Vec2{v.x, v.y};
+}
+// A whole number written in decimal, nothing else.
+bool ParseWhole(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && !text.empty();
 }
 }  // namespace
 
@@ -105,11 +112,11 @@ Routine UICoinAnimation::CoinAnimation(Ref<SceneObject> coinPrefab, int index) {
         }
         int shown = firstCount + static_cast<int>(static_cast<float>(finalCount - firstCount) *
                                                   std::min(t2 * 1.5f, 1.0f));
-        if (Text* text = CoinCountText.get()) text->text = Str(WhichPlus, shown);
+        if (Text* text = CoinCountText.get()) text->text = Str(WhichPlus, Overlapped(shown));
         co_await NextFrame();
         if (t2 >= static_cast<float>(FinalTimerCount)) break;
     }
-    if (Text* text = CoinCountText.get()) text->text = Str(finalCount);
+    if (Text* text = CoinCountText.get()) text->text = Str(Overlapped(finalCount));
     if (index == 0) PlaySoundEffect(SoundID::Coins);  // once, as the first coin lands
     // A landed coin would sit over the counter's digits (or the button it flew to) for good.
     if (SceneObject* coin = coinPrefab.get()) {
@@ -119,6 +126,16 @@ Routine UICoinAnimation::CoinAnimation(Ref<SceneObject> coinPrefab, int index) {
     co_await NextFrame();
 }
 
+int UICoinAnimation::Overlapped(int shown) const {
+    // Chest openings overlap, and every run writes the same balance: one run that began before
+    // another's credit counts from an older balance. The balance never steps back against the
+    // way it is counting.
+    const Text* text = chest ? CoinCountText.get() : nullptr;
+    int current = 0;
+    if (!text || !ParseWhole(text->text, current)) return shown;
+    return finalCount >= firstCount ? std::max(shown, current) : std::min(shown, current);
+}
+
 void UICoinAnimation::OnCoinAnimationComplete() {
     AppValueController* avc = AppValueController::Instance;
     if (chest && avc) {
@@ -126,6 +143,8 @@ void UICoinAnimation::OnCoinAnimationComplete() {
         avc->GameMoneyEconomy(credited);
         avc->RewardedCoin = 0;
         Log::Info(Str("chest coins credited: ", credited, ", MONEY ", avc->MONEY));
+        // What every opening so far has paid, whatever run wrote last.
+        if (Text* text = CoinCountText.get()) text->text = Str(avc->MONEY);
     }
     if (SceneObject* block = RayBlockImage.get()) block->SetActivated(false);
     ++runsCompleted_;

@@ -73,6 +73,8 @@ public:
     static constexpr float kSpawnInterval = 0.03f;
 
 private:
+    // `shown` held against what the counter shows now (chest mode; see the source).
+    int Overlapped(int shown) const;
     int runsStarted_ = 0;
     int runsCompleted_ = 0;
 };

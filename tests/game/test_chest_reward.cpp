@@ -185,10 +185,21 @@ TEST_F(Chest, AChestCanBeTappedWhileTheCoinsOfTheOneBeforeStillFly) {
     }
     EXPECT_EQ(screen->KeyCountFor, 0);
     const int won = values->RewardedCoin;
-    for (int i : {0, 1, 2}) {
-        UICoinAnimation* coins = Cell(screen, i)->GetComponent<UICoinAnimation>();
-        FramesUntil([coins] { return coins->runsCompleted() == 1; }, 10);
+    // The balance only counts up while the three flights overlap.
+    std::vector<int> shown;
+    auto allLanded = [&] {
+        for (int i : {0, 1, 2})
+            if (Cell(screen, i)->GetComponent<UICoinAnimation>()->runsCompleted() != 1)
+                return false;
+        return true;
+    };
+    for (int f = 0; f < 600 && !allLanded(); ++f) {
+        Frames(1);
+        shown.push_back(std::stoi(screen->CoinCountText->text));
     }
+    ASSERT_TRUE(allLanded());
+    for (size_t f = 1; f < shown.size(); ++f)
+        ASSERT_GE(shown[f], shown[f - 1]) << "the balance went back at frame " << f;
     EXPECT_EQ(values->RewardedCoin, 0);
     EXPECT_EQ(values->MONEY, 500 + won) << "every opening credited once";
     EXPECT_EQ(screen->CoinCountText->text, Str(500 + won));
