@@ -68,6 +68,7 @@ void UIGamePlay::Update() {
         if (posingWaitLeft_ <= 0) {
             if (CharacterIKController* rig = PlayerRig()) rig->SetHandlesReady(true);
             Log::Info(kPosingReadyLog);
+            ShowPoseHintOnce();  // with the handles it speaks of
         }
     }
     PlaceMarkers();
@@ -191,7 +192,7 @@ void UIGamePlay::Apply(const WeaponAndShieldCombine* combine) {
     AllWeaponButton(combine->CombineFirstWeapon, combine->CombineSeconWeapon,
                     combine->CombineFirstShield, combine->CombineSecondShield);
     ShowLoadoutName(combine->WeaponAndShieldCombineName);
-    ShowPoseHintOnce();
+    if (!waitingForCamera()) ShowPoseHintOnce();
 }
 
 void UIGamePlay::AllWeaponButton(WeaponList weaponList1, WeaponList weaponList2,

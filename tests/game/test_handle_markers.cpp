@@ -195,6 +195,7 @@ TEST_F(HandleMarkersOnScreen, TheHandlesShowAndTakeAFingerOnceTheCameraHasSettle
         for (const Ref<SceneObject>& marker : screen->spritesForBones)
             EXPECT_FALSE(marker && marker->activated()) << "a marker shown while the view moves";
         EXPECT_FALSE(Rig().handlesReady());
+        EXPECT_FALSE(screen->poseHint()) << "the hint speaks of handles not shown yet";
         if (pressesRefused < 3) {
             const Transform* handle = Rig().targetObjects[0].get();
             ASSERT_TRUE(handle);
@@ -214,6 +215,7 @@ TEST_F(HandleMarkersOnScreen, TheHandlesShowAndTakeAFingerOnceTheCameraHasSettle
     EXPECT_LT(waited, UIGamePlay::kCameraSettleLimit);
     Frames(1);
     EXPECT_TRUE(Rig().handlesReady());
+    EXPECT_TRUE(screen->poseHint()) << "the first posing ever shows the hint with the handles";
     int shown = 0;
     for (const Ref<SceneObject>& marker : screen->spritesForBones)
         shown += marker && marker->activated();
