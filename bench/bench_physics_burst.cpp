@@ -146,6 +146,7 @@ void BM_BurstWorkload(benchmark::State& state) {
     };
     std::vector<double> frameMedians, spawns, creates;
     int enters = 0;
+    uint64_t hash = 0;
     for (auto _ : state) {
         BurstRun run(subSteps);
         std::vector<double> frames;
@@ -164,12 +165,15 @@ void BM_BurstWorkload(benchmark::State& state) {
         }
         frameMedians.push_back(Median(frames));
         enters = run.enters;
-        benchmark::DoNotOptimize(run.physics.StateHash());
+        hash = run.physics.StateHash();
     }
     state.counters["frame_us"] = Median(frameMedians);
     state.counters["spawn_us"] = Median(spawns);
     state.counters["create_us"] = Median(creates);  // the part of spawn_us making the objects
     state.counters["trigger_enters"] = enters;      // the same on every build: a behaviour check
+    // The low 24 bits of the final state: equal runs of one build give the same (determinism);
+    // a change that only saves work leaves it as it was.
+    state.counters["state_low"] = static_cast<double>(hash & 0xffffff);
 }
 BENCHMARK(BM_BurstWorkload)
     ->ArgNames({"shards", "substeps"})

@@ -10,8 +10,13 @@ struct Physics::Proxy {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;  // the simulated body moving this shape, or null
     Shape local;                // body space (relative to the body's origin) when body is set
+    Aabb localBox;              // Bounds(local)
     Shape world;
     Aabb box;
+    // The body placement `world` was built from: while the body stays there and the collider on
+    // it, the next step keeps the shape instead of building it again.
+    Vec3 placedAt;
+    Quat placedRotation;
     int layer = 0;
     bool trigger = false;
     bool moved = false;  // its transform changed since the last step (wakes sleepers)

@@ -91,53 +91,71 @@ void Physics::BuildProxies(float dt) {
     }
     info_.assign(simulated_.size(), BodyInfo{});
 
-    proxies_.clear();
+    // A proxy stays from the last step while the same collider holds its place in the list: its
+    // shape is built again only when something moved it, and what it is built from is the same
+    // as before, so a kept shape is the one a rebuild would give.
+    size_t count = 0;
     for (Collider* c : colliders_) {
         if (!c || !c->TakesPart()) continue;
-        Proxy p;
+        if (count == proxies_.size()) proxies_.emplace_back();
+        Proxy& p = proxies_[count++];
+        const bool same = p.collider == c;
         p.collider = c;
         p.layer = c->sceneObject()->layer & 31;
         p.trigger = c->isTrigger;
+        p.moved = false;
+        p.velocity = {};
         Rigidbody* b = c->body_;
+        const unsigned long long version = c->transform()->version();
         if (b && b->slot_ >= 0) {
-            p.body = b;
-            if (c->bodyLocalFor_ == b && c->bodyLocalVersion_ == c->transform()->version() &&
-                c->bodyLocalKey_ == c->shapeKey()) {
-                p.local = c->bodyLocal_;
-                p.world = Transformed(p.local, b->origin_, b->rotation_);
+            const Collider::ShapeKey key = c->shapeKey();
+            if (c->bodyLocalFor_ == b && c->bodyLocalVersion_ == version &&
+                c->bodyLocalKey_ == key) {
+                const bool placed = same && p.body == b && p.placedAt == b->origin_ &&
+                                    p.placedRotation == b->rotation_;
+                if (!placed) {
+                    p.local = c->bodyLocal_;
+                    p.localBox = Bounds(p.local);
+                    p.world = Transformed(p.local, b->origin_, b->rotation_);
+                    p.box = Bounds(p.world);
+                }
             } else {
                 p.world = c->worldShape();
+                p.box = c->cachedBounds_;
                 Quat inv = Quat::Inverse(b->rotation_);
                 p.local = Transformed(p.world, -(inv * b->origin_), inv);
+                p.localBox = Bounds(p.local);
                 c->bodyLocal_ = p.local;
-                c->bodyLocalKey_ = c->shapeKey();
+                c->bodyLocalKey_ = key;
                 c->bodyLocalFor_ = b;
-                c->bodyLocalVersion_ = c->transform()->version();
+                c->bodyLocalVersion_ = version;
             }
+            p.body = b;
+            p.placedAt = b->origin_;
+            p.placedRotation = b->rotation_;
             if (!p.trigger) {
                 BodyInfo& info = info_[b->slot_];
-                Aabb box = Bounds(p.local);
-                info.box = info.shapes == 0 ? box : info.box.Union(box);
+                info.box = info.shapes == 0 ? p.localBox : info.box.Union(p.localBox);
                 info.comSum += p.local.center;
                 info.sphereRadius = p.local.type == ShapeType::Sphere ? p.local.radius : 0;
                 ++info.shapes;
             }
         } else {
-            p.world = c->worldShape();
-            unsigned long long v = c->transform()->version();
+            p.body = nullptr;
+            p.world = c->worldShape();  // kept by the collider while its transform stays
+            p.box = c->cachedBounds_;
             bool seen = c->stepVersion_ != ~0ull;
-            p.moved = v != c->stepVersion_;
+            p.moved = version != c->stepVersion_;
             if (p.moved && seen && dt > 0) {
                 // A jump (a teleport) should not fling what it lands on.
                 p.velocity =
                     Vec3::ClampMagnitude((p.world.center - c->stepCenter_) / dt, kMaxSurfaceSpeed);
             }
-            c->stepVersion_ = v;
+            c->stepVersion_ = version;
             c->stepCenter_ = p.world.center;
         }
-        p.box = Bounds(p.world);
-        proxies_.push_back(p);
     }
+    proxies_.resize(count);
 
     for (Rigidbody* b : simulated_) {
         const BodyInfo& info = info_[b->slot_];
@@ -197,6 +215,8 @@ void Physics::UpdateMovingShapes() {
         if (!p.body || p.body->asleep_) continue;
         p.world = Transformed(p.local, p.body->origin_, p.body->rotation_);
         p.box = Bounds(p.world);
+        p.placedAt = p.body->origin_;
+        p.placedRotation = p.body->rotation_;
     }
 }
 
