@@ -213,8 +213,15 @@ void Physics::SortOrder() {
 void Physics::UpdateMovingShapes() {
     for (Proxy& p : proxies_) {
         if (!p.body || p.body->asleep_) continue;
-        p.world = Transformed(p.local, p.body->origin_, p.body->rotation_);
-        p.box = Bounds(p.world);
+        if (p.local.type == ShapeType::Sphere) {
+            // Most moving shapes are a burst's balls: the same as Transformed and Bounds give.
+            const float r = p.local.radius;
+            p.world.center = p.body->origin_ + p.body->rotation_ * p.local.center;
+            p.box = {p.world.center - Vec3{r, r, r}, p.world.center + Vec3{r, r, r}};
+        } else {
+            p.world = Transformed(p.local, p.body->origin_, p.body->rotation_);
+            p.box = Bounds(p.world);
+        }
         p.placedAt = p.body->origin_;
         p.placedRotation = p.body->rotation_;
     }
@@ -283,7 +290,9 @@ void Physics::CollectContacts() {
     const size_t n = order_.size();
     open_.resize(n + 1);
     for (size_t k = 0; k <= n; ++k) open_[k] = static_cast<uint32_t>(k);
-    auto next = [this](size_t k) {
+    bool anyClosed = false;  // until a sphere fills up, every position is open
+    auto next = [this, &anyClosed](size_t k) {
+        if (!anyClosed) return k;
         size_t r = k;
         while (open_[r] != r) r = open_[r];
         while (open_[k] != k) {  // shorten the path for the next walk
@@ -358,8 +367,9 @@ void Physics::CollectContacts() {
                 for (BodyInfo* info : counted)
                     if (info) ++info->sphereNeighbours;
                 outerFull = full(proxies_[pi]);
-                if (outerFull) open_[i] = static_cast<uint32_t>(i + 1);
-                if (full(proxies_[order_[j]])) open_[j] = static_cast<uint32_t>(j + 1);
+                if (outerFull) open_[i] = static_cast<uint32_t>(i + 1), anyClosed = true;
+                if (full(proxies_[order_[j]]))
+                    open_[j] = static_cast<uint32_t>(j + 1), anyClosed = true;
             }
             if ((counted[0] || counted[1]) && !bb->asleep_ &&
                 points[0].depth > kSpawnOverlap * std::min(info_[ba->slot_].sphereRadius,
@@ -484,7 +494,10 @@ void Physics::SolveContacts(float h) {
     lastChanger_.assign(simulated_.size(), -1);
     int* changed = lastChange_.data();
     int* changer = lastChanger_.data();
-    for (int it = 0; it < solverIterations; ++it) {
+    bool anyChanged = true;
+    for (int it = 0; it < solverIterations && anyChanged; ++it) {
+        // Once an iteration changes no body, every later contact would wait: the rest are done.
+        anyChanged = false;
         for (size_t ci = 0; ci < contacts_.size(); ++ci) {
             Contact& c = contacts_[ci];
             const int self = static_cast<int>(ci);
@@ -504,9 +517,10 @@ void Physics::SolveContacts(float h) {
                 moveA = moveB = std::max(moveA, std::fabs(next - t.acc));
                 t.acc = next;
             }
-            if (moveA * c.invMassA > kSettledSpeed) changed[c.a] = it, changer[c.a] = self;
+            if (moveA * c.invMassA > kSettledSpeed)
+                changed[c.a] = it, changer[c.a] = self, anyChanged = true;
             if (c.b >= 0 && moveB * c.invMassB > kSettledSpeed)
-                changed[c.b] = it, changer[c.b] = self;
+                changed[c.b] = it, changer[c.b] = self, anyChanged = true;
         }
     }
     if (rollingFriction > 0) BrakeRolling();
