@@ -9,7 +9,8 @@
 // world, so read the counters, not the time column). The figures are the median frame over frames
 // 61..360 ("frame_us") and the spawn frame alone ("spawn_us": making the N shards and their first
 // step), each the median over the iterations. Arguments: shard count, sub-steps per frame (2 is
-// our default of 1/120 s, 1 is one 1/60 s step).
+// our default of 1/120 s, 1 is one 1/60 s step), pooled (1: the shards are made inactive before
+// the run and activated at the burst, as the game does; 0: made at the burst, as the peer does).
 //
 //   build/release/bench_physics_burst --benchmark_filter='/180/'
 #include <benchmark/benchmark.h>
@@ -112,16 +113,40 @@ struct BurstRun {
         return root->transform();
     }
 
+    float Range(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(random.Next() >> 8) * (1.0f / 16777216.0f);
+    }
+
+    // The game's way: the shards are made inactive when the duel is set up and only activated,
+    // placed and thrown at the burst.
+    std::vector<SceneObject*> pool;
+    void PoolShards(int count) {
+        for (int i = 0; i < count; ++i) {
+            SceneObject* go = world.CreateObject("shard");
+            go->SetActivated(false);
+            go->layer = kShardLayer;
+            go->AddComponent<SphereCollider>()->radius = 0.05f;
+            go->AddComponent<Rigidbody>();
+            pool.push_back(go);
+        }
+    }
+
     void SpawnShards(int count) {
-        auto range = [this](float lo, float hi) {
-            return lo + (hi - lo) * static_cast<float>(random.Next() >> 8) * (1.0f / 16777216.0f);
-        };
+        auto range = [this](float lo, float hi) { return Range(lo, hi); };
         for (int i = 0; i < count; ++i) {
             Vec3 at =
                 kMeetingPoint + Vec3{range(-0.1f, 0.1f), range(-0.1f, 0.1f), range(-0.1f, 0.1f)};
             Vec3 dir;
             do dir = {range(-1, 1), range(-1, 1), range(-1, 1)};
             while (dir.sqrMagnitude() > 1 || dir.sqrMagnitude() < 1e-4f);
+            if (static_cast<size_t>(i) < pool.size()) {
+                SceneObject* go = pool[static_cast<size_t>(i)];
+                go->transform()->SetPosition(at);
+                go->SetActivated(true);
+                go->GetComponent<Rigidbody>()->AddForce(dir.normalized() * range(5, 10),
+                                                        ForceMode::Impulse);
+                continue;
+            }
             SceneObject* go = world.CreateObject("shard");
             go->layer = kShardLayer;
             go->transform()->SetPosition(at);
@@ -140,6 +165,7 @@ struct BurstRun {
 void BM_BurstWorkload(benchmark::State& state) {
     const int shards = static_cast<int>(state.range(0));
     const int subSteps = static_cast<int>(state.range(1));
+    const bool pooled = state.range(2) != 0;
     using Clock = std::chrono::steady_clock;
     auto micros = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::micro>(b - a).count();
@@ -149,6 +175,7 @@ void BM_BurstWorkload(benchmark::State& state) {
     uint64_t hash = 0;
     for (auto _ : state) {
         BurstRun run(subSteps);
+        if (pooled) run.PoolShards(shards);
         std::vector<double> frames;
         frames.reserve(kFrames);
         for (int frame = 1; frame <= kFrames; ++frame) {
@@ -176,11 +203,13 @@ void BM_BurstWorkload(benchmark::State& state) {
     state.counters["state_low"] = static_cast<double>(hash & 0xffffff);
 }
 BENCHMARK(BM_BurstWorkload)
-    ->ArgNames({"shards", "substeps"})
-    ->Args({180, 2})
-    ->Args({180, 1})
-    ->Args({720, 2})
-    ->Args({2880, 2})
+    ->ArgNames({"shards", "substeps", "pooled"})
+    ->Args({180, 2, 0})
+    ->Args({180, 2, 1})
+    ->Args({180, 1, 0})
+    ->Args({720, 2, 0})
+    ->Args({2880, 2, 0})
+    ->Args({2880, 2, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
