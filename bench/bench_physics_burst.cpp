@@ -10,7 +10,7 @@
 // 61..360 ("frame_us") and the spawn frame alone ("spawn_us": making the N shards and their first
 // step), each the median over the iterations. Arguments: shard count, sub-steps per frame (2 is
 // our default of 1/120 s, 1 is one 1/60 s step), pooled (1: the shards are made inactive before
-// the run and activated at the burst, as the game does; 0: made at the burst, as the peer does).
+// the run and activated at the burst; 0: made at the burst, as the peer engine does).
 //
 //   build/release/bench_physics_burst --benchmark_filter='/180/'
 #include <benchmark/benchmark.h>

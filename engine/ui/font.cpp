@@ -52,6 +52,16 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> ttf, const std::strin
     f->ttf_ = std::move(ttf);
     f->bakeSize_ = std::clamp(bakeSize, 8.0f, 128.0f);
     if (!f->Bake(error)) return nullptr;
+    // The atlas's pixels leave the CPU once uploaded; a later upload bakes them again.
+    std::weak_ptr<const Font> weak = f;
+    f->atlas_->remake = [weak](TextureData& t) {
+        std::shared_ptr<const Font> font = weak.lock();
+        std::string ignored;
+        std::shared_ptr<Font> again =
+            font ? FromBytes(font->ttf_, font->name_, ignored, font->bakeSize_) : nullptr;
+        if (again && again->atlas_->width == t.width && again->atlas_->height == t.height)
+            t.alpha = std::move(again->atlas_->alpha);
+    };
     return f;
 }
 
@@ -195,12 +205,7 @@ bool Font::Bake(std::string& error) {
     tex->width = w;
     tex->height = h;
     tex->name = "font atlas " + name_;
-    tex->rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        uint8_t* px = &tex->rgba[i * 4];
-        px[0] = px[1] = px[2] = 255;
-        px[3] = alpha[i];
-    }
+    tex->alpha = std::move(alpha);  // white glyphs: one coverage byte per pixel
     atlas_ = std::move(tex);
     return true;
 }

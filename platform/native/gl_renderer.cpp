@@ -91,7 +91,7 @@ GlRenderer::~GlRenderer() {
     gl::DeleteVertexArrays(3, vaos);
     gl::DeleteBuffers(4, buffers);
     gl::DeleteTextures(1, &white_);
-    for (Program* p : {&mesh_, &sky_, &color_, &ui_, &uiPlain_, &present_})
+    for (Program* p : {&mesh_, &sky_, &color_, &ui_, &uiPlain_, &uiCoverage_, &present_})
         gl::DeleteProgram(p->id);
 }
 
@@ -103,6 +103,8 @@ bool GlRenderer::Init(std::string& error) {
         !LinkProgram(ui_.id, shaders::kUiVertex, shaders::kUiFragment, "ui", error) ||
         !LinkProgram(uiPlain_.id, shaders::kUiVertex, shaders::kUiPlainFragment, "plain ui",
                      error) ||
+        !LinkProgram(uiCoverage_.id, shaders::kUiVertex, shaders::kUiCoverageFragment,
+                     "coverage ui", error) ||
         !LinkProgram(present_.id, shaders::kPresentVertex, shaders::kPresentFragment, "present",
                      error))
         return false;
@@ -125,6 +127,8 @@ bool GlRenderer::Init(std::string& error) {
     uiScreen_ = gl::GetUniformLocation(ui_.id, "uScreen");
     uiTexture_ = gl::GetUniformLocation(ui_.id, "uTexture");
     uiPlainScreen_ = gl::GetUniformLocation(uiPlain_.id, "uScreen");
+    uiCoverageScreen_ = gl::GetUniformLocation(uiCoverage_.id, "uScreen");
+    uiCoverageTexture_ = gl::GetUniformLocation(uiCoverage_.id, "uTexture");
     meshTint_ = gl::GetUniformLocation(mesh_.id, "uTint");
     skyTint_ = gl::GetUniformLocation(sky_.id, "uTint");
     colorTint_ = gl::GetUniformLocation(color_.id, "uTint");

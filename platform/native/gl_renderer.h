@@ -45,7 +45,8 @@ private:
         std::weak_ptr<TextureData> source;
         GLuint id = 0;
         unsigned version = 0;
-        bool opaque = false;  // every texel has full alpha
+        bool opaque = false;    // every texel has full alpha
+        bool coverage = false;  // single channel: white's alpha
     };
     struct Target {
         GLuint framebuffer = 0, color = 0, depth = 0;  // colour: a texture, depth: a renderbuffer
@@ -54,7 +55,7 @@ private:
 
     GpuMesh& Upload(const MeshHandle& mesh);
     // Binds nothing; returns the GL texture and whether it is fully opaque.
-    GLuint Texture(const TextureHandle& texture, bool& opaque);
+    GLuint Texture(const TextureHandle& texture, bool& opaque, bool& coverage);
     void DrawScene(const RenderFrame& frame, RenderStats& stats);
     // Opaque plain UI quads written into the depth buffer at the near plane before the scene, so
     // the scene's pixels they will cover fail the depth test instead of being shaded for nothing.
@@ -74,11 +75,12 @@ private:
     void DropTarget();
     void PruneCaches();
 
-    Program mesh_, sky_, color_, ui_, uiPlain_, present_;
+    Program mesh_, sky_, color_, ui_, uiPlain_, uiCoverage_, present_;
     GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1,
           meshEyeForward_ = -1, meshFogColor_ = -1, meshFog_ = -1;
     GLint skyInverse_ = -1, skyEye_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyHasView_ = -1;
     GLint colorBlob_ = -1, uiScreen_ = -1, uiPlainScreen_ = -1, uiTexture_ = -1;
+    GLint uiCoverageScreen_ = -1, uiCoverageTexture_ = -1;
     GLint meshTint_ = -1, skyTint_ = -1, colorTint_ = -1, presentFrame_ = -1;
     GLuint emptyVao_ = 0, instanceBuffer_ = 0, colorVao_ = 0, colorBuffer_ = 0, uiVao_ = 0,
            uiVertices_ = 0, uiIndices_ = 0, white_ = 0;

@@ -17,14 +17,29 @@ const void* Offset(size_t bytes) {
 
 }  // namespace
 
-GLuint GlRenderer::Texture(const TextureHandle& texture, bool& opaque) {
+GLuint GlRenderer::Texture(const TextureHandle& texture, bool& opaque, bool& coverage) {
     opaque = true;
+    coverage = false;
     if (!texture) return white_;
-    const TextureData& t = *texture;
-    if (t.width <= 0 || t.height <= 0 ||
-        t.rgba.size() != static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
-        Log::WarningOnce(Str("texture '", t.name, "' has ", t.rgba.size(), " bytes for ", t.width,
-                             "x", t.height, " pixels: drawn plain"));
+    TextureData& t = *texture;
+    auto found = textures_.find(texture.get());
+    const bool current = found != textures_.end() && found->second.id &&
+                         found->second.source.lock() == texture &&
+                         found->second.version == t.version;
+    if (current) {
+        gl::BindTexture(GL_TEXTURE_2D, found->second.id);
+        opaque = found->second.opaque;
+        coverage = found->second.coverage;
+        return found->second.id;
+    }
+    if (t.rgba.empty() && t.alpha.empty() && t.remake) t.remake(t);
+    const size_t pixels = t.width > 0 && t.height > 0
+                              ? static_cast<size_t>(t.width) * static_cast<size_t>(t.height)
+                              : 0;
+    const bool mask = t.rgba.empty() && !t.alpha.empty();
+    if (pixels == 0 || (mask ? t.alpha.size() != pixels : t.rgba.size() != pixels * 4)) {
+        Log::WarningOnce(Str("texture '", t.name, "' has ", mask ? t.alpha.size() : t.rgba.size(),
+                             " bytes for ", t.width, "x", t.height, " pixels: drawn plain"));
         return white_;
     }
     GpuTexture& g = textures_[texture.get()];
@@ -35,20 +50,31 @@ GLuint GlRenderer::Texture(const TextureHandle& texture, bool& opaque) {
         gl::GenTextures(1, &g.id);
     }
     gl::BindTexture(GL_TEXTURE_2D, g.id);
-    if (g.version != t.version) {
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (mask)
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                       t.alpha.data());
+    else
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                        t.rgba.data());
-        GLint filter = t.linearFilter ? GL_LINEAR : GL_NEAREST;
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        g.version = t.version;
-        g.opaque = true;
+    GLint filter = t.linearFilter ? GL_LINEAR : GL_NEAREST;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g.version = t.version;
+    g.coverage = mask;
+    g.opaque = true;
+    if (mask)
+        for (size_t i = 0; i < t.alpha.size() && g.opaque; ++i) g.opaque = t.alpha[i] == 255;
+    else
         for (size_t i = 3; i < t.rgba.size() && g.opaque; i += 4) g.opaque = t.rgba[i] == 255;
+    if (t.remake) {
+        std::vector<uint8_t>().swap(t.rgba);
+        std::vector<uint8_t>().swap(t.alpha);
     }
     opaque = g.opaque;
+    coverage = g.coverage;
     return g.id;
 }
 
@@ -117,6 +143,10 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, float sca
     gl::UseProgram(ui_.id);
     gl::Uniform2f(uiScreen_, static_cast<float>(width), static_cast<float>(height));
     gl::Uniform1i(uiTexture_, 0);
+    gl::UseProgram(uiCoverage_.id);
+    gl::Uniform2f(uiCoverageScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl::Uniform1i(uiCoverageTexture_, 0);
+    gl::UseProgram(ui_.id);
     GLuint current = ui_.id;
     bool blendOff = false;
     gl::ActiveTexture(GL_TEXTURE0);
@@ -165,10 +195,10 @@ void GlRenderer::DrawUi(const UiDrawList& list, int width, int height, float sca
             Log::WarningOnce("UI draw command names a vertex past the end of its list: skipped");
             continue;
         }
-        bool opaque = false;
-        GLuint texture = Texture(cmd.texture, opaque);
+        bool opaque = false, coverage = false;
+        GLuint texture = Texture(cmd.texture, opaque, coverage);
         opaque = opaque && !translucent;
-        GLuint program = texture == white_ ? uiPlain_.id : ui_.id;
+        GLuint program = texture == white_ ? uiPlain_.id : coverage ? uiCoverage_.id : ui_.id;
         if (program != current) gl::UseProgram(current = program);
         gl::BindTexture(GL_TEXTURE_2D, texture);
         // Blending costs a read of every covered pixel: skip it where nothing shows through.

@@ -150,6 +150,18 @@ void main() {
 }
 )";
 
+// A coverage mask (a single-channel texture: the font atlas) tints white by its red channel.
+const char* const kUiCoverageFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r) * vColor;
+}
+)";
+
 const char* const kPresentVertex = R"(#version 300 es
 out vec2 vUv;
 void main() {

@@ -14,6 +14,7 @@ extern const char* const kColorFragment;
 // Screen-space UI triangles in pixels, textured and tinted.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiCoverageFragment;
 extern const char* const kUiPlainFragment;  // untextured commands: no texture fetch
 // A frame drawn at a lower scale, stretched over the window: one full-screen triangle.
 extern const char* const kPresentVertex;

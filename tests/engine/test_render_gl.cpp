@@ -216,6 +216,39 @@ TEST_F(GlTest, UiListIsDrawnInOrderInPixelsWithYUpTexturesAndClipping) {
     ExpectNear(At(rgba, 130, 210), {0, 0, 255});
 }
 
+TEST_F(GlTest, ACoverageMaskTintsWhiteLeavesTheCpuAndIsRemadeForAnotherRenderer) {
+    // One byte a pixel (the font atlas's form): left texel covered, right one clear.
+    auto mask = std::make_shared<TextureData>();
+    mask->width = 2;
+    mask->height = 1;
+    mask->linearFilter = false;
+    mask->alpha = {255, 0};
+    int remakes = 0;
+    mask->remake = [&remakes](TextureData& t) { ++remakes, t.alpha = {255, 0}; };
+    UiDrawList ui = Quad({}, {0, 0, kWidth, kHeight}, {0, 0, 0, 1});  // black backdrop
+    ui = Quad(ui, {20, 20, 80, 40}, {1, 0.5f, 0, 1}, mask);
+    render_.SetUiSource([&] { return &ui; });
+    std::vector<unsigned char> rgba = Draw();
+    ExpectNear(At(rgba, 40, 40), {255, 128, 0}, 4);  // the vertex colour over white
+    ExpectNear(At(rgba, 80, 40), {0, 0, 0});         // coverage 0: the backdrop
+    EXPECT_TRUE(mask->alpha.empty()) << "the pixels are on the GPU only";
+    rgba = Draw();
+    ExpectNear(At(rgba, 40, 40), {255, 128, 0}, 4);
+    EXPECT_EQ(remakes, 0) << "the uploaded texture is used as it is";
+
+    GlRenderer other;
+    std::string error;
+    ASSERT_TRUE(other.Init(error)) << error;
+    render_.SetBackend(&other);
+    RenderStats stats;
+    other.Render(render_.Collect(), stats);
+    ASSERT_TRUE(other.ReadPixels(Screen::width, Screen::height, rgba));
+    render_.SetBackend(&gl_);
+    EXPECT_EQ(remakes, 1);
+    ExpectNear(At(rgba, 40, 40), {255, 128, 0}, 4);
+    ExpectNear(At(rgba, 80, 40), {0, 0, 0});
+}
+
 TEST_F(GlTest, BrokenUiCommandsAreSkippedNotDrawnOutOfBounds) {
     UiDrawList ui = Quad({}, {10, 10, 20, 20}, {1, 0, 0, 1});
     ui.commands[0].indexCount = 600;  // past the end of the index list

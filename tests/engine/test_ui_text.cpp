@@ -16,8 +16,16 @@ TEST(FontAtlas, HoldsTurkishCyrillicAndLatinGlyphs) {
     EXPECT_FALSE(font->HasGlyph(U'中')) << "outside the baked ranges";
     EXPECT_GT(font->Get(U'中').advance, 0) << "drawn as the replacement sign";
     ASSERT_TRUE(font->atlas());
-    EXPECT_EQ(font->atlas()->rgba.size(),
-              static_cast<size_t>(font->atlas()->width) * font->atlas()->height * 4);
+    // A coverage mask, one byte a pixel; the renderer frees it after upload and has it remade
+    // for a later upload (another GL context): the remade bytes are the same.
+    TextureData& atlas = *font->atlas();
+    EXPECT_TRUE(atlas.rgba.empty());
+    ASSERT_EQ(atlas.alpha.size(), static_cast<size_t>(atlas.width) * atlas.height);
+    ASSERT_TRUE(atlas.remake);
+    const std::vector<uint8_t> baked = atlas.alpha;
+    atlas.alpha.clear();
+    atlas.remake(atlas);
+    EXPECT_TRUE(atlas.alpha == baked);
 }
 
 TEST(FontAtlas, RejectsBytesThatAreNoFont) {
