@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "engine/core/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/screen_tint.h"
 #include "platform/native/gl_shaders.h"
 #include "platform/native/png_file.h"
 
@@ -309,6 +311,7 @@ void GlRenderer::WaitForLastFrame() {
 
 void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     if (!ready_ || frame.width <= 0 || frame.height <= 0) return;
+    if (frames_ == 1 && !warmedUp_) WarmUp(frame.width, frame.height);
     WaitForLastFrame();
     ++frames_;
     const int w = frame.width, h = frame.height;
@@ -348,6 +351,59 @@ void GlRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     gl::BindVertexArray(0);
     if (frames_ % kPruneEveryFrames == 0) PruneCaches();
     if (kFenceEachFrame) lastFrame_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlRenderer::WarmUp(int width, int height) {
+    warmedUp_ = true;
+    auto cube = std::make_shared<MeshData>(BuildPrimitive({PrimitiveKind::Box}));
+    RenderFrame f;
+    f.width = width;
+    f.height = height;
+    f.hasView = true;
+    f.view.projection = Mat4::Perspective(60, static_cast<float>(width) / height, 0.3f, 200);
+    f.staticBatch = cube;
+    f.batches.push_back({cube, {{Mat4::Translate({0, 0, 4}), Color::white()}}});
+    const Color trail{1, 1, 1, 0.5f};
+    f.trails = {
+        {{-1, 0, 3}, trail, {0, 0}}, {{1, 0, 3}, trail, {0, 1}}, {{0, 1, 3}, trail, {1, 0}}};
+    f.shadows.push_back({{0, 0, 4}, 0.5f, 0.5f});
+    f.debugLines.push_back({{-1, -1, 3}, {1, 1, 3}, Color::white()});
+    auto texture = std::make_shared<TextureData>();
+    texture->width = texture->height = 1;
+    texture->rgba = {255, 255, 255, 128};
+    auto mask = std::make_shared<TextureData>();
+    mask->width = mask->height = 1;
+    mask->alpha = {128};
+    UiDrawList ui;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    auto quad = [&ui](Rect r, Color c, TextureHandle t) {
+        const uint32_t base = static_cast<uint32_t>(ui.vertices.size());
+        UiDrawCommand cmd;
+        cmd.texture = std::move(t);
+        cmd.firstIndex = static_cast<uint32_t>(ui.indices.size());
+        cmd.indexCount = 6;
+        ui.vertices.push_back({{r.x, r.y}, {0, 1}, c});
+        ui.vertices.push_back({{r.x + r.width, r.y}, {1, 1}, c});
+        ui.vertices.push_back({{r.x + r.width, r.y + r.height}, {1, 0}, c});
+        ui.vertices.push_back({{r.x, r.y + r.height}, {0, 0}, c});
+        ui.indices.insert(ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        ui.commands.push_back(cmd);
+    };
+    quad({0, 0, w, h}, {0, 0, 0, 0.5f}, nullptr);  // a dim cover, folded into the scene
+    quad({0, 0, 8, 8}, Color::white(), nullptr);   // opaque: masked and drawn unblended
+    quad({8, 0, 8, 8}, {1, 1, 1, 0.5f}, nullptr);
+    quad({16, 0, 8, 8}, Color::white(), texture);
+    quad({24, 0, 8, 8}, Color::white(), mask);
+    f.uiTint = FoldScreenTint(ui, width, height);
+    f.ui = &ui;
+    f.overlay = &ui;
+    RenderStats ignored;
+    for (float scale : {1.0f, 0.5f}) {
+        f.renderScale = scale;
+        Render(f, ignored);
+    }
+    DropTarget();
+    gl::Finish();
 }
 
 void GlRenderer::DrawScene(const RenderFrame& frame, RenderStats& stats) {

@@ -74,6 +74,12 @@ private:
     bool EnsureTarget(int width, int height);
     void DropTarget();
     void PruneCaches();
+    // Draws every pipeline once, each in the states real frames use (scene, shards, trails,
+    // blobs, lines, every UI program opaque and blended, the scaled frame's stretch), so that
+    // what the driver compiles at a first draw is compiled here. Runs in the second frame: the
+    // first one shows the loading cover, which stays up meanwhile.
+    void WarmUp(int width, int height);
+    bool warmedUp_ = false;
 
     Program mesh_, sky_, color_, ui_, uiPlain_, uiCoverage_, present_;
     GLint meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshEye_ = -1,

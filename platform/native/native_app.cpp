@@ -1,7 +1,10 @@
 #include "platform/native/native_app.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/application.h"
@@ -132,6 +135,10 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         // One frame's work (game, drawing, swap; not the pacing wait), seconds.
         double worstFrame = 0;
         long long worstFrameIndex = 0, slowFrames = 0;  // slow: longer than a 60 Hz frame
+        std::vector<float> frameMs;                     // every frame's work, for the median
+        // RD_FRAME_LOG=PATH writes one line per frame: its index and its work in ms.
+        const char* frameLogPath = std::getenv("RD_FRAME_LOG");
+        std::FILE* frameLog = frameLogPath ? std::fopen(frameLogPath, "w") : nullptr;
         while (!runner.finished()) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -156,6 +163,8 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
             const double work = seconds() - frameStart;
             if (work > 1.0 / 60) ++slowFrames;
             if (work > worstFrame) worstFrame = work, worstFrameIndex = runner.framesRun();
+            frameMs.push_back(static_cast<float>(work * 1000));
+            if (frameLog) std::fprintf(frameLog, "%lld %.2f\n", runner.framesRun(), work * 1000);
             if (window.vsync() || window.offscreen()) continue;
             int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : kDefaultPacing;
             double wait = 1.0 / fps - (seconds() - frameStart);
@@ -164,10 +173,17 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
         double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
         if (!options.screenshotPath.empty() && !TakeScreenshot(options.screenshotPath))
             exitCode = 1;
+        if (frameLog) std::fclose(frameLog);
+        float median = 0;
+        if (!frameMs.empty()) {
+            auto mid = frameMs.begin() + static_cast<long>(frameMs.size() / 2);
+            std::nth_element(frameMs.begin(), mid, frameMs.end());
+            median = *mid;
+        }
         std::printf(
             "frames run: %lld, wall time: %.3f s, worst frame: %.1f ms (frame %lld), "
-            "frames over 16.7 ms: %lld\n",
-            runner.framesRun(), wall, worstFrame * 1000, worstFrameIndex, slowFrames);
+            "frames over 16.7 ms: %lld, median frame: %.1f ms\n",
+            runner.framesRun(), wall, worstFrame * 1000, worstFrameIndex, slowFrames, median);
         std::fflush(stdout);
         world.RemoveHook(inputHook);
         render.SetBackend(nullptr);
