@@ -301,6 +301,7 @@ uint64_t Physics::StateHash() const {
 }
 
 void Physics::Step(float gameDeltaSeconds) {
+    ++steps_;
     rays_.clear();
     Compact();
     if (membershipChanged_) ResolveBodies();

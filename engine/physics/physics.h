@@ -155,6 +155,8 @@ private:
     bool membershipChanged_ = true;
     unsigned collides_[LayerMask::kLayerCount];
     double accumulator_ = 0;
+    unsigned long long steps_ = 0;  // Step calls so far: a burst is the bodies first seen in one
+    double simulatedSeconds_ = 0;   // sub-step time so far
 
     std::vector<Rigidbody*> simulated_;  // this step's moving bodies; Rigidbody::slot_ indexes it
     std::vector<BodyInfo> info_;         // per simulated body

@@ -62,6 +62,7 @@ struct Physics::BodyInfo {
     bool moved = false;      // integrated this frame: its transform needs writing
     bool touched = false;    // in contact with anything this sub-step (a sleeper without it falls)
     int sphereNeighbours = 0;  // touching spheres at least its size this sub-step (lone spheres)
+    bool inBurst = false;      // overlapped a body of its own burst this sub-step
 };
 
 }  // namespace rd

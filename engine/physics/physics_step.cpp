@@ -52,6 +52,9 @@ constexpr int kMaxSphereNeighbours = 12;
 // rather than solved as contacts; resting contacts stay far below it (kSlop plus what one
 // sub-step adds).
 constexpr float kSpawnOverlap = 0.5f;
+// Longest a body counts as part of the burst it was spawned with (seconds of simulated time):
+// a pile pushed apart at the depenetration speed is clear well within it.
+constexpr double kBurstSeconds = 0.25;
 // A change of velocity below this (m/s) within one solver iteration counts as none.
 constexpr float kSettledSpeed = 1e-5f;
 
@@ -73,6 +76,7 @@ void Physics::PrepareBody(Rigidbody& b) {
     Transform* t = b.transform();
     if (t->version() == b.writtenVersion_) return;
     bool first = b.writtenVersion_ == ~0ull;
+    if (first) b.burst_ = steps_, b.burstEnds_ = simulatedSeconds_ + kBurstSeconds;
     b.origin_ = t->position();
     b.rotation_ = t->rotation();
     b.writtenVersion_ = t->version();
@@ -239,6 +243,7 @@ void Physics::SubStep(float h) {
         b->angularVelocity_ *= 1.0f / (1.0f + std::max(0.0f, b->angularDrag) * h);
     }
     // Moving shapes are current here: placed by BuildProxies, then by the previous sub-step.
+    simulatedSeconds_ += h;
     CollectContacts();
     Separate(h);
     SolveContacts(h);
@@ -274,7 +279,8 @@ void Physics::Integrate(float h) {
 void Physics::CollectContacts() {
     contacts_.clear();
     separations_.clear();
-    for (BodyInfo& info : info_) info.touched = false, info.sphereNeighbours = 0;
+    for (BodyInfo& info : info_)
+        info.touched = false, info.sphereNeighbours = 0, info.inBurst = false;
     SortOrder();
     auto loneSphere = [this](const Rigidbody* b) {
         const BodyInfo& info = info_[b->slot_];
@@ -371,9 +377,16 @@ void Physics::CollectContacts() {
                 if (full(proxies_[order_[j]]))
                     open_[j] = static_cast<uint32_t>(j + 1), anyClosed = true;
             }
+            // Two balls of one burst are pushed apart in the one pass until each is clear of its
+            // burst, whatever their overlap: a pile spawned at one point separates as it would
+            // as contacts, without the solver's iterations over every pair in it.
+            const bool sameBurst = ba->burst_ != 0 && ba->burst_ == bb->burst_;
+            if (sameBurst && (counted[0] || counted[1]))
+                info_[ba->slot_].inBurst = info_[bb->slot_].inBurst = true;
             if ((counted[0] || counted[1]) && !bb->asleep_ &&
-                points[0].depth > kSpawnOverlap * std::min(info_[ba->slot_].sphereRadius,
-                                                           info_[bb->slot_].sphereRadius))
+                (sameBurst ||
+                 points[0].depth > kSpawnOverlap * std::min(info_[ba->slot_].sphereRadius,
+                                                            info_[bb->slot_].sphereRadius)))
                 separations_.push_back({ba->slot_, bb->slot_, points[0].normal, points[0].depth});
             else
                 AddContacts(a, b, points, count);
@@ -397,8 +410,11 @@ void Physics::CollectContacts() {
         }
     }
 
-    for (Rigidbody* b : simulated_)
+    for (Rigidbody* b : simulated_) {
         if (b->asleep_ && b->useGravity && !info_[b->slot_].touched) b->WakeUp();
+        // Clear of its burst (or past its time): for good.
+        if (!info_[b->slot_].inBurst || simulatedSeconds_ >= b->burstEnds_) b->burst_ = 0;
+    }
 }
 
 void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
