@@ -6,6 +6,10 @@
 //   build/release/bench_startup                       # the riderduel next to this program
 //   build/release/bench_startup --game other/riderduel
 //
+// "mode": 1 the game windowed (offscreen), 0 headless, 2 the floor: floor_triangle next to this
+// program (a window, a GL ES context and one shaded triangle; bench/floor_triangle.cpp), the
+// least any GL program here pays. The game's overhead is mode 1 minus mode 2 of the same run.
+//
 // "wall_ms" is the median launch-to-exit time (the first frame plus a one-frame teardown);
 // "peak_rss_mib" the median peak RSS (ru_maxrss), shared library pages included: for llvmpipe
 // most of it is libLLVM's code, which every GL program on the machine maps.
@@ -27,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-std::string g_game;
+std::string g_game, g_floor;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -35,14 +39,17 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Runs the game once; false when it could not be started or failed.
-bool RunOnce(bool windowed, double& wallMs, double& rssMib) {
+// Runs the game (or the floor program) once; false when it could not be started or failed.
+bool RunOnce(int mode, double& wallMs, double& rssMib) {
+    const bool windowed = mode != 0;
+    const std::string& program = mode == 2 ? g_floor : g_game;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const char* add :
          {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"})
         env.emplace_back(add);
-    std::vector<std::string> args = {g_game, "--frames", "1", "--store", ":memory:"};
+    std::vector<std::string> args = {program};
+    if (mode != 2) args.insert(args.end(), {"--frames", "1", "--store", ":memory:"});
     if (!windowed) args.emplace_back("--headless");
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
@@ -56,7 +63,7 @@ bool RunOnce(bool windowed, double& wallMs, double& rssMib) {
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, g_game.c_str(), &quiet, nullptr, argv.data(), envp.data());
+    int failed = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (failed) return false;
     int status = 0;
@@ -69,12 +76,12 @@ bool RunOnce(bool windowed, double& wallMs, double& rssMib) {
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
-    const bool windowed = state.range(0) != 0;
+    const int mode = static_cast<int>(state.range(0));
     std::vector<double> walls, rss;
     for (auto _ : state) {
         double wall = 0, mib = 0;
-        if (!RunOnce(windowed, wall, mib)) {
-            state.SkipWithError(("could not run " + g_game).c_str());
+        if (!RunOnce(mode, wall, mib)) {
+            state.SkipWithError(("could not run " + (mode == 2 ? g_floor : g_game)).c_str());
             return;
         }
         state.SetIterationTime(wall / 1000);
@@ -85,8 +92,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["peak_rss_mib"] = Median(rss);
 }
 BENCHMARK(BM_StartToFirstFrame)
-    ->ArgName("windowed")
+    ->ArgName("mode")
     ->Arg(1)
+    ->Arg(2)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -95,8 +103,10 @@ BENCHMARK(BM_StartToFirstFrame)
 
 int main(int argc, char** argv) {
     std::error_code ec;
-    g_game =
-        (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "riderduel").string();
+    const std::filesystem::path here =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    g_game = (here / "riderduel").string();
+    g_floor = (here / "floor_triangle").string();
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {

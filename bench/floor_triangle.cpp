@@ -4,8 +4,8 @@
 // start-up is measured against it (bench_startup --floor).
 //
 //   SDL_VIDEODRIVER=offscreen build/release/floor_triangle
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <cstdio>
 

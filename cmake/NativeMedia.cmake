@@ -43,3 +43,11 @@ add_test(NAME e2e.windowed_offscreen_road
 set_tests_properties(e2e.windowed_offscreen_road PROPERTIES
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg-data")
+
+# The start-up floor bench_startup measures the game against: SDL2, a GL ES 3 context and one
+# shaded triangle, nothing else (GL linked directly, as a bare program would).
+if(RD_BENCH)
+  add_executable(floor_triangle ${CMAKE_SOURCE_DIR}/bench/floor_triangle.cpp)
+  target_include_directories(floor_triangle PRIVATE ${RD_GLES3_INCLUDE})
+  target_link_libraries(floor_triangle PRIVATE SDL2::SDL2 GLESv2)
+endif()

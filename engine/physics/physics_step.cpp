@@ -256,7 +256,10 @@ void Physics::Integrate(float h) {
     const float ang2 = sleepAngularSpeed * sleepAngularSpeed;
     for (Rigidbody* b : simulated_) {
         if (b->asleep_) continue;
-        Vec3 com = b->origin_ + b->rotation_ * b->comLocal_ + b->velocity_ * h;
+        // A ball centred on its origin (a shard) turns about it: no lever to rotate.
+        const bool centred = b->comLocal_ == Vec3{};
+        Vec3 com =
+            (centred ? b->origin_ : b->origin_ + b->rotation_ * b->comLocal_) + b->velocity_ * h;
         Vec3 w = b->angularVelocity_;
         Quat spin{w.x, w.y, w.z, 0};
         Quat dq = spin * b->rotation_;
@@ -264,7 +267,7 @@ void Physics::Integrate(float h) {
         q = Quat{q.x + dq.x * 0.5f * h, q.y + dq.y * 0.5f * h, q.z + dq.z * 0.5f * h,
                  q.w + dq.w * 0.5f * h}
                 .normalized();
-        b->origin_ = com - q * b->comLocal_;
+        b->origin_ = centred ? com : com - q * b->comLocal_;
         info_[b->slot_].moved = true;
 
         if (b->velocity_.sqrMagnitude() < lin2 && w.sqrMagnitude() < ang2) {
