@@ -169,6 +169,8 @@ private:
     std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
     std::vector<int> lastChange_;        // per simulated body, during SolveContacts
     std::vector<int> lastChanger_;       // per simulated body: the contact that changed it last
+    std::vector<int> touches_;           // per simulated body: its contacts this sub-step
+    std::vector<uint32_t> pending_;      // contacts the solver's iterations walk
     // Lone spheres found deep inside one another (spawned so): pushed apart in one pass.
     struct Separation {
         int a, b;     // slots; the normal points from b towards a

@@ -480,7 +480,46 @@ void Physics::SolveContacts(float h) {
         b.angularVelocity -= r.spinB * impulse;
     };
 
-    for (Contact& c : contacts_) {
+    // A contact whose bodies kept their velocities since its last turn would only repeat it:
+    // it waits until one of them is changed (by more than kSettledSpeed) by another contact.
+    // lastChange_[slot] is the last iteration in which that body's velocity changed.
+    // A lone sphere's contact also waits when the last change to its body was its own turn.
+    lastChange_.assign(simulated_.size(), -1);
+    lastChanger_.assign(simulated_.size(), -1);
+    int* changed = lastChange_.data();
+    int* changer = lastChanger_.data();
+    bool anyChanged = true;
+    auto turn = [&](Contact& c, int self, int it) {
+        float moveA = 0, moveB = 0;  // N·s applied to each side this turn
+        Contact::Row& n = c.rows[0];
+        float total = std::max(n.acc + (c.target - speed(c, n)) * n.mass, 0.0f);
+        apply(c, n, total - n.acc);
+        moveA = moveB = std::fabs(total - n.acc);
+        n.acc = total;
+        float limit = c.friction * n.acc;
+        for (int k = 1; k < 3; ++k) {
+            Contact::Row& t = c.rows[k];
+            float next = std::clamp(t.acc - speed(c, t) * t.mass, -limit, limit);
+            apply(c, t, next - t.acc);
+            moveA = moveB = std::max(moveA, std::fabs(next - t.acc));
+            t.acc = next;
+        }
+        if (moveA * c.invMassA > kSettledSpeed)
+            changed[c.a] = it, changer[c.a] = self, anyChanged = true;
+        if (c.b >= 0 && moveB * c.invMassB > kSettledSpeed)
+            changed[c.b] = it, changer[c.b] = self, anyChanged = true;
+    };
+    // A lone sphere's only contact, on a static surface, shares its body with no other contact:
+    // its single turn is taken as soon as it is set up, and the iterations walk the rest. Every
+    // body still sees the same turns in the same order.
+    touches_.assign(simulated_.size(), 0);
+    for (const Contact& c : contacts_) {
+        ++touches_[c.a];
+        if (c.b >= 0) ++touches_[c.b];
+    }
+    pending_.clear();
+    for (size_t ci = 0; ci < contacts_.size(); ++ci) {
+        Contact& c = contacts_[ci];
         const PhysicsMotion& ma = M[c.a];
         Vec3 ra = c.point - ma.com;
         Vec3 rb = c.b >= 0 ? c.point - M[c.b].com : Vec3{};
@@ -504,42 +543,20 @@ void Physics::SolveContacts(float h) {
         float push =
             std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
         c.target = std::max(bounce, push);
+        if (solverIterations > 0 && c.solvedAlone && touches_[c.a] == 1)
+            turn(c, static_cast<int>(ci), 0);
+        else
+            pending_.push_back(static_cast<uint32_t>(ci));
     }
-    // A contact whose bodies kept their velocities since its last turn would only repeat it:
-    // it waits until one of them is changed (by more than kSettledSpeed) by another contact.
-    // lastChange_[slot] is the last iteration in which that body's velocity changed.
-    // A lone sphere's contact also waits when the last change to its body was its own turn.
-    lastChange_.assign(simulated_.size(), -1);
-    lastChanger_.assign(simulated_.size(), -1);
-    int* changed = lastChange_.data();
-    int* changer = lastChanger_.data();
-    bool anyChanged = true;
     for (int it = 0; it < solverIterations && anyChanged; ++it) {
         // Once an iteration changes no body, every later contact would wait: the rest are done.
         anyChanged = false;
-        for (size_t ci = 0; ci < contacts_.size(); ++ci) {
+        for (uint32_t ci : pending_) {
             Contact& c = contacts_[ci];
             const int self = static_cast<int>(ci);
             if (it > 0 && changed[c.a] < it - 1 && (c.b < 0 || changed[c.b] < it - 1)) continue;
             if (it > 0 && c.solvedAlone && changed[c.a] == it - 1 && changer[c.a] == self) continue;
-            float moveA = 0, moveB = 0;  // N·s applied to each side this turn
-            Contact::Row& n = c.rows[0];
-            float total = std::max(n.acc + (c.target - speed(c, n)) * n.mass, 0.0f);
-            apply(c, n, total - n.acc);
-            moveA = moveB = std::fabs(total - n.acc);
-            n.acc = total;
-            float limit = c.friction * n.acc;
-            for (int k = 1; k < 3; ++k) {
-                Contact::Row& t = c.rows[k];
-                float next = std::clamp(t.acc - speed(c, t) * t.mass, -limit, limit);
-                apply(c, t, next - t.acc);
-                moveA = moveB = std::max(moveA, std::fabs(next - t.acc));
-                t.acc = next;
-            }
-            if (moveA * c.invMassA > kSettledSpeed)
-                changed[c.a] = it, changer[c.a] = self, anyChanged = true;
-            if (c.b >= 0 && moveB * c.invMassB > kSettledSpeed)
-                changed[c.b] = it, changer[c.b] = self, anyChanged = true;
+            turn(c, self, it);
         }
     }
     if (rollingFriction > 0) BrakeRolling();
