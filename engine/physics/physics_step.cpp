@@ -518,13 +518,20 @@ void Physics::SolveContacts(float h) {
         if (c.b >= 0) ++touches_[c.b];
     }
     pending_.clear();
+    // Most contacts share a normal (the track's up): its friction directions are made once.
+    Vec3 lastNormal{kInfinity, 0, 0}, lastT1, lastT2;
     for (size_t ci = 0; ci < contacts_.size(); ++ci) {
         Contact& c = contacts_[ci];
         const PhysicsMotion& ma = M[c.a];
         Vec3 ra = c.point - ma.com;
         Vec3 rb = c.b >= 0 ? c.point - M[c.b].com : Vec3{};
         c.rows[0].dir = c.normal;
-        Perpendiculars(c.normal, c.rows[1].dir, c.rows[2].dir);
+        if (!(c.normal == lastNormal)) {
+            lastNormal = c.normal;
+            Perpendiculars(c.normal, lastT1, lastT2);
+        }
+        c.rows[1].dir = lastT1;
+        c.rows[2].dir = lastT2;
         for (Contact::Row& r : c.rows) {
             r.crossA = Vec3::Cross(ra, r.dir);
             r.spinA = InvInertiaTimes(ma, r.crossA);
