@@ -76,7 +76,6 @@ void Physics::PrepareBody(Rigidbody& b) {
     Transform* t = b.transform();
     if (t->version() == b.writtenVersion_) return;
     bool first = b.writtenVersion_ == ~0ull;
-    if (first) b.burst_ = steps_, b.burstEnds_ = simulatedSeconds_ + kBurstSeconds;
     b.origin_ = t->position();
     b.rotation_ = t->rotation();
     b.writtenVersion_ = t->version();
@@ -91,6 +90,9 @@ void Physics::BuildProxies(float dt) {
         if (!b->simulated()) continue;
         b->slot_ = static_cast<int>(simulated_.size());
         simulated_.push_back(b);
+        if (b->lastStep_ + 1 != steps_)
+            b->burst_ = steps_, b->burstEnds_ = simulatedSeconds_ + kBurstSeconds;
+        b->lastStep_ = steps_;
         PrepareBody(*b);
     }
     info_.assign(simulated_.size(), BodyInfo{});

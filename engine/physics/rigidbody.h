@@ -87,11 +87,13 @@ private:
     Quat rotation_;
     unsigned long long writtenVersion_ = ~0ull;  // transform version after our last write
     int slot_ = -1;                              // index among this step's bodies
-    // The step the body was first simulated in while it still overlaps a body that began in the
-    // same step (a burst spawned at one point), else 0; it ends by burstEnds_ (simulated
-    // seconds) at the latest, so balls placed touching at a level's start rest as contacts.
+    // The step the body joined the simulation in (made, or active again after a pause) while it
+    // still overlaps a body that joined in the same step (a burst spawned at one point), else 0;
+    // it ends by burstEnds_ (simulated seconds) at the latest, so balls placed touching at a
+    // level's start come to rest as contacts.
     unsigned long long burst_ = 0;
     double burstEnds_ = 0;
+    unsigned long long lastStep_ = ~0ull;  // the last step that simulated it
 };
 
 // The object's body, added with default settings when it has none.

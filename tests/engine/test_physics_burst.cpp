@@ -23,21 +23,34 @@ struct Burst {
     std::vector<Rigidbody*> shards;
 
     // `count` shards of radius 0.05 m inside a 0.2 m cube 1.5 m above a static track box, each
-    // thrown by an impulse of 5..10 N·s.
-    explicit Burst(int count, uint64_t seed = 5) {
+    // thrown by an impulse of 5..10 N·s, after `framesBefore` frames of the track alone. Pooled:
+    // the shards are made inactive first and activated, placed and thrown then.
+    explicit Burst(int count, uint64_t seed = 5, bool pooled = false, int framesBefore = 0) {
         physics.groundEnabled = false;
         SceneObject* track = world.CreateObject("track");
         track->transform()->SetPosition({0, -0.5f, 0});
         track->AddComponent<BoxCollider>()->size = {300, 1, 300};  // rolling shards go far
+        std::vector<SceneObject*> pool;
+        for (int i = 0; pooled && i < count; ++i) {
+            SceneObject* go = world.CreateObject("shard");
+            go->SetActivated(false);
+            go->layer = kShardLayer;
+            go->AddComponent<SphereCollider>()->radius = 0.05f;
+            go->AddComponent<Rigidbody>();
+            pool.push_back(go);
+        }
+        for (int i = 0; i < framesBefore; ++i) world.Step(kDt);
         Random::InitState(seed);
         for (int i = 0; i < count; ++i) {
-            SceneObject* go = world.CreateObject("shard");
+            SceneObject* go = pooled ? pool[static_cast<size_t>(i)] : world.CreateObject("shard");
             go->layer = kShardLayer;
             go->transform()->SetPosition({Random::Range(-0.1f, 0.1f),
                                           1.5f + Random::Range(-0.1f, 0.1f),
                                           Random::Range(-0.1f, 0.1f)});
-            go->AddComponent<SphereCollider>()->radius = 0.05f;
-            Rigidbody* body = go->AddComponent<Rigidbody>();
+            if (pooled) go->SetActivated(true);
+            if (!pooled) go->AddComponent<SphereCollider>()->radius = 0.05f;
+            Rigidbody* body =
+                pooled ? go->GetComponent<Rigidbody>() : go->AddComponent<Rigidbody>();
             Vec3 dir{Random::Range(-1.0f, 1.0f), Random::Range(0.2f, 1.0f),
                      Random::Range(-1.0f, 1.0f)};
             body->AddForce(dir.normalized() * Random::Range(5.0f, 10.0f), ForceMode::Impulse);
@@ -78,6 +91,29 @@ TEST(BurstSpawn, TheSameBurstReplaysTheSameAndAnotherSeedDoesNot) {
     };
     EXPECT_EQ(hash(5), hash(5));
     EXPECT_NE(hash(5), hash(6));
+}
+
+TEST(BurstSpawn, ShardsActivatedFromAPoolMoveExactlyAsShardsMadeAtTheBurst) {
+    // Joining the simulation is what makes a burst, whether the shards are made then or only
+    // activated: at the world's first step or later.
+    for (int framesBefore : {0, 30}) {
+        SCOPED_TRACE(Str(framesBefore, " frames before the burst"));
+        Burst made(180, 5, false, framesBefore), pooled(180, 5, true, framesBefore);
+        made.Run(1);
+        pooled.Run(1);
+        EXPECT_EQ(pooled.physics.StateHash(), made.physics.StateHash());
+    }
+}
+
+TEST(BurstSpawn, BallsOfOneBurstArePushedApartWithoutRubbingOnEachOther) {
+    // Shards spawned inside one another separate by a push along their centres only: while they
+    // are still clearing one another nothing else touches them, so none of them turns.
+    Burst burst(40);
+    burst.Run(2.0f / 60);
+    for (Rigidbody* s : burst.shards) {
+        if (s->transform()->position().y < 1.0f) continue;  // reached the track meanwhile
+        EXPECT_EQ(s->angularVelocity(), Vec3{});
+    }
 }
 
 class Counter : public Component {
