@@ -216,6 +216,27 @@ TEST_F(GlTest, UiListIsDrawnInOrderInPixelsWithYUpTexturesAndClipping) {
     ExpectNear(At(rgba, 130, 210), {0, 0, 255});
 }
 
+TEST_F(GlTest, TheSecondFrameDrawsEveryPipelineOnceAndLeavesNoTrace) {
+    // The scene with shards, trails and blobs under a dimmed UI with a plain and a text-like
+    // (coverage) quad: the second frame warms every pipeline first and must come out the same
+    // as the first and the third, with the same counts.
+    BuildScene();
+    auto mask = std::make_shared<TextureData>();
+    mask->width = mask->height = 1;
+    mask->alpha = {200};
+    UiDrawList ui = Quad({}, {0, 0, kWidth, kHeight}, {0, 0, 0, 0.4f});
+    ui = Quad(ui, {10, 10, 40, 20}, {1, 1, 1, 1});
+    ui = Quad(ui, {60, 10, 40, 20}, {1, 0.8f, 0, 1}, mask);
+    render_.SetUiSource([&] { return &ui; });
+    RenderStats first, second, third;
+    const std::vector<unsigned char> a = Draw(&first), b = Draw(&second), c = Draw(&third);
+    EXPECT_TRUE(a == b) << "the warm-up showed in the second frame";
+    EXPECT_TRUE(b == c);
+    EXPECT_EQ(second.drawCalls, first.drawCalls);
+    EXPECT_EQ(second.triangles, first.triangles);
+    EXPECT_EQ(second.instances, first.instances);
+}
+
 TEST_F(GlTest, ACoverageMaskTintsWhiteLeavesTheCpuAndIsRemadeForAnotherRenderer) {
     // One byte a pixel (the font atlas's form): left texel covered, right one clear.
     auto mask = std::make_shared<TextureData>();
