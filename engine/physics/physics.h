@@ -180,12 +180,13 @@ private:
     std::vector<Separation> separations_;
     std::vector<uint32_t> open_;  // sweep positions: itself while open, else a later one
     struct SweepBox {
-        enum Kind : uint8_t { kStatic, kBody, kTrigger };
+        enum Kind : uint8_t { kStatic, kBody };
         Aabb box;
         int layer;
         Kind kind;
     };
-    std::vector<SweepBox> sweep_;  // proxies in sweep order, during CollectContacts
+    std::vector<SweepBox> sweep_;  // solid proxies in sweep order, during CollectContacts
+    std::vector<int> sweepProxy_;  // the proxy behind each entry of sweep_
     std::vector<int> layerProxies_[LayerMask::kLayerCount];  // proxy indices by layer
     std::vector<int> triggerProxies_;
     std::vector<TriggerPair> touching_;  // pairs overlapping after the last step, sorted

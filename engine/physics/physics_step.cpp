@@ -298,7 +298,19 @@ void Physics::CollectContacts() {
     // Sweep positions still open: a lone sphere that has taken its kMaxSphereNeighbours is
     // closed for the rest of the sub-step (skipped from then on, whatever the other shape), so a
     // pile spawned at one point costs a few pairs per shard instead of every pair in the pile.
-    const size_t n = order_.size();
+    // What the pair filters read, side by side in sweep order: a dense pile walks many
+    // candidates, and the full proxies are only fetched for pairs whose boxes meet. Triggers
+    // push nothing and have their own search: they are left out (wide ones would be walked past
+    // by every shape under them).
+    sweep_.clear();
+    sweepProxy_.clear();
+    for (int k : order_) {
+        const Proxy& p = proxies_[k];
+        if (p.trigger) continue;
+        sweep_.push_back({p.box, p.layer, p.body ? SweepBox::kBody : SweepBox::kStatic});
+        sweepProxy_.push_back(k);
+    }
+    const size_t n = sweep_.size();
     open_.resize(n + 1);
     for (size_t k = 0; k <= n; ++k) open_[k] = static_cast<uint32_t>(k);
     bool anyClosed = false;  // until a sphere fills up, every position is open
@@ -317,30 +329,18 @@ void Physics::CollectContacts() {
         return p.body && loneSphere(p.body) &&
                info_[p.body->slot_].sphereNeighbours >= kMaxSphereNeighbours;
     };
-    // What the pair filters read, side by side in sweep order: a dense pile walks many
-    // candidates, and the full proxies are only fetched for pairs whose boxes meet.
-    sweep_.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-        const Proxy& p = proxies_[order_[k]];
-        sweep_[k] = {p.box, p.layer,
-                     p.trigger ? SweepBox::kTrigger
-                     : p.body  ? SweepBox::kBody
-                               : SweepBox::kStatic};
-    }
     const Vec3 margin{kSupportMargin, kSupportMargin, kSupportMargin};
     for (size_t i = next(0); i < n; i = next(i + 1)) {
-        const int pi = order_[i];
+        const int pi = sweepProxy_[i];
         const SweepBox& si = sweep_[i];
-        if (si.kind == SweepBox::kTrigger) continue;
         const float reach = si.box.max.x + kSupportMargin;
         for (size_t j = next(i + 1); j < n; j = next(j + 1)) {
             const SweepBox& sj = sweep_[j];
             if (sj.box.min.x > reach) break;
-            if (sj.kind == SweepBox::kTrigger) continue;
             if (si.kind == SweepBox::kStatic && sj.kind == SweepBox::kStatic) continue;
             if (!LayersCollide(si.layer, sj.layer)) continue;
             if (!si.box.Overlaps({sj.box.min - margin, sj.box.max + margin})) continue;
-            int a = pi, b = order_[j];
+            int a = pi, b = sweepProxy_[j];
             const Proxy& P = proxies_[a];
             const Proxy& Q = proxies_[b];
             if (P.body == Q.body) continue;
@@ -379,7 +379,7 @@ void Physics::CollectContacts() {
                     if (info) ++info->sphereNeighbours;
                 outerFull = full(proxies_[pi]);
                 if (outerFull) open_[i] = static_cast<uint32_t>(i + 1), anyClosed = true;
-                if (full(proxies_[order_[j]]))
+                if (full(proxies_[sweepProxy_[j]]))
                     open_[j] = static_cast<uint32_t>(j + 1), anyClosed = true;
             }
             // Two balls of one burst are pushed apart in the one pass until each is clear of its
