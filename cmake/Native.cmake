@@ -123,3 +123,4 @@ endif()
 # Progress kept across restarts: two runs of the executable on one store file.
 add_test(NAME e2e.restart_keeps_progress
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/restart/keeps_progress.sh $<TARGET_FILE:riderduel>)
+include(${CMAKE_SOURCE_DIR}/cmake/Collector.cmake)

@@ -1,0 +1,25 @@
+# The analytics collector (collector/): its library, the riderduel-collector executable, its
+# tests (tests/collector, run on SQLite and on a throwaway PostgreSQL) and the load tool.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+
+file(GLOB RD_COLLECTOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/collector/*.cpp)
+list(REMOVE_ITEM RD_COLLECTOR_SOURCES ${CMAKE_SOURCE_DIR}/collector/main.cpp)
+add_library(rd_collector STATIC ${RD_COLLECTOR_SOURCES})
+target_link_libraries(rd_collector PUBLIC rd_engine SQLite::SQLite3 PkgConfig::HTTPLIB
+  PkgConfig::LIBPQ OpenSSL::Crypto Threads::Threads)
+
+add_executable(riderduel-collector ${CMAKE_SOURCE_DIR}/collector/main.cpp)
+target_link_libraries(riderduel-collector PRIVATE rd_collector)
+
+file(GLOB RD_COLLECTOR_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/collector/test_*.cpp)
+foreach(src ${RD_COLLECTOR_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  set(target collector_${name})
+  add_executable(${target} ${src})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE rd_collector GTest::gtest_main)
+  gtest_discover_tests(${target} TEST_PREFIX "collector." DISCOVERY_TIMEOUT 60)
+endforeach()
