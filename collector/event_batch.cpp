@@ -44,6 +44,13 @@ bool HasControl(const std::string& s) {
     return false;
 }
 
+// A name from outside as it may appear in a one-line reason.
+std::string Shown(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s.substr(0, 64)) out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
+    return out;
+}
+
 class EventReader {
 public:
     EventReader(size_t index, double now) : index_(index), now_(now) {}
@@ -53,7 +60,7 @@ public:
         bool seen[10] = {};
         for (const rd::JsonMember& m : j.members()) {
             int slot = Slot(m.key);
-            if (slot < 0) return Fail(m.key, "is not a known member");
+            if (slot < 0) return Fail(Shown(m.key), "is not a known member");
             if (seen[slot]) return Fail(m.key, "appears twice");
             seen[slot] = true;
             if (!ReadMember(m.key, m.value, e)) return false;
@@ -168,7 +175,7 @@ BatchParse ParseBatch(std::string_view body, double now) {
     const Json* events = nullptr;
     for (const rd::JsonMember& m : p.value.members()) {
         if (m.key != "events") {
-            out.error = "the batch has an unknown member '" + m.key.substr(0, 64) + "'";
+            out.error = "the batch has an unknown member '" + Shown(m.key) + "'";
             return out;
         }
         if (events) {

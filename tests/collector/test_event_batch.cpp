@@ -59,6 +59,7 @@ TEST(EventBatch, RefusesTheWholeBatchWithOneLineNamingTheFault) {
         {"{\"events\":[1]}", "event 0 is not an object"},
         {Batch(Event(",\"user\":\"x\"")), "event 0: user is not a known member"},
         {Batch(Event(",\"subject\":\"4\"")), "event 0: subject appears twice"},
+        {Batch(Event(",\"a\\nb\":1")), "event 0: a?b is not a known member"},
         {Batch("{\"device\":\"d1\",\"run\":\"r1\",\"seq\":1,\"time\":1767311000,"
                "\"kind\":\"design\"}"),
          "event 0: subject is missing"},
