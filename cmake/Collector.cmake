@@ -1,7 +1,5 @@
 # The analytics collector (collector/): its library, the riderduel-collector executable, its
 # tests (tests/collector, run on SQLite and on a throwaway PostgreSQL) and the load tool.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
