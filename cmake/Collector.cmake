@@ -21,3 +21,14 @@ foreach(src ${RD_COLLECTOR_TESTS})
   target_link_libraries(${target} PRIVATE rd_collector rd_platform GTest::gtest_main)
   gtest_discover_tests(${target} TEST_PREFIX "collector." DISCOVERY_TIMEOUT 60)
 endforeach()
+
+# Simulated devices against a collector killed with SIGKILL again and again (figures in
+# bench/README.md come from --kills 100 runs by hand; ctest keeps a short run on both engines).
+add_executable(collector_kill ${CMAKE_SOURCE_DIR}/tools/collector_kill/collector_kill.cpp)
+target_include_directories(collector_kill PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(collector_kill PRIVATE rd_collector)
+add_test(NAME collector.kill_smoke_sqlite
+  COMMAND collector_kill --collector $<TARGET_FILE:riderduel-collector> --devices 4 --kills 5)
+add_test(NAME collector.kill_smoke_postgresql
+  COMMAND collector_kill --collector $<TARGET_FILE:riderduel-collector> --devices 4 --kills 5
+    --postgres)
