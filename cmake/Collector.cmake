@@ -32,3 +32,10 @@ add_test(NAME collector.kill_smoke_sqlite
 add_test(NAME collector.kill_smoke_postgresql
   COMMAND collector_kill --collector $<TARGET_FILE:riderduel-collector> --devices 4 --kills 5
     --postgres)
+
+# Ingest and dashboard figures over HTTP (bench/README.md); ctest keeps a short run working.
+add_executable(collector_ingest ${CMAKE_SOURCE_DIR}/bench/collector_ingest.cpp)
+target_include_directories(collector_ingest PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(collector_ingest PRIVATE rd_collector)
+add_test(NAME bench.collector_ingest
+  COMMAND collector_ingest --collector $<TARGET_FILE:riderduel-collector> --batches 50)

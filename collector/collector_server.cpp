@@ -102,6 +102,8 @@ void CollectorServer::Routes() {
     s.set_read_timeout(10, 0);
     s.set_write_timeout(10, 0);
     s.set_keep_alive_max_count(1000);
+    // Without it a response waits on the client's delayed acknowledgement (~40 ms).
+    s.set_tcp_nodelay(true);
 
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

@@ -316,6 +316,7 @@ bool AnalyticsFile::SendOnce(const AnalyticsUpload& upload, bool& more) {
         client_->set_read_timeout(5, 0);
         client_->set_write_timeout(5, 0);
         client_->set_keep_alive(true);
+        client_->set_tcp_nodelay(true);
         clientOrigin_ = origin;
     }
     httplib::Result r =
