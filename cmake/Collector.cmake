@@ -39,3 +39,16 @@ target_include_directories(collector_ingest PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(collector_ingest PRIVATE rd_collector)
 add_test(NAME bench.collector_ingest
   COMMAND collector_ingest --collector $<TARGET_FILE:riderduel-collector> --batches 50)
+
+# The dashboard in headless Chromium (tests/web's packages, installed by the web step of
+# scripts/test or `npm ci` there).
+add_test(NAME collector.dashboard_in_chromium
+  COMMAND node --test ${CMAKE_SOURCE_DIR}/tests/web/dashboard.test.mjs
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+set_tests_properties(collector.dashboard_in_chromium PROPERTIES
+  ENVIRONMENT "RD_COLLECTOR=$<TARGET_FILE:riderduel-collector>;RD_WEB_OUT=${CMAKE_BINARY_DIR}/web-test")
+add_test(NAME collector.page_sends_to_collector
+  COMMAND node --test ${CMAKE_SOURCE_DIR}/tests/web/collector_page.test.mjs
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+set_tests_properties(collector.page_sends_to_collector PROPERTIES
+  ENVIRONMENT "RD_COLLECTOR=$<TARGET_FILE:riderduel-collector>;RD_WEB_DIR=${CMAKE_SOURCE_DIR}/build/web")

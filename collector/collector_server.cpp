@@ -176,8 +176,16 @@ void CollectorServer::Routes() {
         }
     });
 
-    if (!desc_.pageDir.empty() && !s.set_mount_point("/play", desc_.pageDir))
-        throw std::runtime_error("--page: cannot serve the folder '" + desc_.pageDir + "'");
+    if (!desc_.pageDir.empty()) {
+        if (!s.set_mount_point("/play", desc_.pageDir))
+            throw std::runtime_error("--page: cannot serve the folder '" + desc_.pageDir + "'");
+        // Tells the page, without a request of its own, that its origin takes its events.
+        s.set_file_request_handler([](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie",
+                           "riderduel_collector=same-origin; Path=/play; SameSite=Strict");
+            res.set_header("Cache-Control", "no-cache");
+        });
+    }
 }
 
 bool CollectorServer::Bind() {

@@ -36,7 +36,7 @@ std::string DayText(int64_t day) {
 // A grouped bar chart: one group per category, one bar per series; the value axis starts at 0.
 std::string BarChart(const std::string& label, const std::vector<std::string>& categories,
                      const std::vector<Series>& series, const std::string& unit = "") {
-    const double width = 720, height = 240, left = 56, right = 12, top = 28, bottom = 40;
+    const double width = 720, height = 260, left = 64, right = 12, top = 34, bottom = 44;
     double maxValue = 0;
     for (const Series& s : series)
         for (double v : s.values) maxValue = std::max(maxValue, v);
@@ -50,7 +50,7 @@ std::string BarChart(const std::string& label, const std::vector<std::string>& c
             break;
         }
     const double plotW = width - left - right, plotH = height - top - bottom;
-    std::string svg = "<svg class=\"chart\" viewBox=\"0 0 720 240\" role=\"img\" aria-label=\"" +
+    std::string svg = "<svg class=\"chart\" viewBox=\"0 0 720 260\" role=\"img\" aria-label=\"" +
                       HtmlEscape(label) + "\">";
     for (int i = 0; i <= 4; ++i) {
         double y = top + plotH - plotH * i / 4;
@@ -79,15 +79,15 @@ std::string BarChart(const std::string& label, const std::vector<std::string>& c
         }
         if (c % every == 0)
             svg += "<text x=\"" + Fixed(left + groupW * (double(c) + 0.5), 1) + "\" y=\"" +
-                   Fixed(height - bottom + 16, 0) + "\" class=\"tick\" text-anchor=\"middle\">" +
-                   HtmlEscape(categories[c].substr(0, 12)) + "</text>";
+                   Fixed(height - bottom + 20, 0) + "\" class=\"tick\" text-anchor=\"middle\">" +
+                   HtmlEscape(categories[c].substr(0, 16)) + "</text>";
     }
     double lx = left;
     for (const Series& s : series) {
-        svg += "<rect x=\"" + Fixed(lx, 0) + "\" y=\"8\" width=\"12\" height=\"12\" fill=\"" +
-               s.color + "\"/><text x=\"" + Fixed(lx + 16, 0) + "\" y=\"18\" class=\"legend\">" +
+        svg += "<rect x=\"" + Fixed(lx, 0) + "\" y=\"8\" width=\"14\" height=\"14\" fill=\"" +
+               s.color + "\"/><text x=\"" + Fixed(lx + 18, 0) + "\" y=\"20\" class=\"legend\">" +
                HtmlEscape(s.name) + "</text>";
-        lx += 24 + 8.0 * double(s.name.size());
+        lx += 28 + 9.0 * double(s.name.size());
     }
     svg += "</svg>";
     return svg;
@@ -116,8 +116,9 @@ const char* kStyle =
     "body{font-family:system-ui,sans-serif;margin:0 auto;max-width:760px;padding:12px;"
     "color:#1d2433;background:#f6f7fb}h1{font-size:1.4em}h2{font-size:1.1em;margin:1.6em 0 .4em}"
     "section{background:#fff;border-radius:10px;padding:10px 14px;box-shadow:0 1px 3px #0002;"
-    "margin-bottom:14px}.chart{width:100%;height:auto}.grid{stroke:#e3e6ee}.tick{font-size:11px;"
-    "fill:#5b6478}.legend{font-size:12px;fill:#1d2433}table{border-collapse:collapse;width:100%;"
+    "margin-bottom:14px;overflow-x:auto}.chart{width:100%;height:auto}.grid{stroke:#e3e6ee}.tick{"
+    "font-size:15px;"
+    "fill:#5b6478}.legend{font-size:16px;fill:#1d2433}table{border-collapse:collapse;width:100%;"
     "font-size:13px;margin-top:6px}th,td{text-align:right;padding:3px 6px;border-bottom:1px solid "
     "#e3e6ee}th:first-child,td:first-child{text-align:left}.summary{color:#5b6478}";
 
@@ -231,7 +232,7 @@ std::string RenderDashboard(const DashboardData& d, const std::string& engine, d
         std::vector<std::vector<std::string>> rows;
         std::map<std::string, size_t> at;
         for (const CoinRow& c : d.coins) {
-            std::string key = c.currency + " " + c.item;
+            std::string key = c.currency == "TireMoney" ? c.item : c.currency + " " + c.item;
             if (!at.count(key)) {
                 at[key] = cats.size();
                 cats.push_back(key);
