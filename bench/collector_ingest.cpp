@@ -9,6 +9,9 @@
 // kept-alive connections; it prints events/s and the request times (p50, p99, max).
 // Dashboard: with --dashboard-events N, the database is first filled to N events through the
 // collector (batches of 1,000, several clients), then `GET /` is timed 20 times (median, max).
+// Frame: with --frame-seconds S, the desktop's analytics file sends to the collector while a
+// 60 Hz loop appends 20 events a frame (far more than a duel makes); the time the frame spends
+// in the analytics calls (Append, Poll) is measured per frame (p99, max), sending included.
 #include <httplib.h>
 #include <sched.h>
 #include <signal.h>
@@ -19,12 +22,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "collector/pg_cluster.h"
+#include "platform/native/analytics_sqlite.h"
 
 namespace {
 
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
     bool postgres = false;
     int cpu = int(std::thread::hardware_concurrency()) - 1, batches = 4000, clients = 4;
     long long dashboardEvents = 0;
+    double frameSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -113,6 +119,8 @@ int main(int argc, char** argv) {
             batches = std::atoi(next().c_str());
         else if (a == "--clients")
             clients = std::atoi(next().c_str());
+        else if (a == "--frame-seconds")
+            frameSeconds = std::atof(next().c_str());
         else if (a == "--dashboard-events")
             dashboardEvents = std::atoll(next().c_str());
         else {
@@ -183,6 +191,48 @@ int main(int argc, char** argv) {
         batches * 100.0 / seconds, Percentile(times, 0.5), Percentile(times, 0.99),
         Percentile(times, 1.0));
     std::fflush(stdout);
+
+    if (frameSeconds > 0) {
+        rd::AnalyticsFileDesc desc{dir + "/analytics.sqlite3"};
+        desc.sendSeconds = 0.25f;  // sends far more often than the game's 5 s
+        rd::AnalyticsFile file(desc);
+        // RD_FRAME_NO_SEND=1: the same loop with nothing sent, to tell the machine's own
+        // hiccups (a busy shared machine preempts threads) from what sending adds.
+        const bool send = !std::getenv("RD_FRAME_NO_SEND");
+        file.SetUpload({send ? "http://127.0.0.1:" + std::to_string(port) : "", true});
+        std::vector<double> frames;
+        int64_t seq = 0;
+        const auto start = Clock::now();
+        auto frameAt = start;
+        while (std::chrono::duration<double>(Clock::now() - start).count() < frameSeconds) {
+            auto s = Clock::now();
+            for (int i = 0; i < 20; ++i) {
+                rd::AnalyticsEvent e;
+                e.kind = "design";
+                e.subject = "bench:frame";
+                e.userId = "frame-bench";
+                e.runId = "r1";
+                e.sequence = ++seq;
+                e.unixTime = double(std::time(nullptr));
+                file.Append(e);
+            }
+            file.Poll();
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - s).count());
+            frameAt += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(frameAt);
+        }
+        bool sent = !send || file.WaitSent(30);
+        size_t over =
+            size_t(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 0.1; }));
+        auto stats = file.sendStats();
+        std::printf(
+            "frame (%s): %zu frames of 20 events: analytics ms per frame p50 %.4f p99 %.4f "
+            "max %.4f, %zu over 0.1 ms; %zu batches, %zu events sent%s\n",
+            send ? "sending to the collector" : "nothing sent", frames.size(),
+            Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0), over,
+            stats.batchesSent, stats.eventsSent, sent ? "" : " (not all sent in time)");
+        std::fflush(stdout);
+    }
 
     if (dashboardEvents > 0) {
         long long have = batches * 100LL + 20000;

@@ -36,9 +36,10 @@ add_test(NAME collector.kill_smoke_postgresql
 # Ingest and dashboard figures over HTTP (bench/README.md); ctest keeps a short run working.
 add_executable(collector_ingest ${CMAKE_SOURCE_DIR}/bench/collector_ingest.cpp)
 target_include_directories(collector_ingest PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(collector_ingest PRIVATE rd_collector)
+target_link_libraries(collector_ingest PRIVATE rd_collector rd_platform)
 add_test(NAME bench.collector_ingest
-  COMMAND collector_ingest --collector $<TARGET_FILE:riderduel-collector> --batches 50)
+  COMMAND collector_ingest --collector $<TARGET_FILE:riderduel-collector> --batches 50
+    --frame-seconds 1)
 
 # The dashboard in headless Chromium (tests/web's packages, installed by the web step of
 # scripts/test or `npm ci` there).

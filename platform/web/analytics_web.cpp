@@ -45,7 +45,7 @@ EM_JS(char*, rd_analytics_get, (const char* key), {
 // The ring as the outbox: sends the oldest unsent events (at most 100) to `url` + "/v1/events"
 // and, once the collector answered 200, removes them and moves "sent" on. An empty `url` means
 // the page's own origin when the collector served the page (its cookie). Runs between
-// frames (setTimeout), or at once with a keepalive request when the page is being hidden.
+// frames (requestIdleCallback), or at once with a keepalive request when the page is hidden.
 // Failures wait (doubling from 1 s up to a minute, with jitter, or the Retry-After given).
 EM_JS(void, rd_analytics_send, (const char* urlText, int keepalive, int capacity), {
     var S = globalThis.rdAnalyticsSender || (globalThis.rdAnalyticsSender =
@@ -60,7 +60,9 @@ EM_JS(void, rd_analytics_send, (const char* urlText, int keepalive, int capacity
     if (!base && String(document.cookie).indexOf("riderduel_collector=same-origin") >= 0)
         base = location.origin;
     if (!base) return;
-    if (S.busy || Date.now() < S.nextAt) return;
+    // The page being hidden is the last chance: it goes even while a send is out or waits (the
+    // collector stores an event once however often it comes).
+    if (!keepalive && (S.busy || Date.now() < S.nextAt)) return;
     S.busy = true;
     var fail = function(retryAfter) {
         S.failures++;
@@ -70,7 +72,19 @@ EM_JS(void, rd_analytics_send, (const char* urlText, int keepalive, int capacity
         if (ra > 0) wait = Math.max(wait, ra * 1000);
         S.nextAt = Date.now() + wait;
     };
-    var run = function() {
+    // Each send's synchronous part (reading the ring, starting the request) is timed for the
+    // figures: `runs` keeps [ms, idle ms the browser offered before, idle ms left after].
+    var run = function(deadline) {
+        var t0 = performance.now();
+        var idleBefore = deadline && deadline.timeRemaining ? deadline.timeRemaining() : -1;
+        var timed = function() {
+            var ms = performance.now() - t0;
+            S.longestMs = Math.max(S.longestMs || 0, ms);
+            S.runs = S.runs || [];
+            if (S.runs.length < 200)
+                S.runs.push([ms, idleBefore, deadline && deadline.timeRemaining ?
+                             deadline.timeRemaining() : -1]);
+        };
         try {
             var P = "riderduel.analytics:", ls = globalThis.localStorage;
             var next = parseInt(ls.getItem(P + "next") || "0", 10) || 0;
@@ -104,6 +118,7 @@ EM_JS(void, rd_analytics_send, (const char* urlText, int keepalive, int capacity
             if (!items.length) {
                 acknowledge();
                 S.busy = false;
+                timed();
                 return;
             }
             while (base.length && base.charAt(base.length - 1) === "/") base = base.slice(0, -1);
@@ -126,11 +141,18 @@ EM_JS(void, rd_analytics_send, (const char* urlText, int keepalive, int capacity
                     fail(r.headers.get("Retry-After"));
                 }
             }).catch(function() { fail(null); }).finally(function() { S.busy = false; });
+            timed();
         } catch (x) {
             S.busy = false;
         }
     };
-    if (keepalive) run(); else setTimeout(run, 0);
+    // In the browser's idle time after a frame, so a send never holds the next frame back.
+    if (keepalive)
+        run(null);
+    else if (globalThis.requestIdleCallback)
+        requestIdleCallback(run, {timeout: 2000});
+    else
+        setTimeout(run, 0);
 });
 
 // Sharing switched off: every event of the ring goes, sent or not.

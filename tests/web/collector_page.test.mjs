@@ -69,6 +69,10 @@ test('the page sends its ring to the collector that serves it and to one it is t
     }), 10000);
     assert.ok(ring, 'the ring counts what the collector took');
     assert.equal(ring.left, null, 'an acknowledged event leaves the ring');
+    // Figures for bench/README.md (sends run in the browser's idle time between frames).
+    await page.waitForTimeout(11000);
+    const runs = await page.evaluate(() => globalThis.rdAnalyticsSender.runs);
+    console.log(`# sends [ms, idle offered, idle left]: ${JSON.stringify(runs.map((r) => r.map((x) => +x.toFixed(3))))}`);
 
     // Told another collector: what the page does next goes there, the last of it as the page
     // is hidden (a keepalive request).
