@@ -53,3 +53,10 @@ add_test(NAME collector.page_sends_to_collector
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
 set_tests_properties(collector.page_sends_to_collector PROPERTIES
   ENVIRONMENT "RD_COLLECTOR=$<TARGET_FILE:riderduel-collector>;RD_WEB_DIR=${CMAKE_SOURCE_DIR}/build/web")
+# A data folder on a small tmpfs that fills up: 503, nothing acknowledged lost (root only).
+add_test(NAME collector.full_disk_answers_503
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/collector/full_disk.py $<TARGET_FILE:riderduel-collector>)
+set_tests_properties(collector.full_disk_answers_503 PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME collector.native_duel_reaches_dashboard
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/collector/native_duel.sh $<TARGET_FILE:riderduel>
+    $<TARGET_FILE:riderduel-collector> ${CMAKE_SOURCE_DIR}/tests/e2e/duel_win.rdscript)

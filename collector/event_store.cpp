@@ -49,12 +49,13 @@ int64_t ToInt(const std::string& s) {
 double ToDouble(const std::string& s) {
     return s.empty() ? 0.0 : std::stod(s);
 }
-// A level subject is decimal; anything else does not move a device's reach.
+// A progression subject is the game's level counter, from 0; players (and designers) count
+// levels from 1: counter 0 is level 1. 0: not a level (a subject that is not decimal).
 int64_t LevelNumber(const std::string& s) {
     int64_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || v < 1) return 0;
-    return std::min(v, kMaxReachLevel);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0) return 0;
+    return std::min(v + 1, kMaxReachLevel);
 }
 
 // The last word of an ad event's detail: why a show failed ("skipped", "not-ready", "failed").
@@ -297,7 +298,13 @@ DashboardData EventStore::Dashboard() {
         for (const SqlRow& r :
              db.Query("SELECT level, starts, wins, fails, first_wins, first_win_attempts FROM "
                       "level_stats")) {
-            LevelRow l{r[0], ToInt(r[1]), ToInt(r[2]), ToInt(r[3]), ToInt(r[4]), 0};
+            int64_t number = LevelNumber(r[0]);
+            LevelRow l{number > 0 ? std::to_string(number) : r[0],
+                       ToInt(r[1]),
+                       ToInt(r[2]),
+                       ToInt(r[3]),
+                       ToInt(r[4]),
+                       0};
             if (l.firstWins > 0) l.meanAttempts = double(ToInt(r[5])) / double(l.firstWins);
             d.levels.push_back(l);
         }

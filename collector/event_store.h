@@ -14,11 +14,12 @@
 //   ad_stats(placement, offered, finished, skipped, no_fill, failed, view_ms, views)
 //   coin_stats(flow, currency, item, amount, events)
 //   device_days(day, device), day_stats(day, devices, events)
-//   level_reach(level, devices)                            installs that started the level
+//   level_reach(level, devices)                            installs that started the level (from 1)
 //   settings(name, value)                                  the dashboard token's hash
 //
 // A win or fail is counted for the level its device started last (the game reports the outcome
-// after its level counter has moved on).
+// after its level counter has moved on). Progression subjects are the game's level counter
+// (from 0); the dashboard and the reach table count levels from 1.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,7 +36,7 @@ struct StoreResult {
 };
 
 struct LevelRow {
-    std::string level;
+    std::string level;  // as players count (the game's counter + 1); other subjects as sent
     int64_t starts = 0, wins = 0, fails = 0;
     int64_t firstWins = 0;    // installs that won it at least once
     double meanAttempts = 0;  // starts until the first win, the winning one included

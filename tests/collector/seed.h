@@ -24,19 +24,20 @@ struct SeedLog {
     }
 };
 
-// Install A plays on day 0 (and once on day 1); install B on day 1. A win or fail is reported
-// after the level counter has moved on, as the game does.
+// Install A plays on day 0 (and once on day 1); install B on day 1. Subjects are the game's
+// level counter (0 is level 1); a win or fail is reported after the counter has moved on, as
+// the game does.
 inline std::vector<collector::CollectedEvent> SeedA() {
     SeedLog a{"dev-a", "run-1", kDay0 + 3600};
-    a.Add("progression", "Start", "1")
-        .Add("progression", "Complete", "2")
+    a.Add("progression", "Start", "0")
+        .Add("progression", "Complete", "1")
         .Add("resource", "Source", "TireMoney", "Default level-win", 50)
         .Add("ad", "Show", "Get2x", "RewardedVideo local-rewarded-video", 0, 30000)
-        .Add("progression", "Start", "2")
-        .Add("progression", "Fail", "2")
+        .Add("progression", "Start", "1")
+        .Add("progression", "Fail", "1")
         .Add("ad", "FailedShow", "Get2x", "RewardedVideo local-rewarded-video skipped")
-        .Add("progression", "Start", "2")
-        .Add("progression", "Complete", "3")
+        .Add("progression", "Start", "1")
+        .Add("progression", "Complete", "2")
         .Add("ad", "FailedShow", "NextLevel", "RewardedVideo local-rewarded-video not-ready")
         .Add("resource", "Sink", "TireMoney", "Default unlock", 20);
     a.time = kDay0 + 86400 + 60;
@@ -46,12 +47,12 @@ inline std::vector<collector::CollectedEvent> SeedA() {
 
 inline std::vector<collector::CollectedEvent> SeedB() {
     SeedLog b{"dev-b", "run-7", kDay0 + 86400 + 7200};
-    b.Add("progression", "Start", "1").Add("progression", "Fail", "1");
-    b.Add("progression", "Start", "1").Add("progression", "Complete", "2");
-    for (int level = 2; level <= 4; ++level)
+    b.Add("progression", "Start", "0").Add("progression", "Fail", "0");
+    b.Add("progression", "Start", "0").Add("progression", "Complete", "1");
+    for (int level = 1; level <= 3; ++level)
         b.Add("progression", "Start", std::to_string(level))
             .Add("progression", "Complete", std::to_string(level + 1));
-    b.Add("progression", "Start", "5");
+    b.Add("progression", "Start", "4");
     return b.events;
 }
 

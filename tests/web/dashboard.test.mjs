@@ -26,7 +26,7 @@ function startCollector(dataDir) {
   });
 }
 
-// Two installs: A wins level 1 at once, fails level 2 once then wins it, watches one rewarded
+// Two installs (subjects are the game's level counter, 0 for level 1): A wins level 1 at once, fails level 2 once then wins it, watches one rewarded
 // video to the end (30 s), skips one, finds none ready once, earns 50 and spends 20 coins.
 // B plays level 1 twice (fail, win) and then wins 2, 3 and 4 and starts 5.
 function seed() {
@@ -35,19 +35,19 @@ function seed() {
     device, run: 'run-1', seq, time: now + seq, kind, action, subject, detail, amount, durationMs,
   });
   const a = [
-    ['progression', 'Start', '1'], ['progression', 'Complete', '2'],
+    ['progression', 'Start', '0'], ['progression', 'Complete', '1'],
     ['resource', 'Source', 'TireMoney', 'Default level-win', 50],
     ['ad', 'Show', 'Get2x', 'RewardedVideo local-rewarded-video', 0, 30000],
-    ['progression', 'Start', '2'], ['progression', 'Fail', '2'],
+    ['progression', 'Start', '1'], ['progression', 'Fail', '1'],
     ['ad', 'FailedShow', 'Get2x', 'RewardedVideo local-rewarded-video skipped'],
-    ['progression', 'Start', '2'], ['progression', 'Complete', '3'],
+    ['progression', 'Start', '1'], ['progression', 'Complete', '2'],
     ['ad', 'FailedShow', 'NextLevel', 'RewardedVideo local-rewarded-video not-ready'],
     ['resource', 'Sink', 'TireMoney', 'Default unlock', 20],
   ].map((e, i) => ev('dev-a', i + 1, ...e));
-  const bList = [['progression', 'Start', '1'], ['progression', 'Fail', '1'],
-    ['progression', 'Start', '1'], ['progression', 'Complete', '2']];
-  for (let l = 2; l <= 4; l++) bList.push(['progression', 'Start', String(l)], ['progression', 'Complete', String(l + 1)]);
-  bList.push(['progression', 'Start', '5']);
+  const bList = [['progression', 'Start', '0'], ['progression', 'Fail', '0'],
+    ['progression', 'Start', '0'], ['progression', 'Complete', '1']];
+  for (let l = 1; l <= 3; l++) bList.push(['progression', 'Start', String(l)], ['progression', 'Complete', String(l + 1)]);
+  bList.push(['progression', 'Start', '4']);
   const b = bList.map((e, i) => ev('dev-b', i + 1, ...e));
   return [a, b];
 }
