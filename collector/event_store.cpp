@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace collector {
 namespace {
@@ -78,6 +81,61 @@ struct CoinDelta {
     double amount = 0;
     int64_t events = 0;
 };
+
+// A PostgreSQL array literal of texts: every element quoted, quotes and backslashes escaped.
+std::string TextArray(const std::vector<CollectedEvent>& batch,
+                      const std::string CollectedEvent::*field) {
+    std::string out = "{";
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (i) out += ',';
+        out += '"';
+        for (char c : batch[i].*field) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+template <class F>
+std::string NumberArray(const std::vector<CollectedEvent>& batch, F value) {
+    std::string out = "{";
+    char buf[40];
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (i) out += ',';
+        auto v = value(batch[i]);
+        if constexpr (std::is_floating_point_v<decltype(v)>)
+            std::snprintf(buf, sizeof buf, "%.17g", v);
+        else
+            std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+        out += buf;
+    }
+    return out + "}";
+}
+
+// Inserts the batch's events that are new; returns their keys (run, seq).
+std::set<std::pair<std::string, int64_t>> InsertAllPostgres(
+    SqlDatabase& db, const std::vector<CollectedEvent>& batch) {
+    auto rows = db.Query(
+        "INSERT INTO events(device, run, seq, time, day, kind, action, subject, detail, amount, "
+        "duration_ms) SELECT * FROM unnest(CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS "
+        "BIGINT[]), CAST(? AS DOUBLE PRECISION[]), CAST(? AS BIGINT[]), CAST(? AS TEXT[]), "
+        "CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS DOUBLE "
+        "PRECISION[]), CAST(? AS BIGINT[])) ON CONFLICT(device, run, seq) DO NOTHING RETURNING "
+        "run, seq",
+        {TextArray(batch, &CollectedEvent::device), TextArray(batch, &CollectedEvent::run),
+         NumberArray(batch, [](const CollectedEvent& e) { return e.seq; }),
+         NumberArray(batch, [](const CollectedEvent& e) { return e.time; }),
+         NumberArray(batch, [](const CollectedEvent& e) { return DayOf(e.time); }),
+         TextArray(batch, &CollectedEvent::kind), TextArray(batch, &CollectedEvent::action),
+         TextArray(batch, &CollectedEvent::subject), TextArray(batch, &CollectedEvent::detail),
+         NumberArray(batch, [](const CollectedEvent& e) { return e.amount; }),
+         NumberArray(batch, [](const CollectedEvent& e) { return e.durationMs; })});
+    std::set<std::pair<std::string, int64_t>> fresh;
+    for (const SqlRow& r : rows) fresh.insert({r[0], ToInt(r[1])});
+    return fresh;
+}
 
 }  // namespace
 
@@ -173,14 +231,22 @@ StoreResult EventStore::StoreInTransaction(const std::vector<CollectedEvent>& ba
         return dl;
     };
 
+    // PostgreSQL takes the batch in one statement (a round trip per event would dominate);
+    // SQLite, in process, one prepared insert per event.
+    std::set<std::pair<std::string, int64_t>> fresh;
+    if (!sqlite) fresh = InsertAllPostgres(db, batch);
     for (const CollectedEvent& e : batch) {
         const int64_t day = DayOf(e.time);
-        int64_t added = db.Run(
-            "INSERT INTO events(device, run, seq, time, day, kind, action, subject, detail, "
-            "amount, duration_ms) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-            "ON CONFLICT(device, run, seq) DO NOTHING",
-            {e.device, e.run, e.seq, e.time, day, e.kind, e.action, e.subject, e.detail, e.amount,
-             e.durationMs});
+        int64_t added = 0;
+        if (sqlite)
+            added = db.Run(
+                "INSERT INTO events(device, run, seq, time, day, kind, action, subject, detail, "
+                "amount, duration_ms) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                "ON CONFLICT(device, run, seq) DO NOTHING",
+                {e.device, e.run, e.seq, e.time, day, e.kind, e.action, e.subject, e.detail,
+                 e.amount, e.durationMs});
+        else
+            added = fresh.erase({e.run, e.seq}) ? 1 : 0;  // a key twice in a batch: the first
         ++result.accepted;
         if (added == 0) continue;
         ++result.added;

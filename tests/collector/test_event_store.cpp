@@ -123,6 +123,25 @@ TEST_P(EventStore, ABatchTheDatabaseCannotTakeStoresNothingAndSaysUnavailable) {
     EXPECT_EQ(store->CountEvents(), 402);
 }
 
+// Texts with the characters a statement or an array literal could trip over come back as sent.
+TEST_P(EventStore, StoresTextsExactlyAsSent) {
+    const std::string texts[] = {"a\"b\\c{d},e", "NULL", "'; DROP TABLE events; --", "ü ş 日本", "",
+                                 "{}",           "\\\""};
+    std::vector<collector::CollectedEvent> batch;
+    int64_t seq = 0;
+    for (const std::string& t : texts)
+        batch.push_back(
+            {"dev-t", "run-t", ++seq, collector_test::kDay0, "design", "", t, t, 0, -1});
+    EXPECT_EQ(store->Store(batch).added, std::size(texts));
+    auto rows = store->database().Query(
+        "SELECT subject, detail FROM events WHERE device = ? ORDER BY seq", {std::string("dev-t")});
+    ASSERT_EQ(rows.size(), std::size(texts));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0], texts[i]);
+        EXPECT_EQ(rows[i][1], texts[i]);
+    }
+}
+
 TEST_P(EventStore, KeepsSettings) {
     EXPECT_EQ(store->Setting("dashboard_token_sha256"), "");
     store->SetSetting("dashboard_token_sha256", "abc");
