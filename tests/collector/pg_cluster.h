@@ -58,8 +58,9 @@ public:
             port_ = FreeLoopbackPort();
             std::string cmd = As() + bin_ + "/pg_ctl -D " + dir_ + "/db -o \"-p " +
                               std::to_string(port_) + " -k " + dir_ +
-                              " -c listen_addresses=127.0.0.1 -c fsync=on\" -l " + dir_ +
-                              "/log -w start >/dev/null 2>&1";
+                              " -c listen_addresses=127.0.0.1 -c fsync=on -c shared_buffers=16MB "
+                              "-c max_connections=30\" -l " +
+                              dir_ + "/log -w start >/dev/null 2>&1";
             if (std::system(cmd.c_str()) == 0) return;
         }
         throw std::runtime_error("PostgreSQL did not start; see " + dir_ + "/log");
