@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The collector on a disk that fills up: a 2 MiB tmpfs holds its data folder. Batches are sent
 until it answers 503; every batch it answered 200 must be in the database, and once the disk is
-made larger (remount) it takes batches again. Needs root (mount); exits 77 (skipped) without it.
+made larger (remount) it takes batches again. Needs root and a machine that allows the mount; exits 77 (skipped) otherwise.
 
   tests/collector/full_disk.py COLLECTOR_EXE
 """
@@ -42,7 +42,11 @@ def main():
     top = tempfile.mkdtemp(prefix="rd-full-disk-")
     data = os.path.join(top, "data")
     os.mkdir(data)
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", data], check=True)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", data]).returncode != 0:
+        print("full_disk: this machine lets no tmpfs be mounted here; skipped")
+        os.rmdir(data)
+        os.rmdir(top)
+        return 77
     proc = None
     try:
         proc = subprocess.Popen([exe, "--port", "0", "--data", data, "--dashboard-token",
