@@ -57,7 +57,8 @@ EM_JS(void, rd_analytics_send, (const char* urlText, int keepalive, int capacity
     };
     var base = UTF8ToString(urlText);
     // A page the collector serves carries its cookie: its own origin takes the events.
-    if (!base && String(document.cookie).indexOf("riderduel_collector=same-origin") >= 0)
+    if (!base && typeof document !== "undefined" &&
+        String(document.cookie).indexOf("riderduel_collector=same-origin") >= 0)
         base = location.origin;
     if (!base) return;
     // The page being hidden is the last chance: it goes even while a send is out or waits (the
