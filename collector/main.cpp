@@ -1,7 +1,6 @@
 // riderduel-collector: the analytics backend. With no flags it keeps its events in
 // events.sqlite3 in its data folder and serves on http://127.0.0.1:8787.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "collector/collector_server.h"
 
@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
         std::cout << "riderduel-collector: serving on http://" << desc.host << ":" << server.port()
                   << " (" << store->engine() << (dbUrl.empty() ? " in " + dataDir : "") << ")"
                   << std::endl;
-        while (!g_stop) pause();
+        // A signal between a check and a pause() would be missed: look a few times a second.
+        while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         server.Stop();
     } catch (const collector::SqlError& e) {
         std::cerr << "riderduel-collector: " << e.what() << "\n";
