@@ -145,6 +145,34 @@ TEST_F(NativeOutbox, OfflineKeepsTheNewestUpToItsBound) {
     EXPECT_EQ(file->sendStats().outboxDropped, 15u);
 }
 
+// A file written before events carried a run: its events go too, each under a run of its own.
+TEST_F(NativeOutbox, AnOlderFileGainsTheNewColumnsAndItsEventsAreSent) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+    const char* v1 =
+        "CREATE TABLE events (id INTEGER PRIMARY KEY, time TEXT NOT NULL, user_id TEXT, kind TEXT "
+        "NOT NULL, action TEXT, subject TEXT, detail TEXT, amount REAL, duration_ms INTEGER, seq "
+        "INTEGER); PRAGMA user_version = 1;";
+    ASSERT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string now = "strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
+    std::string rows = "INSERT INTO events (time, user_id, kind, action, subject, seq) VALUES (" +
+                       now + ", 'install-1', 'progression', 'Start', '0', 1), (" + now +
+                       ", 'install-1', 'progression', 'Start', '0', 1)";
+    ASSERT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    StartCollector();
+    OpenFile();
+    Append(1);
+    ASSERT_TRUE(file->WaitSent(10));
+    EXPECT_EQ(store->CountEvents(), 3);
+    auto runs = store->database().Query("SELECT run FROM events ORDER BY run");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0][0], "file-1");
+    EXPECT_EQ(runs[1][0], "file-2");
+    EXPECT_EQ(runs[2][0], "run-1");
+}
+
 TEST_F(NativeOutbox, WithoutACollectorTheFileKeepsEverythingAsBefore) {
     AnalyticsFileDesc desc{path()};
     file = std::make_unique<AnalyticsFile>(desc);
