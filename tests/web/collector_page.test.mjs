@@ -2,7 +2,7 @@
 // collector itself (same origin), and told another one with ?collector=URL. Only what the
 // collector acknowledged leaves the ring. Needs the collector (RD_COLLECTOR) and the page's
 // build (RD_WEB_DIR, default build/web).
-import { chromium } from 'playwright-core';
+import { cssFromGame, launch, phone, touchDrag, touchTap, waitForGame, waitForLog } from './harness.mjs';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -43,24 +43,32 @@ async function until(f, ms) {
   }
 }
 
-test('the page sends its ring to the collector that serves it and to one it is told', async () => {
+test('a duel played in the page reaches the dashboard of the collector serving it, and ?collector= sends elsewhere', async () => {
   assert.ok(collectorExe, 'RD_COLLECTOR names the collector executable');
   assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `the page is built in ${webDir}`);
   const home = await startCollector(['--page', webDir]);
   const other = await startCollector([]);
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--enable-unsafe-swiftshader'] });
+  const browser = await launch();
   try {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
-    const page = await context.newPage();
-    const problems = [];
-    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+    const { context, page, problems, cdp } = await phone(browser);
 
+    // The duel of the page's own suite: the right-hand weapon pulled up and back, FIGHT, a win.
     await page.goto(`${home.url}/play/?duel`);
-    const sent = await until(async () => {
-      const s = await storedEvents(home.url);
-      return s && s.events > 0 ? s : null;
+    await waitForGame(page);
+    await waitForLog(page, 'posing: the handles are ready', 20000);
+    await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
+    await page.waitForTimeout(300);
+    const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
+    assert.ok(fight, 'the FIGHT button is on screen');
+    await touchTap(cdp, cssFromGame(fight[0], fight[1]));
+    await waitForLog(page, 'duel 1 finished: won', 30000);
+    // Level 1: one start, one win, on the dashboard within the sending period.
+    const shown = await until(async () => {
+      const html = await (await fetch(`${home.url}/?token=${token}`)).text();
+      return html.includes('<tr><td>1</td><td>1</td><td>1</td><td>0</td><td>100.0%</td>') ? html : null;
     }, 20000);
-    assert.ok(sent, 'events reached the collector serving the page');
+    assert.ok(shown, 'the duel\'s start and win are on the dashboard');
+    const sent = await storedEvents(home.url);
     assert.equal(sent.installs, 1);
     const ring = await until(() => page.evaluate(() => {
       const next = Number(localStorage.getItem('riderduel.analytics:next'));

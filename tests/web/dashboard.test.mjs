@@ -1,7 +1,7 @@
 // The collector's dashboard in headless Chromium: refused without its token, and with it the
 // numbers of a seeded history in its tables. Needs the collector built (RD_COLLECTOR, run by
 // ctest in the native build) and this folder's packages (npm ci).
-import { chromium } from 'playwright-core';
+import { launch } from './harness.mjs';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -61,7 +61,7 @@ test('the dashboard refuses without its token and shows the seeded numbers with 
   assert.ok(collectorExe, 'RD_COLLECTOR names the collector executable');
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'rd-dashboard-'));
   const { url, child } = await startCollector(dataDir);
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+  const browser = await launch();
   try {
     for (const batch of seed()) {
       const r = await fetch(`${url}/v1/events`, { method: 'POST', body: JSON.stringify({ events: batch }) });
