@@ -115,11 +115,15 @@ def popup_settings():
                  [label("Title", "SETTINGS", TITLE_SIZE)]),
             switch("SoundButton", "Sound", "SOUND", (-130, 200), extra="Music"),
             switch("VibrateButton", "Vibration", "VIBRATION", (130, 200)),
-            # Coloured by its stored state like the switches above (GameAnalyticsManager).
+            # Coloured by its stored state like the switches above (GameAnalyticsManager); the
+            # popup writes ON / OFF into its "State" label, at the row's right end.
             button("SharePlayStatisticsButton", rect(amin=CENTRE, pos=(0, 10), size=(460, 76)),
                    P["Green"], "SetSharePlayStatisticsButton", sprite=PANEL_SPRITE,
-                   slice_ppu=1.6, children=[label("Label", "Share play statistics", SMALL,
-                                                  P["DarkBlue"], shadow=False)]),
+                   slice_ppu=1.6, children=[
+                       label("Label", "Share play statistics", SMALL, P["DarkBlue"],
+                             shadow=False, r=rect(amin=(0, 0.5), pos=(180, 0), size=(340, 60))),
+                       label("State", "ON", SMALL, shadow=False,
+                             r=rect(amin=(1, 0.5), pos=(-56, 0), size=(96, 44)))]),
         ] + link_nodes + [
             big_button("OkayButton", rect(amin=BOTTOM, pos=(0, 90), size=(360, 116)),
                        P["Green"], "SetOkayButton", "OKAY"),
