@@ -19,6 +19,10 @@ foreach(src ${RD_FUZZ_TARGETS})
   target_link_options(${name} PRIVATE ${RD_FUZZ_FLAGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE rd_engine)
+  # The collector's batch reader is built into its target from source (no server, no database).
+  if(name STREQUAL "fuzz_batch")
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/collector/event_batch.cpp)
+  endif()
   # New inputs go to the scratch folder (first); the committed seeds are only read.
   set(scratch ${CMAKE_BINARY_DIR}/fuzz-corpus/${corpus})
   add_test(NAME fuzz.${corpus}

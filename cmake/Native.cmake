@@ -2,13 +2,17 @@
 
 find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
+# HTTP for the analytics outbox's sending (platform) and the collector (cmake/Collector.cmake).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 file(GLOB_RECURSE RD_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp
   ${CMAKE_SOURCE_DIR}/platform/native/*.cpp)
 if(RD_PLATFORM_SOURCES)
   add_library(rd_platform STATIC ${RD_PLATFORM_SOURCES})
-  target_link_libraries(rd_platform PUBLIC rd_engine SQLite::SQLite3 Threads::Threads)
+  target_link_libraries(rd_platform PUBLIC rd_engine SQLite::SQLite3 Threads::Threads
+    PkgConfig::HTTPLIB)
 else()
   add_library(rd_platform INTERFACE)
   target_link_libraries(rd_platform INTERFACE rd_engine SQLite::SQLite3 Threads::Threads)
@@ -123,3 +127,4 @@ endif()
 # Progress kept across restarts: two runs of the executable on one store file.
 add_test(NAME e2e.restart_keeps_progress
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/restart/keeps_progress.sh $<TARGET_FILE:riderduel>)
+include(${CMAKE_SOURCE_DIR}/cmake/Collector.cmake)

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     } storeCloser;
     // Analytics go to their own file beside the store; its writer finishes on the way out.
     std::unique_ptr<rd::AnalyticsFile> analyticsFile = rd::OpenRunAnalytics(options.storePath);
+    rd::Analytics::Get().SetCollectorFlag(options.collectorUrl);
     rd::Analytics::Get().SetSink(analyticsFile.get());
     struct AnalyticsCloser {
         ~AnalyticsCloser() { rd::Analytics::Get().SetSink(nullptr); }

@@ -90,6 +90,22 @@ std::string UsageLine(const std::string& flag, const std::string& help) {
 
 }  // namespace
 
+bool ValidCollectorUrl(const std::string& url) {
+    if (url == "none") return true;
+    if (url.size() > 256) return false;
+    std::string rest;
+    if (url.starts_with("http://"))
+        rest = url.substr(7);
+    else if (url.starts_with("https://"))
+        rest = url.substr(8);
+    else
+        return false;
+    if (rest.empty() || rest[0] == '/') return false;
+    for (unsigned char c : rest)
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '\\' || c == '<' || c == '>') return false;
+    return true;
+}
+
 std::string UsageText(const std::vector<GameFlag>& gameFlags) {
     std::string text =
         "usage: riderduel [options]\n"
@@ -103,7 +119,8 @@ std::string UsageText(const std::vector<GameFlag>& gameFlags) {
         "  --script FILE       run an automation script through the input path\n"
         "  --screenshot PATH   write a PNG of the last frame\n"
         "  --assets DIR        the assets root (default: next to the executable)\n"
-        "  --safe-area X,Y,W,H simulate a safe area in pixels\n";
+        "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
+        "  --collector URL     send analytics to this collector (kept; 'none' stops)\n";
     for (const GameFlag& f : gameFlags)
         text += UsageLine(f.valueName.empty() ? f.name : f.name + " " + f.valueName, f.help);
     return text + "  --help              this text\n";
@@ -156,6 +173,10 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o,
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return Fail("--assets needs a folder");
             o.assetsDir = v;
+        } else if (a == "--collector") {
+            if (!value(v) || !ValidCollectorUrl(v))
+                return Fail("--collector needs http://host[:port] or 'none', got '" + v + "'");
+            o.collectorUrl = v;
         } else if (a == "--safe-area") {
             if (!value(v) || v.empty()) return Fail("--safe-area needs X,Y,W,H");
             o.safeArea = v;

@@ -44,7 +44,9 @@ struct RunOptions {
     std::string screenshotPath;
     std::string assetsDir;
     std::string safeArea;  // "X,Y,W,H" in pixels, simulates a notch
-    GameFlagValues game;   // the flags the game declared
+    // The analytics collector ("http://host:port"); "" not given, "none" forgets the stored one.
+    std::string collectorUrl;
+    GameFlagValues game;  // the flags the game declared
     bool help = false;
 };
 
@@ -55,6 +57,8 @@ struct ParseResult {
 
 ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& out,
                       const std::vector<GameFlag>& gameFlags = {});
+// An http(s) address without spaces or quotes, or "none".
+bool ValidCollectorUrl(const std::string& url);
 // The runner's flags, then the game's, then --help.
 std::string UsageText(const std::vector<GameFlag>& gameFlags = {});
 // "X,Y,W,H" in pixels (y up from the bottom) inside a window of width x height: false with

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "engine/core/time.h"
 
@@ -10,6 +11,20 @@ namespace rd {
 Analytics& Analytics::Get() {
     static Analytics service;
     return service;
+}
+
+std::string Analytics::NewRunId() {
+    std::random_device device;
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 16; ++i) id += hex[device() & 15];
+    return id;
+}
+
+void Analytics::SetUpload(const AnalyticsUpload& upload) {
+    upload_ = upload;
+    calls_.push_back("SetUpload " + upload.collectorUrl + (upload.share ? " share" : " off"));
+    if (sink_) sink_->SetUpload(upload_);
 }
 
 void Analytics::SetCustomId(const std::string& userId) {
@@ -24,6 +39,7 @@ void Analytics::Initialize() {
 
 void Analytics::Send(AnalyticsEvent event) {
     event.userId = userId_;
+    event.runId = runId_;
     event.unixTime =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     event.sequence = ++sequence_;
@@ -68,8 +84,12 @@ void Analytics::Poll() {
 
 void Analytics::Reset() {
     AnalyticsSink* keep = sink_;
+    AnalyticsUpload upload = upload_;
+    std::string flag = collectorFlag_;
     *this = Analytics();
     sink_ = keep;
+    upload_ = upload;
+    collectorFlag_ = flag;
 }
 
 }  // namespace rd

@@ -29,13 +29,23 @@ struct AnalyticsEvent {
     long long durationMs = -1;  // an ad view's duration; -1: none
     // Filled in by Send:
     std::string userId;
+    std::string runId;       // random, one per run of the game (a collector's key with userId)
     double unixTime = 0;     // seconds since 1970, UTC
     long long sequence = 0;  // 1, 2, ... in the order sent in this run
+};
+
+// Where and whether a sink sends its events on (to the collector, `POST /v1/events`).
+struct AnalyticsUpload {
+    std::string collectorUrl;  // "http://host:port"; empty: nothing is sent
+    bool share = true;         // the player's "Share play statistics" switch
 };
 
 class AnalyticsSink {
 public:
     virtual ~AnalyticsSink() = default;
+    // A sink that can send: start, change or stop sending. `share` false also deletes what
+    // waits to be sent, and events appended from then on are not kept for sending.
+    virtual void SetUpload(const AnalyticsUpload&) {}
     // Must return at once (a few microseconds): the write happens elsewhere.
     virtual void Append(const AnalyticsEvent& event) = 0;
     // Main thread, once a frame: lets the sink report (log) what its writer found.
@@ -47,13 +57,26 @@ public:
     static Analytics& Get();
 
     // Not owned; null: events are only kept in `recent()`.
-    void SetSink(AnalyticsSink* sink) { sink_ = sink; }
+    void SetSink(AnalyticsSink* sink) {
+        sink_ = sink;
+        if (sink_) sink_->SetUpload(upload_);
+    }
     AnalyticsSink* sink() const { return sink_; }
 
     void SetCustomId(const std::string& userId);
     const std::string& customId() const { return userId_; }
     void Initialize();
     bool isInitialized() const { return initialized_; }
+    // A random id made when the service is (re)made: 16 hex digits.
+    const std::string& runId() const { return runId_; }
+
+    // The collector address given on the command line ("" when none), for the game to weigh
+    // against its stored setting.
+    void SetCollectorFlag(const std::string& url) { collectorFlag_ = url; }
+    const std::string& collectorFlag() const { return collectorFlag_; }
+    // Kept and handed to the sink (now and when one is set later).
+    void SetUpload(const AnalyticsUpload& upload);
+    const AnalyticsUpload& upload() const { return upload_; }
 
     // Stamps the event with the user id, the time and its sequence number and hands it on.
     void Send(AnalyticsEvent event);
@@ -71,7 +94,8 @@ public:
     const Recent<AnalyticsEvent, 512>& recent() const { return recent_; }
     // Every call by name, oldest first ("SetCustomId", "Initialize", "StartTimer Get2x", ...).
     const Recent<std::string>& calls() const { return calls_; }
-    // Forgets ids, timers and what was recorded; keeps the sink.
+    // Forgets ids, timers and what was recorded (a new run id); keeps the sink, the upload
+    // setting and the collector flag.
     void Reset();
 
 private:
@@ -82,6 +106,10 @@ private:
     };
     AnalyticsSink* sink_ = nullptr;
     std::string userId_;
+    std::string runId_ = NewRunId();
+    std::string collectorFlag_;
+    AnalyticsUpload upload_;
+    static std::string NewRunId();
     bool initialized_ = false;
     long long sequence_ = 0;
     std::map<std::string, Timer> timers_;

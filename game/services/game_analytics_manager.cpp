@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/prefs/prefs.h"
+#include "engine/run/options.h"
 #include "engine/services/analytics.h"
 #include "game/app/app_value_controller.h"
 #include "game/services/ads_manager.h"
@@ -90,6 +92,31 @@ void GameAnalyticsManager::StartGameAnalytics() {
     const AppValueController* values = AppValueController::Instance;
     Analytics::Get().SetCustomId(values ? values->playerData.DeviceID : std::string());
     Analytics::Get().Initialize();
+    ApplyUploadSettings();
+}
+
+bool GameAnalyticsManager::SharePlayStatistics() {
+    return rd::Prefs::GetInt(SharePlayStatisticsKey, 1) != 0;
+}
+
+void GameAnalyticsManager::SetSharePlayStatistics(bool on) {
+    rd::Prefs::SetInt(SharePlayStatisticsKey, on ? 1 : 0);
+    ApplyUploadSettings();
+}
+
+void GameAnalyticsManager::ApplyUploadSettings() {
+    const std::string& flag = Analytics::Get().collectorFlag();
+    if (flag == "none")
+        rd::Prefs::DeleteKey(CollectorKey);
+    else if (!flag.empty() && rd::Prefs::GetString(CollectorKey) != flag)
+        rd::Prefs::SetString(CollectorKey, flag);
+    rd::AnalyticsUpload upload;
+    upload.collectorUrl = rd::Prefs::GetString(CollectorKey);
+    // A stored address edited by hand into something else is not used.
+    if (!rd::ValidCollectorUrl(upload.collectorUrl) || upload.collectorUrl == "none")
+        upload.collectorUrl.clear();
+    upload.share = SharePlayStatistics();
+    Analytics::Get().SetUpload(upload);
 }
 
 void GameAnalyticsManager::AnaliticPlayerProgression(GAProgressionStatus gAProgressionStatus,

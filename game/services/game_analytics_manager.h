@@ -31,6 +31,17 @@ struct ProgressionEvent {
 class GameAnalyticsManager : public rd::Component {
 public:
     static inline GameAnalyticsManager* Instance = nullptr;
+    // Stored keys: the settings switch (1 on, the default; 0 off) and the collector address
+    // (http://host:port; none stored: nothing is sent). A --collector flag or ?collector= is
+    // stored there ("none" deletes it).
+    static constexpr const char* SharePlayStatisticsKey = "SharePlayStatistics";
+    static constexpr const char* CollectorKey = "AnalyticsCollector";
+
+    static bool SharePlayStatistics();
+    // Stores the switch and applies it: off stops sending and deletes what waits to be sent.
+    static void SetSharePlayStatistics(bool on);
+    // Hands the stored (or just given) collector address and the switch to the service.
+    static void ApplyUploadSettings();
 
     // The name the ad events give the advertising service in use.
     std::string AdSdkName = "local-rewarded-video";

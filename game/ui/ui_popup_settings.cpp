@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/app/app_value_controller.h"
+#include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/ui_gameplay.h"
 #include "game/ui/ui_main_menu.h"
@@ -67,6 +68,13 @@ void UIPopupSettings::CheckSprites() {
         Paint(VibrateButtonImage, haptics->CurrentVibrateStates == VibrateStates::Active);
     }
     Paint(SoundButtonImage, SoundOn());
+    Paint(SharePlayStatisticsImage, GameAnalyticsManager::SharePlayStatistics());
+}
+
+void UIPopupSettings::SetSharePlayStatisticsButton() {
+    const bool turnOn = !GameAnalyticsManager::SharePlayStatistics();
+    Paint(SharePlayStatisticsImage, turnOn);
+    GameAnalyticsManager::SetSharePlayStatistics(turnOn);
 }
 
 void UIPopupSettings::SetSoundButton() {

@@ -6,7 +6,8 @@
 // button works again).
 //
 // Stored: "SoundIndex" and "MusicIndex" as "1" / "0" (sound is on when the text contains "1");
-// haptics through VibrationsController ("VibrateActive": "Active" / "Deactive").
+// haptics through VibrationsController ("VibrateActive": "Active" / "Deactive"); sharing play
+// statistics through GameAnalyticsManager ("SharePlayStatistics": 1 / 0).
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,7 @@ class UIPopupSettings : public rd::Component {
 public:
     rd::Ref<rd::Image> SoundButtonImage;
     rd::Ref<rd::Image> VibrateButtonImage;
+    rd::Ref<rd::Image> SharePlayStatisticsImage;
     rd::Color ActiveColor{0.3f, 0.78f, 0.35f, 1};
     rd::Color DeActiveColor{0.55f, 0.57f, 0.62f, 1};
 
@@ -24,6 +26,7 @@ public:
     void fields(V& v) {
         v("SoundButtonImage", SoundButtonImage);
         v("VibrateButtonImage", VibrateButtonImage);
+        v("SharePlayStatisticsImage", SharePlayStatisticsImage);
         v("ActiveColor", ActiveColor);
         v("DeActiveColor", DeActiveColor);
     }
@@ -34,6 +37,8 @@ public:
     void CheckSprites();
     void SetSoundButton();
     void SetVibrateButton();
+    // "Share play statistics": off stops sending and deletes the events waiting to be sent.
+    void SetSharePlayStatisticsButton();
     void SetOkayButton();
     void PrivacyButton();
     void UserAgreementButton();

@@ -59,6 +59,9 @@ void RegisterScreenHandlers() {
     reg("SetVibrateButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::SetVibrateButton);
     });
+    reg("SetSharePlayStatisticsButton", [](SceneObject& t, const std::string&) {
+        return CallOn(t, &UIPopupSettings::SetSharePlayStatisticsButton);
+    });
     reg("SetOkayButton", [](SceneObject& t, const std::string&) {
         return CallOn(t, &UIPopupSettings::SetOkayButton);
     });

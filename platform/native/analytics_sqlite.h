@@ -9,10 +9,20 @@
 // one warning naming the file and why (and one line when writing works again). Closing writes
 // what is queued if it can, else logs how many events were lost.
 //
-// Schema (PRAGMA user_version 1):
+// With a collector set (SetUpload), the file is also the outbox: the writer thread sends the
+// oldest waiting events in batches of `sendBatch` (every `sendSeconds`, or at once when that many
+// wait) and deletes them only once the collector answered 200. Unreachable, 429 or 503: the
+// events stay and the writer tries again later (doubling waits from `retrySeconds` up to a
+// minute, with jitter, or the Retry-After it was given). A batch the collector refuses (4xx) is
+// kept in the file, marked, and not sent again. More than `maxOutbox` waiting: the oldest are
+// dropped, with one warning. Sharing switched off: what waits is deleted and nothing new is kept.
+//
+// Schema (PRAGMA user_version 2):
 //   events(id INTEGER PRIMARY KEY, time TEXT (UTC, ISO 8601 with milliseconds), user_id TEXT,
 //          kind TEXT, action TEXT, subject TEXT, detail TEXT, amount REAL,
-//          duration_ms INTEGER (NULL when the event has none), seq INTEGER (order in its run))
+//          duration_ms INTEGER (NULL when the event has none), seq INTEGER (order in its run),
+//          run TEXT (the run's random id; NULL in files from before), upload INTEGER (0: waits
+//          to be sent or kept when no collector is set, 2: refused by the collector))
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -23,6 +33,9 @@
 #include "engine/services/analytics.h"
 
 struct sqlite3;
+namespace httplib {
+class Client;
+}
 
 namespace rd {
 
@@ -32,6 +45,18 @@ struct AnalyticsFileDesc {
     float retrySeconds = 1.0f;
     size_t batchSize = 256;
     size_t maxQueued = 10000;
+    size_t sendBatch = 100;
+    float sendSeconds = 5.0f;
+    size_t maxOutbox = 20000;
+};
+
+// What the writer thread has sent, for tests and the bench.
+struct AnalyticsSendStats {
+    size_t batchesSent = 0;    // answered 200
+    size_t eventsSent = 0;     // in those batches
+    size_t failures = 0;       // unreachable, 429, 5xx
+    size_t refused = 0;        // events the collector refused (4xx), kept marked in the file
+    size_t outboxDropped = 0;  // oldest events dropped past maxOutbox
 };
 
 class AnalyticsFile : public AnalyticsSink {
@@ -43,18 +68,30 @@ public:
 
     void Append(const AnalyticsEvent& event) override;
     void Poll() override;
+    void SetUpload(const AnalyticsUpload& upload) override;
 
     // Waits (up to `seconds` of real time) until everything queued is written; false if not.
     bool Flush(float seconds = 5);
     size_t queued() const;
     size_t dropped() const;
     const std::string& path() const { return desc_.path; }
+    AnalyticsSendStats sendStats() const;
+    // Events in the file waiting to be sent (writer's count after its last look; -1 unknown).
+    long long outbox() const;
+    // Waits (up to `seconds`) until the outbox is empty; false if not.
+    bool WaitSent(float seconds);
 
 private:
     void Run();
     bool Write(std::deque<AnalyticsEvent>& batch, std::string& error);
     bool Open(std::string& error);
     void Close();
+    // Writer thread, unlocked. Sends what waits while the collector takes it.
+    void SendWaiting(const AnalyticsUpload& upload, bool now);
+    bool SendOnce(const AnalyticsUpload& upload, bool& more);
+    void Purge();
+    void TrimOutbox();
+    void Backoff(double retryAfterSeconds, const std::string& why);
 
     AnalyticsFileDesc desc_;
     ::sqlite3* db_ = nullptr;  // writer thread only
@@ -69,6 +106,21 @@ private:
     std::string failure_;     // why, for the main thread's warning
     bool warned_ = false;     // the main thread has said so
     bool recovered_ = false;  // writing works again after a failure
+    AnalyticsUpload upload_;  // as last set
+    bool purge_ = false;      // sharing was switched off: the writer deletes the outbox
+    AnalyticsSendStats stats_;
+    long long outbox_ = -1;
+    std::string sendWarning_;  // for the main thread, once
+    bool trimWarned_ = false;
+    // Writer thread only:
+    double nextSendAt_ = 0;  // steady seconds; before it nothing is tried
+    double lastSendAt_ = -1e9;
+    double backoff_ = 0;       // seconds of the last wait after a failure; 0 after a success
+    size_t sendBatchNow_ = 0;  // halved on 413
+    size_t writtenSinceSend_ = 0;
+    bool reachWarned_ = false, badUrlWarned_ = false;
+    std::unique_ptr<httplib::Client> client_;
+    std::string clientOrigin_;
     std::thread writer_;
 };
 

@@ -10,6 +10,12 @@
 // the count, so an interrupted write loses at most the oldest event, never a counted one.
 // A full quota or a storage that refuses: one warning naming the reason, and from then on the
 // events stay in memory only (the last `maxQueued`).
+//
+// The ring is also the outbox: with a collector (SetUpload, or the page's own origin when the
+// collector served the page), the oldest unsent events go out every few seconds and when the page
+// is hidden (a keepalive request), by an async fetch between frames; only events the collector
+// acknowledged are removed ("riderduel.analytics:sent" counts them). Sharing switched off
+// deletes the ring and keeps nothing new.
 #include <deque>
 #include <string>
 #include <vector>
@@ -29,8 +35,11 @@ public:
 
     void Append(const AnalyticsEvent& event) override;
     void Poll() override;
+    void SetUpload(const AnalyticsUpload& upload) override;
     // Writes every queued event now; false when storage refused (the events stay queued).
     bool Flush();
+    // Flush, then offers the outbox with a request that outlives the page (page hidden).
+    void SendNow();
 
     bool storing() const { return storing_; }
     size_t queued() const { return queue_.size(); }
@@ -43,6 +52,8 @@ private:
     long long next_ = -1;  // events written so far; -1 until read from storage
     bool storing_ = true;
     double lastFlush_ = 0;  // Time::realTime of the last write
+    double lastSend_ = -1e9;
+    AnalyticsUpload upload_;
 };
 
 // The stored events, oldest first (as JSON objects); empty when there are none or storage

@@ -104,7 +104,7 @@ struct PageGame {
         pause->Minimised(paused());
         rd_web_audio_set_paused(hidden || pageHidden ? 1 : 0);
         // A hidden page may never be shown again: what is queued goes to storage now.
-        if (hidden || pageHidden) analytics.Flush();
+        if (hidden || pageHidden) analytics.SendNow();
         if (was != Application::isPaused)
             Log::Info(Application::isPaused ? "page: the game is paused"
                                             : "page: the game goes on");
@@ -302,6 +302,7 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
         run.width = layout.width;
         run.height = layout.height;
     }
+    Analytics::Get().SetCollectorFlag(run.collectorUrl);
     Analytics::Get().SetSink(&game->analytics);
     game->runner = std::make_unique<Runner>(run, std::move(entry));
     World& world = game->runner->world();

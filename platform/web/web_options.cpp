@@ -13,6 +13,7 @@ const PageFlag kRunnerFlags[] = {
     {"seed", true},
     {"dt", true},
     {"safe-area", true},
+    {"collector", true},
 };
 
 int HexDigit(char c) {

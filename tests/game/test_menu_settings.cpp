@@ -4,6 +4,7 @@
 // screen underneath, links opened only when they are http(s), and no link button without a link.
 #include "engine/core/device.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/analytics.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
 #include "game/services/vibrations_controller.h"
@@ -41,6 +42,30 @@ protected:
         return coloured;
     }
 };
+
+// On by default; off reaches the analytics service (which stops sending and deletes its outbox)
+// and is stored; on again after a restart sends again.
+TEST_F(MenuAndSettings, SharePlayStatisticsIsStoredAndHandedToTheService) {
+    UseStoreFile();
+    Boot();
+    UIPopupSettings* p = Settings();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(On(p, p->SharePlayStatisticsImage));
+    EXPECT_TRUE(Analytics::Get().upload().share);
+    Tap(p->SharePlayStatisticsImage->sceneObject());
+    EXPECT_EQ(Prefs::GetInt("SharePlayStatistics", -1), 0);
+    EXPECT_FALSE(Analytics::Get().upload().share);
+    EXPECT_FALSE(On(p, p->SharePlayStatisticsImage));
+
+    Restart();
+    EXPECT_FALSE(Analytics::Get().upload().share) << "the stored switch holds after a restart";
+    p = Settings();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(On(p, p->SharePlayStatisticsImage));
+    Tap(p->SharePlayStatisticsImage->sceneObject());
+    EXPECT_EQ(Prefs::GetInt("SharePlayStatistics", -1), 1);
+    EXPECT_TRUE(Analytics::Get().upload().share);
+}
 
 TEST_F(MenuAndSettings, MenuShowsTheLevelOneBasedAndTheStoredCoins) {
     struct Case {

@@ -98,22 +98,32 @@ def switch(name, picture, caption, pos, extra=None):
 def popup_settings():
     fields = {"SoundButtonImage": "Panel/SoundButtonGroup/SoundButton",
               "VibrateButtonImage": "Panel/VibrateButtonGroup/VibrateButton",
+              "SharePlayStatisticsImage": "Panel/SharePlayStatisticsButton",
               "ActiveColor": list(P["Green"]), "DeActiveColor": list(P["Grey"])}
     links = [("PrivacyButton", "PRIVACY POLICY"), ("UserAgreementButton", "USER AGREEMENT"),
              ("LicenseAgreementButton", "LICENSE AGREEMENT")]
     # 76 units (38 px on a 360 x 640 phone) keep the links easy to hit.
-    link_nodes = [button(m, rect(amin=CENTRE, pos=(0, -40 - 88 * i), size=(460, 76)),
+    link_nodes = [button(m, rect(amin=CENTRE, pos=(0, -80 - 88 * i), size=(460, 76)),
                          P["GreyLight"], m, sprite=PANEL_SPRITE, slice_ppu=1.6,
                          children=[label("Label", c, SMALL, P["GreyBlue"], shadow=False)])
                   for i, (m, c) in enumerate(links)]
     return screen("UIPopupSettings", "UIPopupSettings", fields, [
         dim(),
-        panel("Panel", rect(amin=CENTRE, pos=(0, 0), size=(620, 880)), P["GreyLightEkstra"], [
+        panel("Panel", rect(amin=CENTRE, pos=(0, 0), size=(620, 980)), P["GreyLightEkstra"], [
             node("Header", rect(amin=(0, 1), amax=(1, 1), pos=(0, -60), size=(0, 120)),
                  [image(P["Blue"], PANEL_SPRITE, PANEL_BORDER)],
                  [label("Title", "SETTINGS", TITLE_SIZE)]),
-            switch("SoundButton", "Sound", "SOUND", (-130, 170), extra="Music"),
-            switch("VibrateButton", "Vibration", "VIBRATION", (130, 170)),
+            switch("SoundButton", "Sound", "SOUND", (-130, 200), extra="Music"),
+            switch("VibrateButton", "Vibration", "VIBRATION", (130, 200)),
+            # Coloured by its stored state like the switches above (GameAnalyticsManager); the
+            # popup writes ON / OFF into its "State" label, at the row's right end.
+            button("SharePlayStatisticsButton", rect(amin=CENTRE, pos=(0, 10), size=(460, 76)),
+                   P["Green"], "SetSharePlayStatisticsButton", sprite=PANEL_SPRITE,
+                   slice_ppu=1.6, children=[
+                       label("Label", "Share play statistics", SMALL, P["DarkBlue"],
+                             shadow=False, r=rect(amin=(0, 0.5), pos=(180, 0), size=(340, 60))),
+                       label("State", "ON", SMALL, shadow=False,
+                             r=rect(amin=(1, 0.5), pos=(-56, 0), size=(96, 44)))]),
         ] + link_nodes + [
             big_button("OkayButton", rect(amin=BOTTOM, pos=(0, 90), size=(360, 116)),
                        P["Green"], "SetOkayButton", "OKAY"),

@@ -1,0 +1,15 @@
+#pragma once
+// Events as the collector takes them (`POST /v1/events`): {"events": [{...}, ...]} with the
+// install id as "device", the run id as "run" and the event's number in its run as "seq".
+// An empty id would be refused: such events go as "unknown" (device) and "none" (run).
+#include <string>
+#include <vector>
+
+#include "engine/services/analytics.h"
+
+namespace rd {
+
+void AppendCollectorEvent(std::string& out, const AnalyticsEvent& e);
+std::string CollectorBatchJson(const std::vector<AnalyticsEvent>& events);
+
+}  // namespace rd
