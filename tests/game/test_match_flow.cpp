@@ -30,7 +30,7 @@ TEST_F(MatchFlow, OutcomesTakeTheirTimeAndReportOnce) {
         {"loss", false, false, 2.0f, UIPrefabNames::UILevelFail, GAProgressionStatus::Fail,
          "SetVibration_Failure", "LEVEL COMPLETED ->False", "You were struck"},
         {"draw", false, true, 2.15f, UIPrefabNames::UILevelFail, GAProgressionStatus::Fail,
-         "SetVibration_Failure", "DRAW", "Draw \u2014 nobody was touched (counts as a loss)"},
+         "SetVibration_Failure", "DRAW", "Both missed \u2014 you passed too far apart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
