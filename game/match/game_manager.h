@@ -163,6 +163,8 @@ private:
     void DestroyRider(rd::Ref<rd::SceneObject>& rider);
     rd::SceneObject* Spawn(const std::string& path, const rd::Vec3* position,
                            const rd::Vec3* eulerAngles);
+    // While the player poses: the reach guides of both riders' weapons (reach_guides.h).
+    void DrawReachGuides();
     void FollowRider(rd::Transform& camera, const rd::Transform& rider, float dt) const;
     std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
     rd::RoutineHandle nextSetup_;
