@@ -3,7 +3,7 @@
 //
 //   pose_table [--assets DIR] [--poses N] [--levels A-B] [--seed S]
 //   pose_table --sweep [--assets DIR] [--levels A-B] [--seeds N] [--every K] [--unposed N]
-//              [--tailored N]
+//              [--tailored N] [--dump CSV]
 //
 // A random pose drags each of the eight handles once, in a random direction, with one of the
 // ordinary loadouts drawn at random (as the gameplay screen does). The search tries a grid of
@@ -134,6 +134,7 @@ struct SweepOptions {
     int every = 1;           // play every n-th sweep pose (a sample)
     int unposedSeeds = 8;    // careless duels per level
     int tailoredSeeds = 10;  // seeds a tailored pose is held to
+    std::string dump;        // a CSV of every sweep duel (level, pose, seed, outcome)
 };
 
 // The sweep's targets: the best fixed pose wins at most half of all duels; per level a tailored
@@ -215,6 +216,8 @@ int RunSweep(const std::string& assets, const std::vector<Loadout>& loadouts, in
     std::vector<int> totalWins(sweep.size(), 0);
     int duelsPerPose = 0, unposedDuels = 0, unposedDraws = 0, lateDuels = 0, lateStruck = 0;
     double previousShare = -1, firstShare = -1, lastShare = -1;
+    std::FILE* dump = o.dump.empty() ? nullptr : std::fopen(o.dump.c_str(), "w");
+    if (dump) std::fprintf(dump, "level,pose,seed,outcome\n");
     std::vector<std::string> misses;
     auto miss = [&misses](const std::string& s) { misses.push_back(s); };
     char text[256];
@@ -224,12 +227,13 @@ int RunSweep(const std::string& assets, const std::vector<Loadout>& loadouts, in
         for (size_t i = 0; i < sweep.size(); ++i) {
             for (int s = 1; s <= o.seeds; ++s) {
                 bench.holdSeconds = HoldOf(static_cast<unsigned>(s));
-                if (bench
-                        .Play(level - 1, loadouts[0],
-                              Jittered(sweep[i].drags, static_cast<unsigned>(s)),
-                              static_cast<unsigned>(s))
-                        .outcome == Outcome::Win)
-                    ++wins[i];
+                const Outcome out = bench
+                                        .Play(level - 1, loadouts[0],
+                                              Jittered(sweep[i].drags, static_cast<unsigned>(s)),
+                                              static_cast<unsigned>(s))
+                                        .outcome;
+                if (out == Outcome::Win) ++wins[i];
+                if (dump) std::fprintf(dump, "%d,%zu,%d,%s\n", level, i, s, OutcomeName(out));
             }
             totalWins[i] += wins[i];
             // A pose wins a level when it wins most of its seeds there.
@@ -240,7 +244,9 @@ int RunSweep(const std::string& assets, const std::vector<Loadout>& loadouts, in
         for (int s = 1; s <= o.unposedSeeds; ++s) {
             bench.holdSeconds = HoldOf(static_cast<unsigned>(s));
             const Loadout& l = loadouts[static_cast<size_t>(s) % loadouts.size()];
-            switch (bench.Play(level - 1, l, {}, static_cast<unsigned>(s)).outcome) {
+            const Outcome out = bench.Play(level - 1, l, {}, static_cast<unsigned>(s)).outcome;
+            if (dump) std::fprintf(dump, "%d,unposed,%d,%s\n", level, s, OutcomeName(out));
+            switch (out) {
                 case Outcome::Win:
                     ++uWin;
                     break;
@@ -282,6 +288,7 @@ int RunSweep(const std::string& assets, const std::vector<Loadout>& loadouts, in
         if (level == 24) lastShare = share;
         previousShare = share;
     }
+    if (dump) std::fclose(dump);
     size_t best = 0;
     for (size_t i = 1; i < sweep.size(); ++i)
         if (totalWins[i] > totalWins[best]) best = i;
@@ -353,11 +360,13 @@ int main(int argc, char** argv) {
             so.unposedSeeds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--tailored" && i + 1 < argc)
             so.tailoredSeeds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--dump" && i + 1 < argc)
+            so.dump = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: pose_table [--assets DIR] [--poses N] [--levels A-B] [--seed S]\n"
                          "       pose_table --sweep [--assets DIR] [--levels A-B] [--seeds N]"
-                         " [--every K] [--unposed N] [--tailored N]\n");
+                         " [--every K] [--unposed N] [--tailored N] [--dump CSV]\n");
             return 2;
         }
     }
