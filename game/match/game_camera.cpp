@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/tween/tween.h"
 #include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
+#include "game/riders/reach_guides.h"
 #include "game/services/sound_hooks.h"
 
 namespace riderduel {
@@ -26,6 +28,16 @@ float ReduceAngle(float start, float finish) {
     return d;
 }
 }  // namespace
+
+void GameManager::DrawReachGuides() {
+    PlayerController* pc = player();
+    const CharacterIKController* ik = pc ? pc->characterIKController.get() : nullptr;
+    if (!ik || !ik->rigsCanMove()) return;
+    RenderSystem* render = world().FindSystem<RenderSystem>();
+    if (!render) return;
+    auto lines = ReachGuideLines(*pc, opponent());
+    for (const DebugLine& l : lines) render->DrawLine(l.a, l.b, l.color);
+}
 
 void GameManager::SetCamera(CameraID cameraID) {
     CurrentCameraID = cameraID;
@@ -69,6 +81,7 @@ void GameManager::AfterUpdate() {
     if (replayDuel) return;  // the replay's orbit holds the camera
     SceneObject* rider = myCharacter.get();
     if (!rider || rider->destroyRequested()) return;
+    DrawReachGuides();
     Camera* camera = Camera::main();
     if (!camera) return;
     if (focusLeft_ > 0) {

@@ -93,6 +93,7 @@ Routine GameManager::GameSetup() {
     LevelEndActive = false;
     DrawActive = false;
     strikeCounted = false;
+    duelContacts = {};
     focusLeft_ = 0;
     DestroyRider(myCharacter);
     DestroyRider(AICharacter);
@@ -123,6 +124,7 @@ Routine GameManager::ShowAIPlayerFromBattle() {
 Routine GameManager::LevelStart() {
     const bool replay = replayDuel;
     if (!replay) lastDuel = RecordDuel(*this);
+    duelContacts = {};
     if (PlayerController* pc = player()) {
         RoutineHandle prepare =
             StartRoutine(pc->PrepareForBattle(), "PlayerController.PrepareForBattle");
@@ -158,7 +160,7 @@ Routine GameManager::LevelFinish(bool isWin) {
     LevelEndActive = true;
     // Combat is over once a finish runs; a draw reaches here with the charge's flag still set.
     GAMESTART = false;
-    const char* outcome = isWin ? kOutcomeWin : DrawActive ? kOutcomeDraw : kOutcomeLoss;
+    const std::string outcome = OutcomeWords(isWin, DrawActive, duelContacts);
     // A replay keeps the result screen's subtitle: it tells the duel that was paid.
     if (!replay) lastOutcome_ = outcome;
     DuelOutcome& result = replay ? replayOutcome : lastDuel.result;
@@ -212,7 +214,12 @@ Routine GameManager::LevelFinish(bool isWin) {
 
 Routine GameManager::LevelFinishAnimations(bool isWin) {
     if (isWin) {
-        co_await Wait(kWinDanceDelay);
+        // The contact held in slow motion for a moment. The hold is taken out of the first
+        // wait, so the finish lasts as long in real time as it always did.
+        ChangeTimeScale(kWinHoldTimeScale);
+        co_await Wait(kWinHoldSeconds, Clock::Real);
+        ChangeTimeScale(Values().BattleNormalTimeValue);
+        co_await Wait(kWinDanceDelay - kWinHoldSeconds);
         if (PlayerController* pc = player()) {
             Tweens().Kill(pc->sceneObject());
             pc->SetAnimationsBool(true, Values().AnimPlayerRun, false);

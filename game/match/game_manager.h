@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "game/match/camera_settings.h"
 #include "game/match/duel_record.h"
+#include "game/match/duel_words.h"
 
 namespace rd {
 class Asset;
@@ -48,6 +49,9 @@ public:
     // The hit rule counted a strike on a rider in this duel (not designer data). The struck
     // rider's finish follows its burst delay; until then the draw test must not claim the duel.
     bool strikeCounted = false;
+    // The contacts of the duel under way, for its outcome line (not designer data). Cleared by
+    // every set-up and charge.
+    DuelContacts duelContacts;
     // The latest duel fought by the player, taken as its charge began (not designer data).
     DuelRecord lastDuel;
     // The duel under way is a replay of `lastDuel`: it pays nothing, counts no progress, sends
@@ -128,13 +132,11 @@ public:
     static constexpr float kContactFocusDistance = 4.2f;  // metres from the contact
     static constexpr float kContactFocusRate = 5.0f;      // fraction per real second
 
-    // How the latest finished duel ended, in the player's words: "You struck first", "You were
-    // struck" or "Draw — nobody was touched (counts as a loss)"; empty before the first finish.
-    // Set when the finish begins, so a result screen opened by it can show it as its subtitle.
+    // How the latest finished duel ended, in the player's words, from what its contacts were
+    // (OutcomeWords): "You struck first", "Their lance reached you first", "Both missed — you
+    // passed too far apart", "Your swords met and broke"; empty before the first finish. Set
+    // when the finish begins, so a result screen opened by it can show it as its subtitle.
     const std::string& LastOutcomeText() const { return lastOutcome_; }
-    static constexpr const char* kOutcomeWin = "You struck first";
-    static constexpr const char* kOutcomeLoss = "You were struck";
-    static constexpr const char* kOutcomeDraw = "Draw \u2014 nobody was touched (counts as a loss)";
 
     // Destroys both riders and their items (a replay left half-way).
     void ClearRiders() {
@@ -148,6 +150,9 @@ public:
 
     // Seconds of the closing animations.
     static constexpr float kWinDanceDelay = 1.5f;
+    // The first real seconds of kWinDanceDelay, at this time scale: a win's hold on the contact.
+    static constexpr float kWinHoldSeconds = 0.7f;
+    static constexpr float kWinHoldTimeScale = 0.2f;
     static constexpr float kWinStopToDance = 0.5f;
     static constexpr float kWinDanceTime = 2.0f;
     static constexpr float kLossFallTime = 2.0f;
@@ -158,6 +163,8 @@ private:
     void DestroyRider(rd::Ref<rd::SceneObject>& rider);
     rd::SceneObject* Spawn(const std::string& path, const rd::Vec3* position,
                            const rd::Vec3* eulerAngles);
+    // While the player poses: the reach guides of both riders' weapons (reach_guides.h).
+    void DrawReachGuides();
     void FollowRider(rd::Transform& camera, const rd::Transform& rider, float dt) const;
     std::vector<std::shared_ptr<const rd::Asset>> templates_;  // kept loaded for the next duels
     rd::RoutineHandle nextSetup_;

@@ -90,6 +90,20 @@ void CountStrike(rd::Vec3 contact) {
     gm->FocusOnContact(contact);
 }
 
+void NoteStrike(bool byPlayer, const std::string& item) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->duelContacts.struck()) return;
+    gm->duelContacts.strikingItem = item.empty() ? "?" : item;
+    gm->duelContacts.struckByPlayer = byPlayer;
+}
+
+void NoteClash(const std::string& playerItem, const std::string& opponentItem) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || gm->duelContacts.clashed()) return;
+    gm->duelContacts.playerClashItem = playerItem.empty() ? "?" : playerItem;
+    gm->duelContacts.opponentClashItem = opponentItem;
+}
+
 float PlayerMeetX(float fallback) {
     GameManager* gm = GameManager::Instance;
     rd::Transform* meet = gm ? gm->CharacterMeetPosition.get() : nullptr;

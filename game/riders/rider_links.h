@@ -42,6 +42,10 @@ void ClearGameStart();
 // A rider has been struck at world `contact` and will finish the duel after its burst: no draw
 // may claim it, and the camera moves onto the contact.
 void CountStrike(rd::Vec3 contact);
+// For the outcome line: the first strike (by the player's item or the opponent's, its template
+// name) and the first meeting of the two riders' items. Later ones are not kept.
+void NoteStrike(bool byPlayer, const std::string& item);
+void NoteClash(const std::string& playerItem, const std::string& opponentItem);
 // World x of the meeting points; `fallback` when the match flow has none.
 float PlayerMeetX(float fallback);
 float OpponentMeetX(float fallback);

@@ -37,9 +37,11 @@ void WeaponTrigger::OnTriggerBegin(rd::Collider& other) {
     rd::SceneObject* struck = other.sceneObject();
     rd::SceneObject* struckRoot = other.transform()->root()->sceneObject();
 
+    const std::string& ownName = own->sceneObject()->name;
     if (struck->HasTag(links::TagPlayer()) && !own->isMyCharacter) {
         links::ClearGameStart();
         if (auto* player = struckRoot->GetComponent<PlayerController>()) {
+            links::NoteStrike(false, ownName);
             ShowStrike(other);
             StartRoutine(player->Fail(struck), "PlayerController.Fail");
         }
@@ -47,6 +49,7 @@ void WeaponTrigger::OnTriggerBegin(rd::Collider& other) {
     if (struck->HasTag(links::TagEnemy()) && own->isMyCharacter) {
         links::ClearGameStart();
         if (auto* opponent = struckRoot->GetComponent<AICharacterController>()) {
+            links::NoteStrike(true, ownName);
             ShowStrike(other);
             StartRoutine(opponent->Fail(struck), "AICharacterController.Fail");
         }
@@ -56,6 +59,11 @@ void WeaponTrigger::OnTriggerBegin(rd::Collider& other) {
         Weapon* theirs = struckRoot->GetComponent<Weapon>();
         if (!theirs || theirs->isMyCharacter == own->isMyCharacter) return;
         rd::Log::Info("444444");
+        const std::string& theirName = theirs->sceneObject()->name;
+        if (own->isMyCharacter)
+            links::NoteClash(ownName, theirName);
+        else
+            links::NoteClash(theirName, ownName);
         if (!theirs->isBroken) PlaySoundEffect(SoundID::Clash);  // once per clash, not per side
         HitSpark::Spawn(ContactPoint(other), kClashColor, kClashSparks);
         own->isBroken = true;

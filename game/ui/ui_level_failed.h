@@ -24,7 +24,7 @@ public:
     rd::Ref<rd::Image> HeartFull;  // fill amount 1 -> 0 over the countdown
     rd::Ref<rd::SceneObject> NoThanksButtonGameobject;
     rd::Ref<rd::SceneObject> ReplayButton;  // shown when the last duel can be replayed
-    rd::Ref<rd::Text> OutcomeText;  // how the duel ended ("You were struck", "Draw — ...")
+    rd::Ref<rd::Text> OutcomeText;  // how the duel ended ("Their lance reached you first", ...)
     rd::RoutineHandle HeardEnum;    // the countdown routine
 
     template <class V>

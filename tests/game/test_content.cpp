@@ -18,6 +18,7 @@
 #include "game/riders/character_trigger_disable.h"
 #include "game/riders/collider_time_scale.h"
 #include "game/riders/player_controller.h"
+#include "game/riders/reach_guides.h"
 #include "game/riders/rig_point.h"
 #include "game/riders/weapon.h"
 #include "game/riders/weapon_trigger.h"
@@ -260,6 +261,28 @@ void ExpectController(Animator* a, std::initializer_list<const char*> bools,
         int i = c->FindParameter(t);
         ASSERT_GE(i, 0) << t;
         EXPECT_EQ(c->parameters[size_t(i)].type, ParameterType::Trigger) << t;
+    }
+}
+
+// The posing guides measure an item by its strike volume: every weapon reaches past its grip by
+// what its blade or shaft shows (a guide is drawn), a shield's boss does not (no guide).
+TEST_F(Content, ReachGuidesMeasureWeaponsByTheirStrikeVolumeAndSkipShields) {
+    LevelController* lc = Catalogue();
+    ASSERT_NE(lc, nullptr);
+    const ReachGuideLook look;
+    for (const Weapons& w : lc->weapons) {
+        SCOPED_TRACE(w.WeaponResourceName);
+        SceneObject* item = Make("WeaponPrefabs/" + w.WeaponResourceName);
+        ASSERT_NE(item, nullptr);
+        const float reach = ItemReach(*item);
+        EXPECT_GE(reach, look.minReach);
+        EXPECT_LE(reach, 2.2f) << "no item in the hand reaches further than a lance";
+    }
+    for (const Shields& s : lc->shields) {
+        SCOPED_TRACE(s.ShieldResourceName);
+        SceneObject* item = Make("ShieldPrefabs/" + s.ShieldResourceName);
+        ASSERT_NE(item, nullptr);
+        EXPECT_LT(ItemReach(*item), look.minReach);
     }
 }
 

@@ -194,6 +194,34 @@ TEST_F(HitWorld, AStruckOpponentReportsTheWinOnceWhateverComesAfter) {
         1);
 }
 
+// What the triggers saw is what the outcome line says: the first meeting of the two riders'
+// items and the first strike, each kept once.
+TEST_F(HitWorld, TheOutcomeLineSaysWhatTheContactsWere) {
+    // Broken items are removed as the finish runs: their names are taken first.
+    const std::string theirs = opponentSword->name;
+    match->GAMESTART = true;
+    TriggerOf(playerSword)->OnTriggerBegin(*ColliderOf(opponentSword));
+    TriggerOf(opponentSword)->OnTriggerBegin(*ColliderOf(playerShield));  // a later meeting
+    EXPECT_EQ(match->duelContacts.playerClashItem, playerSword->name);
+    EXPECT_EQ(match->duelContacts.opponentClashItem, opponentSword->name);
+    EXPECT_FALSE(match->duelContacts.struck());
+    TriggerOf(opponentSword)->OnTriggerBegin(*TorsoOf(player));
+    EXPECT_EQ(match->duelContacts.strikingItem, opponentSword->name);
+    EXPECT_FALSE(match->duelContacts.struckByPlayer);
+    RunFor(4);
+    EXPECT_EQ(match->LastOutcomeText(), "Their " + ItemWord(theirs) + " reached you first");
+}
+
+TEST_F(HitWorld, ItemsThatMetAndNobodyStruckMakeADrawOfBrokenItems) {
+    const std::string word = ItemWord(playerSword->name);
+    match->GAMESTART = true;
+    TriggerOf(opponentSword)->OnTriggerBegin(*ColliderOf(playerSword));
+    match->SetNormalTime();  // past the meeting point with nobody struck: the draw test
+    RunFor(4);
+    EXPECT_EQ(LogCount("DRAW"), 1);
+    EXPECT_EQ(match->LastOutcomeText(), "Your " + word + "s met and broke");
+}
+
 TEST_F(HitWorld, AStruckPlayerReportsTheLossOnce) {
     match->GAMESTART = true;
     TriggerOf(opponentSword)->OnTriggerBegin(*TorsoOf(player));

@@ -30,7 +30,7 @@ TEST_F(MatchFlow, OutcomesTakeTheirTimeAndReportOnce) {
         {"loss", false, false, 2.0f, UIPrefabNames::UILevelFail, GAProgressionStatus::Fail,
          "SetVibration_Failure", "LEVEL COMPLETED ->False", "You were struck"},
         {"draw", false, true, 2.15f, UIPrefabNames::UILevelFail, GAProgressionStatus::Fail,
-         "SetVibration_Failure", "DRAW", "Draw \u2014 nobody was touched (counts as a loss)"},
+         "SetVibration_Failure", "DRAW", "Both missed \u2014 you passed too far apart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,6 +58,31 @@ TEST_F(MatchFlow, OutcomesTakeTheirTimeAndReportOnce) {
         EXPECT_EQ(gm->IsDiedAICharacter, c.isWin);
         Frames(300);
         EXPECT_EQ(screens().screens.size(), 1u);
+    }
+}
+
+// A win's moment: the contact is held at a fifth of normal speed for its first 0.7 real seconds,
+// then normal time comes back; the screen still opens 4 real seconds after the finish began.
+TEST_F(MatchFlow, AWinHoldsTheContactInSlowMotionWithinItsFourSeconds) {
+    gm->StartRoutine(gm->GameSetup(), "test.GameSetup");
+    Frames(10);
+    screens().screens.clear();
+    Finish(true);
+    const size_t before = screens().screens.size();
+    float t = 0;
+    std::vector<std::pair<float, float>> scales;  // real seconds, time scale
+    while (screens().screens.size() == before && t < 10) {
+        world->Step(kDt);
+        t += kDt;
+        scales.push_back({t, rd::Time::timeScale});
+    }
+    EXPECT_NEAR(t, 4.0f, 2 * kDt);
+    for (const auto& [at, scale] : scales) {
+        if (at > 3 * kDt && at < GameManager::kWinHoldSeconds - 2 * kDt) {
+            EXPECT_FLOAT_EQ(scale, GameManager::kWinHoldTimeScale) << "at " << at << " s";
+        } else if (at > GameManager::kWinHoldSeconds + 3 * kDt) {
+            EXPECT_FLOAT_EQ(scale, 1.0f) << "at " << at << " s";
+        }
     }
 }
 

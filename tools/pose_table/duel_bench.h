@@ -79,6 +79,8 @@ public:
 
     // Frame step of the runs (seconds); contacts stay fine-grained in slow motion.
     float dt = 1.0f / 60;
+    // Game seconds between the last drag and FIGHT: the idle clips go on meanwhile.
+    float holdSeconds = 0.2f;
     std::function<void(int)> probe;  // called after every frame of the charge (diagnostics)
 
     DuelResult Play(int levelIndex, const Loadout& loadout, const std::vector<Drag>& pose,
@@ -118,7 +120,7 @@ public:
             Frames(world, 0.7f);
 
             for (const Drag& d : pose) DragHandle(world, *rig, d);
-            Frames(world, 0.2f);
+            Frames(world, holdSeconds);
 
             // The fight button.
             gm->AICameraRender(false);
