@@ -15,7 +15,10 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs_sqlite_fixture.h"
+#include "engine/sqlite_fault_vfs.h"
+#include "platform/native/analytics_sqlite.h"
 #include "platform/native/data_dir.h"
+#include "platform/native/native_device.h"
 #include "platform/native/prefs_sqlite.h"
 
 namespace rd {
@@ -134,6 +137,75 @@ TEST_F(PrefsSqliteTest, AnIoOrPermissionErrorAtOpeningKeepsTheFileForTheNextRun)
     }
 }
 
+// Every read of the opening in turn fails as a pread failing with EIO does: the check, the
+// schema, the -wal and the values themselves. Each either opens the store with every value or
+// runs on memory with one error; none sets the player's file aside.
+TEST_F(PrefsSqliteTest, AReadErrorAtAnyReadOfTheOpeningIsAnIoErrorNotDamage) {
+    struct Case {
+        const char* name;
+        bool withWal;
+    } cases[] = {{"a store closed cleanly", false}, {"a store with values in its -wal", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        MakeStore(file);
+        {
+            auto store = SqlitePrefsBackend::Open({file.string()});
+            for (int i = 0; i < 40; ++i) store->Write(Str("key ", i), std::string(200, 'v'));
+            store->Close();
+        }
+        PrefsEntries expected = SqlitePrefsBackend::Open({file.string()})->LoadAll();
+        if (c.withWal) {
+            LeaveLogFiles(file, "INSERT INTO prefs VALUES ('inWal', 1)");
+            expected["inWal"] = 1;
+        }
+        std::vector<std::pair<std::string, std::string>> saved;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (fs::exists(file.string() + suffix))
+                saved.emplace_back(suffix, ReadBytes(file.string() + suffix));
+        auto restore = [&] {
+            for (const char* suffix : {"-wal", "-shm"}) fs::remove(file.string() + suffix);
+            for (const auto& [suffix, bytes] : saved) WriteBytes(file.string() + suffix, bytes);
+        };
+
+        ReadFaultVfs vfs;
+        vfs.Reset(0);
+        restore();
+        EXPECT_EQ(OpenRunStore(file.string())->LoadAll(), expected);
+        const int reads = vfs.reads;
+        ASSERT_GT(reads, 3);
+        int onMemory = 0;
+        // Until an opening no longer reaches the failing read (the page cache may spare one).
+        for (int n = 1; n <= reads + 4; ++n) {
+            SCOPED_TRACE(Str("read ", n, " of ", reads, " fails"));
+            restore();
+            vfs.Reset(n);
+            Log::Capture log;
+            std::unique_ptr<PrefsBackend> store = OpenRunStore(file.string());
+            if (!vfs.failed) {
+                EXPECT_GE(n, reads) << "every read before the last was reached";
+                EXPECT_EQ(store->LoadAll(), expected);
+                break;
+            }
+            if (store->Describe() == "memory") {
+                ++onMemory;
+                EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one clear error";
+                EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+            } else {
+                EXPECT_EQ(store->LoadAll(), expected) << "opened: every value is there";
+            }
+            store.reset();
+            vfs.Reset(0);
+            EXPECT_TRUE(FilesBeginning("prefs.sqlite3.corrupt-").empty()) << "nothing set aside";
+            auto next = SqlitePrefsBackend::Open({file.string()});
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->LoadAll(), expected) << "the next start finds the player's values";
+        }
+        EXPECT_GT(onMemory, 0) << "some read of the opening is one the opening needs";
+    }
+}
+
 TEST_F(PrefsSqliteTest, AStoreThatCanOnlyBeReadIsFoundAtOpeningWithOneWarning) {
     struct Case {
         const char* name;
@@ -151,6 +223,15 @@ TEST_F(PrefsSqliteTest, AStoreThatCanOnlyBeReadIsFoundAtOpeningWithOneWarning) {
              fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
          },
          [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_all); }},
+        {"read-only file in a read-only folder", "the file is read-only",
+         [](const fs::path& d, const fs::path& f) {
+             fs::permissions(f, fs::perms::owner_read);
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [](const fs::path& d, const fs::path& f) {
+             fs::permissions(d, fs::perms::owner_all);
+             fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+         }},
         {"read-only -wal and -shm", "cannot be written",
          [](const fs::path&, const fs::path& f) {
              LeaveLogFiles(f, "INSERT INTO prefs VALUES ('inWal', 1)");
@@ -275,6 +356,31 @@ TEST_F(PrefsSqliteTest, StoreFilesTheGameMakesAreTheUsersOnly) {
             ASSERT_EQ(stat((store->Describe() + suffix).c_str(), &st), 0) << suffix;
             EXPECT_EQ(st.st_mode & 0777, 0600u) << store->Describe() << suffix;
         }
+    }
+}
+
+TEST_F(PrefsSqliteTest, TheAnalyticsFileAndTheDeviceIdAreTheUsersOnlyToo) {
+    const fs::path folder = dir / "data";
+    fs::create_directory(folder);
+    {
+        std::unique_ptr<AnalyticsFile> analytics =
+            OpenRunAnalytics((folder / "s.sqlite3").string());
+        ASSERT_NE(analytics, nullptr);
+        AnalyticsEvent event;
+        event.kind = "progression";
+        analytics->Append(event);
+        ASSERT_TRUE(analytics->Flush());
+    }
+    // An older temp file left 0644 by a run that stopped before its rename.
+    WriteBytes(folder / "device-id.tmp", "");
+    fs::permissions(folder / "device-id.tmp", fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(LoadOrCreateDeviceId(folder.string()).size(), 32u);
+    for (const char* name : {"analytics.sqlite3", "device-id"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(stat((folder / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
 }
 
