@@ -120,6 +120,9 @@ if(RD_BENCH)
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.01)
   endforeach()
 endif()
+# A file size limit is met as a failed write, not a signal.
+add_test(NAME e2e.file_size_limit_is_an_error
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/file_size_limit.sh $<TARGET_FILE:riderduel>)
 # Progress kept across restarts: two runs of the executable on one store file.
 add_test(NAME e2e.restart_keeps_progress
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/restart/keeps_progress.sh $<TARGET_FILE:riderduel>)

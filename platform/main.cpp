@@ -1,4 +1,5 @@
 // The one executable: picks the platform backend and runs the game.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,9 @@ static std::string DefaultAssetsDir(const char* argv0) {
 }
 
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write fails with EFBIG and the store's one-error path
+    // runs, instead of the signal ending the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     rd::GameEntry entry = riderduel::MakeGameEntry();
     rd::RunOptions options;
