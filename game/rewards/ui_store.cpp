@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_event.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/stored_values.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_coin_animation.h"
@@ -32,24 +33,6 @@ void SetText(const Ref<Text>& text, const std::string& value) {
 int Price() {
     return AppValueController::Instance ? AppValueController::Instance->StabilSpendCoin : 0;
 }
-
-// What was charged before a roulette, so a roulette cut short is completed on the next visit.
-// Completing it is idempotent on the stored dataset: the item is stored first and the record
-// cleared after, and a record whose category already owns more items than `ownedBefore` was
-// completed by a run that ended between the two writes.
-struct PendingUnlock {
-    int category = 0;
-    int price = 0;
-    int moneyBefore = 0;   // the stored coins before the charge
-    int ownedBefore = -1;  // owned items of the category before the charge (-1: not recorded)
-    template <class V>
-    void fields(V& v) {
-        v("category", category);
-        v("price", price);
-        v("moneyBefore", moneyBefore);
-        v("ownedBefore", ownedBefore);
-    }
-};
 
 int OwnedCount(const Category& c) {
     int owned = 0;
@@ -150,17 +133,15 @@ void UIStore::ResumePendingUnlock() {
     if (!Prefs::HasKey(kPendingUnlockKey)) return;
     PendingUnlock pending;
     const std::string text = Prefs::GetString(kPendingUnlockKey);
-    ReadResult r;
-    if (text.size() > kMaxPendingUnlockBytes) {
-        r.ok = false;
-        r.error = Str("the record is ", text.size(), " bytes, more than ", kMaxPendingUnlockBytes);
-    } else {
-        r = ReadJsonText(text, pending, kPendingUnlockKey);
-    }
+    const std::string error = ParsePendingUnlock(text, pending);
     AppValueController* avc = AppValueController::Instance;
-    if (!r || !avc) {
+    if (!error.empty() || !avc) {
+        // A damaged record is kept aside: what it charged is still there to be read by hand.
+        const std::string aside =
+            error.empty() ? std::string() : KeepAside(kPendingUnlockKey, text);
         Log::Error(Str("\"", kPendingUnlockKey, "\" cannot be completed: ",
-                       r ? std::string("no AppValueController") : r.error));
+                       error.empty() ? std::string("no AppValueController")
+                                     : Str(error, "; kept aside under \"", aside, "\"")));
         Prefs::DeleteKey(kPendingUnlockKey);
         return;
     }
