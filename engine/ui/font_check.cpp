@@ -30,18 +30,21 @@ bool Fits(const Table& t, uint64_t at, uint64_t length) {
     return at <= t.length && length <= t.length - at;
 }
 
-// One simple glyph (contours, instructions, flags, coordinates) lies within its `length` bytes.
+// One simple glyph (contours, instructions, flags, coordinates) lies within its `length` bytes,
+// and no contour is a lone off-curve point (the rasteriser looks at the point after it).
 bool SimpleGlyphFits(const uint8_t* g, uint32_t length, int contours) {
     uint64_t pos = 10 + 2ull * static_cast<uint64_t>(contours);
     if (pos + 2 > length) return false;
-    int points = 0, last = -1;
+    int last = -1;
     for (int c = 0; c < contours; ++c) {
         int end = U16(g + 10 + 2 * c);
         if (end < last) return false;  // contour ends only grow
         last = end;
     }
-    points = last + 1;
+    const int points = last + 1;
     pos += 2 + U16(g + pos);  // the instructions
+    std::vector<uint8_t> flags;
+    flags.reserve(static_cast<size_t>(points));
     uint64_t xBytes = 0, yBytes = 0;
     for (int p = 0; p < points;) {
         if (pos >= length) return false;
@@ -56,7 +59,14 @@ bool SimpleGlyphFits(const uint8_t* g, uint32_t length, int contours) {
         const int ySize = (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
         xBytes += static_cast<uint64_t>(xSize) * repeat;
         yBytes += static_cast<uint64_t>(ySize) * repeat;
+        flags.insert(flags.end(), static_cast<size_t>(repeat), flag);
         p += repeat;
+    }
+    int start = 0;
+    for (int c = 0; c < contours; ++c) {
+        const int end = U16(g + 10 + 2 * c);
+        if (end == start && !(flags[static_cast<size_t>(start)] & 1)) return false;
+        start = end + 1;
     }
     return pos + xBytes + yBytes <= length;
 }
