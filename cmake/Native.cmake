@@ -120,6 +120,9 @@ if(RD_BENCH)
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.01)
   endforeach()
 endif()
+# A missing game scene shows the damaged-data screen; a run without a window ends with 1.
+add_test(NAME e2e.missing_scene_is_damaged_data
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/missing_scene.sh $<TARGET_FILE:riderduel> ${CMAKE_SOURCE_DIR}/assets)
 # A file size limit is met as a failed write, not a signal.
 add_test(NAME e2e.file_size_limit_is_an_error
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/file_size_limit.sh $<TARGET_FILE:riderduel>)
