@@ -352,6 +352,7 @@ Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& 
     sqlite3_db_config(b.db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(b.db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(b.db_, desc.busyTimeoutMs);
+    b.busyTimeoutMs_ = desc.busyTimeoutMs;
 
     std::string check;
     rc = QueryLines(b.db_, "PRAGMA quick_check", &check);
@@ -493,7 +494,19 @@ bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, int bound, const char* ac
     // A failed bind (a value past SQLite's length limit) leaves nothing worth running.
     int rc = bound == SQLITE_OK ? sqlite3_step(statement) : bound;
     bool ok = rc == SQLITE_DONE;
-    if (!ok && !closing_) {
+    const bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+    // A lock is said once, when it is found; waiting for it again would hold every frame.
+    if (!closing_ && busy && !locked_) {
+        locked_ = true;
+        sqlite3_busy_timeout(db_, 0);
+        Log::Error(Str("Prefs: the store ", path_, " is locked by another program (",
+                       sqlite3_errmsg(db_), "); changes are kept and stored once it is free"));
+    } else if (!closing_ && ok && locked_) {
+        locked_ = false;
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+        Log::Info(Str("Prefs: the store ", path_, " is free again"));
+    }
+    if (!ok && !closing_ && !busy) {
         Log::Error(Str("Prefs: cannot ", action, key.data() ? " " : "",
                        key.data() ? ForLog(key) : std::string(), " in the store ", path_, " (",
                        sqlite3_errmsg(db_), ")"));

@@ -36,8 +36,10 @@ namespace rd {
 struct SqlitePrefsDesc {
     std::string path;  // the database file; its folder must exist
     // Milliseconds a write waits for another connection (e.g. the sqlite3 client) to let go of
-    // the file before it fails.
-    int busyTimeoutMs = 250;
+    // the file before it fails. Writes run on the game's frame: once one has found the file
+    // locked, the next ones do not wait at all until a write goes through again (the refused
+    // changes are kept and retried by `Prefs`).
+    int busyTimeoutMs = 10;
 };
 
 class SqlitePrefsBackend final : public PrefsBackend {
@@ -77,6 +79,8 @@ private:
     sqlite3_stmt* eraseAll_ = nullptr;
     bool readOnly_ = false;
     bool closing_ = false;  // refused writes are reported by the caller, not logged one by one
+    int busyTimeoutMs_ = 10;
+    bool locked_ = false;  // the last write found the file locked: said once, no waiting
 
     friend struct SqlitePrefsOpener;
 };

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs_sqlite_fixture.h"
 #include "engine/sqlite_fault_vfs.h"
@@ -306,6 +307,34 @@ TEST_F(PrefsSqliteTest, TablesAndTriggersOfAnotherProgramAreToleratedAndNeverFir
     EXPECT_EQ(sqlite3_column_int(st, 0), 0) << "the other program's trigger did not fire";
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// 21 writes against a lock once waited 250 ms each on the game's frame (5 s of stalls); now the
+// first finds the lock, the rest do not wait, and the frames store them once it is gone.
+TEST_F(PrefsSqliteTest, ALockedStoreHoldsNoFrameAndItsChangesAreStoredOnceItIsFree) {
+    Prefs::Close();
+    Prefs::SetBackend(SqlitePrefsBackend::Open({file.string()}));
+    World world;
+    WriteLock lock(file);
+    ASSERT_TRUE(lock.held());
+    Log::Capture log;
+    PrefsEntries expected;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_FALSE(Prefs::SetInt(Str("key ", i), i));
+        expected[Str("key ", i)] = i;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::milliseconds(250)) << "not one old wait for all 21 writes";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the lock is said once";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is locked by another program"));
+    world.Step(1.5f);
+    EXPECT_EQ(Prefs::unsavedChanges(), 21) << "still locked: kept";
+    lock.Release();
+    world.Step(1.5f);
+    EXPECT_EQ(Prefs::unsavedChanges(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "is free again"));
+    EXPECT_EQ(SqlitePrefsBackend::Open({file.string()})->LoadAll(), expected);
 }
 
 TEST_F(PrefsSqliteTest, ALockLetGoOfWhileClosingLosesNothing) {
