@@ -1,7 +1,9 @@
 #include "engine/ui/font_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -32,7 +34,8 @@ bool Fits(const Table& t, uint64_t at, uint64_t length) {
 
 // One simple glyph (contours, instructions, flags, coordinates) lies within its `length` bytes,
 // and no contour is a lone off-curve point (the rasteriser looks at the point after it).
-bool SimpleGlyphFits(const uint8_t* g, uint32_t length, int contours) {
+bool SimpleGlyphFits(const uint8_t* g, uint32_t length, int contours, float* extentX,
+                     float* extentY) {
     uint64_t pos = 10 + 2ull * static_cast<uint64_t>(contours);
     if (pos + 2 > length) return false;
     int last = -1;
@@ -68,7 +71,27 @@ bool SimpleGlyphFits(const uint8_t* g, uint32_t length, int contours) {
         if (end == start && !(flags[static_cast<size_t>(start)] & 1)) return false;
         start = end + 1;
     }
-    return pos + xBytes + yBytes <= length;
+    if (pos + xBytes + yBytes > length) return false;
+    // The points as the rasteriser reads them (each kept as a 16-bit number), for the extent
+    // composite glyphs scale and move.
+    const uint8_t* at = g + pos;
+    for (int axis = 0; axis < 2; ++axis) {
+        const uint8_t shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+        int value = 0, widest = 0;
+        for (uint8_t flag : flags) {
+            if (flag & shortBit) {
+                value += (flag & sameBit) ? *at : -*at;
+                ++at;
+            } else if (!(flag & sameBit)) {
+                value += I16(at);
+                at += 2;
+            }
+            value = static_cast<int16_t>(value);
+            widest = std::max(widest, std::abs(value));
+        }
+        *(axis ? extentY : extentX) = static_cast<float>(widest);
+    }
+    return true;
 }
 
 }  // namespace
@@ -125,7 +148,14 @@ std::string CheckFontFile(const uint8_t* data, size_t size, FontFacts* facts) {
     };
     // Composite glyphs name other glyphs: the names must exist and never lead back (the
     // rasteriser follows them recursively).
-    std::vector<std::vector<int>> parts(static_cast<size_t>(numGlyphs));
+    struct Part {
+        int glyph;
+        float a, b, c, d, e, f;  // the rasteriser's x' = |(a,b)| (a x + c y + e), and so on
+    };
+    std::vector<std::vector<Part>> parts(static_cast<size_t>(numGlyphs));
+    // Largest |x| and |y| of each glyph's points: composites must stay within 16 bits.
+    std::vector<float> extentX(static_cast<size_t>(numGlyphs), 0),
+        extentY(static_cast<size_t>(numGlyphs), 0);
     for (int g = 0; g < numGlyphs; ++g) {
         const uint64_t begin = location(g), end = location(g + 1);
         if (end < begin || end > glyf.length) return Str("glyph ", g, " lies outside 'glyf'");
@@ -137,7 +167,8 @@ std::string CheckFontFile(const uint8_t* data, size_t size, FontFacts* facts) {
         if (I16(p + 2) > I16(p + 6) || I16(p + 4) > I16(p + 8))
             return Str("glyph ", g, " has a box that ends before it begins");
         if (contours >= 0) {
-            if (!SimpleGlyphFits(p, length, contours))
+            if (!SimpleGlyphFits(p, length, contours, &extentX[static_cast<size_t>(g)],
+                                 &extentY[static_cast<size_t>(g)]))
                 return Str("glyph ", g, " runs past its outline data");
             continue;
         }
@@ -146,14 +177,36 @@ std::string CheckFontFile(const uint8_t* data, size_t size, FontFacts* facts) {
             if (pos + 4 > length) return Str("glyph ", g, " runs past its outline data");
             const uint16_t flags = U16(p + pos);
             const int part = U16(p + pos + 2);
+            const uint64_t args = pos + 4;
             pos += 4 + ((flags & 1) ? 4 : 2);
+            const uint64_t scales = pos;
             pos += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
             if (pos > length) return Str("glyph ", g, " runs past its outline data");
             // Read as a signed number by the rasteriser; placed by offsets, never by points.
             if (part >= numGlyphs || part >= 0x8000)
                 return Str("glyph ", g, " is made of a glyph the font lacks");
             if (!(flags & 2)) return Str("glyph ", g, " places a part by matching points");
-            parts[static_cast<size_t>(g)].push_back(part);
+            Part made{part, 1, 0, 0, 1, 0, 0};
+            if (flags & 1) {
+                made.e = I16(p + args);
+                made.f = I16(p + args + 2);
+            } else {
+                made.e = static_cast<int8_t>(p[args]);
+                made.f = static_cast<int8_t>(p[args + 1]);
+            }
+            auto f2dot14 = [&](uint64_t at) { return I16(p + at) / 16384.0f; };
+            if (flags & 8) {
+                made.a = made.d = f2dot14(scales);
+            } else if (flags & 0x40) {
+                made.a = f2dot14(scales);
+                made.d = f2dot14(scales + 2);
+            } else if (flags & 0x80) {
+                made.a = f2dot14(scales);
+                made.b = f2dot14(scales + 2);
+                made.c = f2dot14(scales + 4);
+                made.d = f2dot14(scales + 6);
+            }
+            parts[static_cast<size_t>(g)].push_back(made);
             more = (flags & 0x20) != 0;
         }
     }
@@ -166,16 +219,32 @@ std::string CheckFontFile(const uint8_t* data, size_t size, FontFacts* facts) {
         state[static_cast<size_t>(root)] = 1;
         while (!path.empty()) {
             auto& [g, next] = path.back();
-            const std::vector<int>& list = parts[static_cast<size_t>(g)];
+            const std::vector<Part>& list = parts[static_cast<size_t>(g)];
             if (next == list.size()) {
+                // Every part is done: this glyph's extent as the rasteriser will place them.
+                float x = 0, y = 0;
+                for (const Part& q : list) {
+                    const float px = extentX[static_cast<size_t>(q.glyph)],
+                                py = extentY[static_cast<size_t>(q.glyph)];
+                    const float m = std::sqrt(q.a * q.a + q.b * q.b),
+                                n = std::sqrt(q.c * q.c + q.d * q.d);
+                    x = std::max(x, m * (std::abs(q.a) * px + std::abs(q.c) * py + std::abs(q.e)));
+                    y = std::max(y, n * (std::abs(q.b) * px + std::abs(q.d) * py + std::abs(q.f)));
+                }
+                if (x > 32767 || y > 32767)
+                    return Str("glyph ", g, " places its parts outside the coordinate range");
+                extentX[static_cast<size_t>(g)] = x;
+                extentY[static_cast<size_t>(g)] = y;
                 state[static_cast<size_t>(g)] = 2;
                 path.pop_back();
                 continue;
             }
-            const int part = list[next++];
+            const int part = list[next++].glyph;
             if (state[static_cast<size_t>(part)] == 1)
                 return Str("glyph ", part, " is made of itself");
-            if (state[static_cast<size_t>(part)] == 0) {
+            if (state[static_cast<size_t>(part)] == 0 && parts[static_cast<size_t>(part)].empty()) {
+                state[static_cast<size_t>(part)] = 2;  // an outline of its own: extent known
+            } else if (state[static_cast<size_t>(part)] == 0) {
                 if (path.size() >= 8) return "its composite glyphs nest deeper than 8";
                 state[static_cast<size_t>(part)] = 1;
                 path.push_back({part, 0});
