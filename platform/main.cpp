@@ -1,6 +1,9 @@
 // The one executable: picks the platform backend and runs the game.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -15,6 +18,7 @@
 #include "engine/ui/font.h"
 #include "game/game.h"
 #include "platform/native/analytics_sqlite.h"
+#include "platform/native/prefs_ack.h"
 #include "platform/native/prefs_sqlite.h"
 #ifdef RD_NATIVE_MEDIA
 #include "platform/native/native_app.h"
@@ -60,7 +64,19 @@ int main(int argc, char** argv) {
     rd::Assets::SetRoot(assetsRoot);
     rd::Font::defaultPath = assetsRoot + "/fonts/DejaVuSans.ttf";
 
-    rd::Prefs::SetBackend(rd::OpenRunStore(options.storePath));
+    std::unique_ptr<rd::PrefsBackend> store = rd::OpenRunStore(options.storePath);
+    // The kill test (tools/game_kill) hears of every durable change.
+    if (const char* fd = std::getenv("RD_PREFS_ACK_FD")) {
+        // Only a pipe: a number naming another open file would have report lines written into it.
+        struct stat st {};
+        if (fstat(std::atoi(fd), &st) == 0 && S_ISFIFO(st.st_mode)) {
+            store = rd::AcknowledgingStore(std::move(store), std::atoi(fd),
+                                           std::getenv("RD_PREFS_ACK_STOP") != nullptr);
+        } else {
+            rd::Log::Warning("RD_PREFS_ACK_FD names no pipe; durable changes are not reported");
+        }
+    }
+    rd::Prefs::SetBackend(std::move(store));
     // Closes the store on every way out of main, after the game has been torn down.
     struct StoreCloser {
         ~StoreCloser() { rd::Prefs::Close(); }
