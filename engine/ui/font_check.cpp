@@ -132,6 +132,9 @@ std::string CheckFontFile(const uint8_t* data, size_t size, FontFacts* facts) {
     const int numGlyphs = U16(data + maxp.offset + 4);
     if (numGlyphs < 1) return "has no glyphs";
     if (!Fits(hhea, 0, 36)) return "its 'hhea' table is too short";
+    // Text is scaled by the line's height in font units: it must be a height (16 and more).
+    const int lineUnits = I16(data + hhea.offset + 4) - I16(data + hhea.offset + 6);
+    if (lineUnits < 16) return Str("its line height (", lineUnits, " units) is not a height");
     const int longMetrics = U16(data + hhea.offset + 34);
     if (longMetrics < 1 || longMetrics > numGlyphs)
         return "its 'hhea' metric count does not match its glyphs";

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -204,6 +205,10 @@ TEST_F(PrefsSqliteTest, AReadErrorAtAnyReadOfTheOpeningIsAnIoErrorNotDamage) {
             EXPECT_EQ(next->LoadAll(), expected) << "the next start finds the player's values";
         }
         EXPECT_GT(onMemory, 0) << "some read of the opening is one the opening needs";
+        std::printf(
+            "%s: %d reads of the opening failed in turn: %d opened with every value, %d "
+            "ran on memory, none set aside\n",
+            c.name, reads, reads - onMemory, onMemory);
     }
 }
 
