@@ -10,7 +10,7 @@
 //     on): every reported change must be there, nothing else;
 //   - exactly after the unlock's item is stored and before its pending record is cleared.
 //
-//   build/release/game_kill --trials 300
+//   build/release/game_kill              # 400 trials, 250+ kills, about a minute
 //
 // Exit code 0 when nothing was lost or damaged, 1 otherwise, 2 on bad flags or a game that could
 // not run. A failing store file is kept in --dir.
@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,8 @@ constexpr const char* kDatasetKey = "UIStoreItems";
 constexpr const char* kPendingKey = "UIStorePendingUnlock";
 
 struct Flags {
-    long trials = 300;
+    long trials = 400;
+    long perPlayer = 15;  // trials on one store file before a fresh one (a new player) starts
     unsigned seed = 1;
     std::string game, script, dir;
 };
@@ -185,12 +187,14 @@ bool ParseFlags(int argc, char** argv, Flags& f) {
             f.game = v;
         } else if (a == "--script" && (v = next())) {
             f.script = v;
+        } else if (a == "--per-player" && (v = next())) {
+            f.perPlayer = std::max(1L, std::atol(v));
         } else if (a == "--dir" && (v = next())) {
             f.dir = v;
         } else {
             std::fprintf(stderr,
-                         "usage: game_kill [--trials N] [--seed N] [--game riderduel] "
-                         "[--script road.rdscript] [--dir DIR]\n");
+                         "usage: game_kill [--trials N] [--per-player N] [--seed N] "
+                         "[--game riderduel] [--script road.rdscript] [--dir DIR]\n");
             return false;
         }
     }
@@ -222,9 +226,21 @@ int main(int argc, char** argv) {
     // The road's length, learned from the first run that ends by itself.
     double roadSeconds = 2.0;
     long roadChanges = 60;
+    long gainedBefore = 0, paidBefore = 0;  // by the players before this one
     for (long trial = 0; trial < f.trials; ++trial) {
-        const Kill kill = trial == 0 ? Kill::AfterAChange : static_cast<Kill>(trial % 3);
-        const long target = trial == 0
+        // A player's coins and locked items run out after a few dozen unlocks: a new player
+        // starts on a fresh store now and then, so unlocks keep being killed.
+        if (trial > 0 && trial % f.perPlayer == 0) {
+            if (initialOwned >= 0 && owned >= 0) gainedBefore += owned - initialOwned;
+            paidBefore += pendingWrites;
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix, ec);
+            acked.clear();
+            pendingWrites = 0;
+            initialOwned = owned = -1;
+        }
+        const Kill kill =
+            trial % f.perPlayer == 0 ? Kill::AfterAChange : static_cast<Kill>(trial % 3);
+        const long target = trial % f.perPlayer == 0
                                 ? 1L << 30
                                 : 1 + static_cast<long>(rng() % static_cast<unsigned>(roadChanges));
         const double at = std::uniform_real_distribution<double>(0, roadSeconds)(rng);
@@ -287,12 +303,14 @@ int main(int argc, char** argv) {
                          problem.c_str(), kept.c_str());
         }
     }
+    if (initialOwned >= 0 && owned >= 0) gainedBefore += owned - initialOwned;
+    paidBefore += pendingWrites;
     std::printf(
         "game_kill: %ld kills (%ld at a random moment, %ld after a random change, %ld between the "
-        "unlock's two writes), %ld roads run to the end; %ld stored values checked, %ld lost or "
-        "damaged; %d items gained for %ld paid unlocks\n",
-        kills[0] + kills[1] + kills[2], kills[0], kills[1], kills[2], ranOut, checked, failures,
-        owned - initialOwned, pendingWrites);
+        "unlock's two writes), %ld roads run to the end, %ld players; %ld stored values checked, "
+        "%ld failed checks; %ld items gained for %ld paid unlocks\n",
+        kills[0] + kills[1] + kills[2], kills[0], kills[1], kills[2], ranOut,
+        (f.trials + f.perPlayer - 1) / f.perPlayer, checked, failures, gainedBefore, paidBefore);
     if (ownDir && failures == 0) fs::remove_all(f.dir, ec);
     return failures == 0 ? 0 : 1;
 }
