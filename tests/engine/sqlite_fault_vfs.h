@@ -1,8 +1,9 @@
 #pragma once
-// A default SQLite file system that fails one chosen read: the unix one underneath, with every
-// xRead of every file (the database, its -wal, its journal) counted, and read number `failAt`
-// answered as the unix file system answers a pread that failed with EIO
-// (SQLITE_IOERR_CORRUPTFS). Memory-mapped reads are refused so that every read is counted.
+// A default SQLite file system that fails one chosen call: the unix one underneath, with every
+// call of the chosen kind (read, write, sync or truncate) on every file (the database, its -wal,
+// its journal) counted, and call number `failAt` answered as the unix file system answers an
+// EIO: a read with SQLITE_IOERR_CORRUPTFS, a write, sync or truncate with its SQLITE_IOERR_*
+// code and nothing done. Memory-mapped reads are refused so that every read is counted.
 // Installed as the default for its scope, so the game's own opening code meets the fault.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -31,12 +32,16 @@ public:
     ReadFaultVfs(const ReadFaultVfs&) = delete;
     ReadFaultVfs& operator=(const ReadFaultVfs&) = delete;
 
-    // 1-based number of the read that fails; 0 fails none.
+    enum class Call { Read, Write, Sync, Truncate };
+    // The kind of call counted and failed.
+    Call kind = Call::Read;
+    // 1-based number of the call that fails; 0 fails none.
     int failAt = 0;
-    // Reads since the count was last reset, and whether the chosen one was reached.
+    // Calls of the kind since the count was last reset, and whether the chosen one was reached.
     int reads = 0;
     bool failed = false;
-    void Reset(int fail) {
+    void Reset(int fail, Call call = Call::Read) {
+        kind = call;
         failAt = fail;
         reads = 0;
         failed = false;
@@ -66,12 +71,15 @@ private:
             };
             self->methods_.xRead = &Read;
             self->methods_.xWrite = [](sqlite3_file* x, const void* b, int n, sqlite3_int64 o) {
+                if (Fails(x, Call::Write)) return SQLITE_IOERR_WRITE;
                 return Real(x)->pMethods->xWrite(Real(x), b, n, o);
             };
             self->methods_.xTruncate = [](sqlite3_file* x, sqlite3_int64 n) {
+                if (Fails(x, Call::Truncate)) return SQLITE_IOERR_TRUNCATE;
                 return Real(x)->pMethods->xTruncate(Real(x), n);
             };
             self->methods_.xSync = [](sqlite3_file* x, int fl) {
+                if (Fails(x, Call::Sync)) return SQLITE_IOERR_FSYNC;
                 return Real(x)->pMethods->xSync(Real(x), fl);
             };
             self->methods_.xFileSize = [](sqlite3_file* x, sqlite3_int64* n) {
@@ -118,10 +126,16 @@ private:
         return rc;
     }
 
-    static int Read(sqlite3_file* x, void* buffer, int n, sqlite3_int64 offset) {
+    // Counts a call of `call`'s kind; true when it is the one to fail.
+    static bool Fails(sqlite3_file* x, Call call) {
         ReadFaultVfs* self = reinterpret_cast<File*>(x)->owner;
-        if (++self->reads == self->failAt) {
-            self->failed = true;
+        if (self->kind != call || ++self->reads != self->failAt) return false;
+        self->failed = true;
+        return true;
+    }
+
+    static int Read(sqlite3_file* x, void* buffer, int n, sqlite3_int64 offset) {
+        if (Fails(x, Call::Read)) {
             std::memset(buffer, 0, static_cast<size_t>(n));
             return SQLITE_IOERR_CORRUPTFS;
         }

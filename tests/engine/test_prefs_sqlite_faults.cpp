@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -209,6 +211,75 @@ TEST_F(PrefsSqliteTest, AReadErrorAtAnyReadOfTheOpeningIsAnIoErrorNotDamage) {
             "%s: %d reads of the opening failed in turn: %d opened with every value, %d "
             "ran on memory, none set aside\n",
             c.name, reads, reads - onMemory, onMemory);
+    }
+}
+
+// Every write, sync and truncate of a run in turn fails as on a failing disk: creating the
+// store, a few changes, closing. A change whose call returned true is in the file afterwards,
+// the file is never damaged or set aside, and a failed call is one clear error, not a crash.
+TEST_F(PrefsSqliteTest, AFailedWriteSyncOrTruncateAnywhereLosesNoAcknowledgedChange) {
+    using Call = ReadFaultVfs::Call;
+    const std::pair<Call, const char*> kinds[] = {
+        {Call::Write, "write"}, {Call::Sync, "sync"}, {Call::Truncate, "truncate"}};
+    ReadFaultVfs vfs;
+    for (const auto& [kind, name] : kinds) {
+        int swept = 0;
+        for (int n = 0; n <= 400; ++n) {
+            SCOPED_TRACE(Str(name, " ", n, " fails"));
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+            vfs.Reset(n, kind);
+            // Per key: the last acknowledged value and every later one tried (a refused change
+            // may still have landed, and closing retries it).
+            struct Allowed {
+                bool acknowledged = false;
+                std::vector<int32_t> values;
+            };
+            std::map<std::string, Allowed> allowed;
+            {
+                Log::Capture log;
+                std::unique_ptr<PrefsBackend> store = OpenRunStore(file.string());
+                // A run on memory (the opening failed, with its one error) keeps nothing.
+                const bool onFile = store->Describe() != "memory";
+                Prefs::SetBackend(std::move(store));
+                for (int i = 0; i < 6; ++i) {
+                    const std::string key = Str("key ", i % 3);
+                    const bool ok = Prefs::SetInt(key, i);
+                    if (!onFile) continue;
+                    Allowed& a = allowed[key];
+                    if (ok) {
+                        a.acknowledged = true;
+                        a.values.clear();
+                    }
+                    a.values.push_back(i);
+                }
+                Prefs::Close();
+            }
+            const bool reached = vfs.failed;
+            vfs.Reset(0);
+            if (!fs::exists(file)) continue;  // the creation itself failed: nothing was kept
+            EXPECT_EQ(IntegrityCheck(file.string()), "ok");
+            auto next = SqlitePrefsBackend::Open({file.string()});
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->setAsidePath(), "");
+            PrefsEntries stored = next->LoadAll();
+            for (const auto& [key, a] : allowed) {
+                auto it = stored.find(key);
+                if (it == stored.end()) {
+                    EXPECT_FALSE(a.acknowledged) << key << " was acknowledged and is gone";
+                    continue;
+                }
+                const int32_t* held = std::get_if<int32_t>(&it->second);
+                ASSERT_NE(held, nullptr) << key;
+                EXPECT_NE(std::find(a.values.begin(), a.values.end(), *held), a.values.end())
+                    << key << " holds a value older than its acknowledged one";
+            }
+            if (n > 0 && !reached) break;  // past the run's last call of this kind
+            swept = n;
+        }
+        EXPECT_GE(swept, 1) << name << " is called in the run";
+        std::printf("%s: %d calls of the run failed in turn, no acknowledged change lost\n", name,
+                    swept);
     }
 }
 
