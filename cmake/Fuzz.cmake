@@ -23,6 +23,10 @@ foreach(src ${RD_FUZZ_TARGETS})
   if(name STREQUAL "fuzz_batch")
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/collector/event_batch.cpp)
   endif()
+  # The store's records are the game's: their reader is compiled in (it needs only the engine).
+  if(name MATCHES "^fuzz_(store|pending)$")
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/game/rewards/store_records.cpp)
+  endif()
   # New inputs go to the scratch folder (first); the committed seeds are only read.
   set(scratch ${CMAKE_BINARY_DIR}/fuzz-corpus/${corpus})
   add_test(NAME fuzz.${corpus}

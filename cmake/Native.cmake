@@ -38,6 +38,13 @@ target_compile_definitions(soak PRIVATE RD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_executable(store_kill ${CMAKE_SOURCE_DIR}/tools/store_kill/store_kill.cpp)
 target_link_libraries(store_kill PRIVATE rd_platform)
 
+# The real game killed on a scripted road again and again: every durable change checked, the file
+# too, and no unlock paid once and given twice.
+add_executable(game_kill ${CMAKE_SOURCE_DIR}/tools/game_kill/game_kill.cpp)
+target_link_libraries(game_kill PRIVATE rd_game rd_platform)
+target_compile_definitions(game_kill PRIVATE RD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(game_kill riderduel)
+
 # Plays every level headless with random and searched poses and prints wins / losses / draws.
 add_executable(pose_table ${CMAKE_SOURCE_DIR}/tools/pose_table/pose_table.cpp)
 target_link_libraries(pose_table PRIVATE rd_game rd_platform)
@@ -99,6 +106,7 @@ add_test(NAME e2e.fixed_step_runs_repeat
 # The soak tool keeps building and running (figures come from longer runs by hand).
 add_test(NAME e2e.soak_smoke COMMAND soak --duels 2 --every 1 --report-only)
 add_test(NAME e2e.store_kill_smoke COMMAND store_kill --trials 5)
+add_test(NAME e2e.game_kill_smoke COMMAND game_kill --trials 7)
 add_test(NAME e2e.cli_headless_600_frames
   COMMAND riderduel --headless --frames 600 --dt 0.0166667 --store :memory:)
 add_test(NAME e2e.cli_rejects_unknown_flag
@@ -124,6 +132,12 @@ if(RD_BENCH)
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.01)
   endforeach()
 endif()
+# A missing game scene shows the damaged-data screen; a run without a window ends with 1.
+add_test(NAME e2e.missing_scene_is_damaged_data
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/missing_scene.sh $<TARGET_FILE:riderduel> ${CMAKE_SOURCE_DIR}/assets)
+# A file size limit is met as a failed write, not a signal.
+add_test(NAME e2e.file_size_limit_is_an_error
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/file_size_limit.sh $<TARGET_FILE:riderduel>)
 # Progress kept across restarts: two runs of the executable on one store file.
 add_test(NAME e2e.restart_keeps_progress
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/restart/keeps_progress.sh $<TARGET_FILE:riderduel>)

@@ -1,5 +1,9 @@
 // The one executable: picks the platform backend and runs the game.
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -14,6 +18,7 @@
 #include "engine/ui/font.h"
 #include "game/game.h"
 #include "platform/native/analytics_sqlite.h"
+#include "platform/native/prefs_ack.h"
 #include "platform/native/prefs_sqlite.h"
 #ifdef RD_NATIVE_MEDIA
 #include "platform/native/native_app.h"
@@ -28,6 +33,9 @@ static std::string DefaultAssetsDir(const char* argv0) {
 }
 
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write fails with EFBIG and the store's one-error path
+    // runs, instead of the signal ending the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     rd::GameEntry entry = riderduel::MakeGameEntry();
     rd::RunOptions options;
@@ -56,7 +64,19 @@ int main(int argc, char** argv) {
     rd::Assets::SetRoot(assetsRoot);
     rd::Font::defaultPath = assetsRoot + "/fonts/DejaVuSans.ttf";
 
-    rd::Prefs::SetBackend(rd::OpenRunStore(options.storePath));
+    std::unique_ptr<rd::PrefsBackend> store = rd::OpenRunStore(options.storePath);
+    // The kill test (tools/game_kill) hears of every durable change.
+    if (const char* fd = std::getenv("RD_PREFS_ACK_FD")) {
+        // Only a pipe: a number naming another open file would have report lines written into it.
+        struct stat st {};
+        if (fstat(std::atoi(fd), &st) == 0 && S_ISFIFO(st.st_mode)) {
+            store = rd::AcknowledgingStore(std::move(store), std::atoi(fd),
+                                           std::getenv("RD_PREFS_ACK_STOP") != nullptr);
+        } else {
+            rd::Log::Warning("RD_PREFS_ACK_FD names no pipe; durable changes are not reported");
+        }
+    }
+    rd::Prefs::SetBackend(std::move(store));
     // Closes the store on every way out of main, after the game has been torn down.
     struct StoreCloser {
         ~StoreCloser() { rd::Prefs::Close(); }

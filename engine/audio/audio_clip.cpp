@@ -1,8 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 namespace rd {
@@ -78,15 +76,9 @@ WavResult DecodeWav(const uint8_t* data, size_t size, const std::string& name) {
 }
 
 WavResult LoadWavFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return WavResult{nullptr, Str("WAV '", path, "': cannot be opened")};
-    auto size = static_cast<long long>(in.tellg());
-    if (size > static_cast<long long>(kMaxWavBytes))
-        return WavResult{nullptr, Str("WAV '", path, "': ", size, " bytes is too large (over ",
-                                      kMaxWavBytes >> 20, " MiB)")};
-    in.seekg(0);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadFileBytes(path, kMaxWavBytes, bytes, why)) return WavResult{nullptr, Str("WAV ", why)};
     return DecodeWav(bytes, path);
 }
 

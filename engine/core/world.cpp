@@ -31,7 +31,7 @@ World::~World() {
     tearingDown_ = true;
     // Every object goes as at the end of a frame: OnDisabled, OnDestroy, routines ended.
     for (auto& o : objects_)
-        if (!o->transform()->parent()) pendingDestroy_.push_back(o.get());
+        if (!o->transform()->parent()) Destroy(o.get());
     ProcessDestroys();
     routines_.StopAll();
     for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) systems_.erase(*it);
@@ -143,7 +143,7 @@ void World::Destroy(Object* obj) {
         return;
     }
     obj->destroyRequested_ = true;
-    pendingDestroy_.push_back(obj);
+    pendingDestroy_.push_back({obj->lifeToken(), obj});
 }
 
 void World::Destroy(Object* obj, float seconds) {
@@ -256,15 +256,14 @@ void World::ProcessDestroys() {
     bool deletedAny = false;
     // OnDestroy may destroy more: keep going until nothing is pending.
     while (!pendingDestroy_.empty()) {
-        std::vector<Object*> batch;
+        std::vector<Pending> batch;
         batch.swap(pendingDestroy_);
-        std::vector<std::weak_ptr<char>> lives;
-        for (Object* o : batch) lives.push_back(o->lifeToken());
-        for (size_t i = 0; i < batch.size(); ++i) {
-            if (lives[i].expired()) continue;  // went with a parent destroyed earlier in the batch
-            if (auto* go = dynamic_cast<SceneObject*>(batch[i]))
+        for (const Pending& p : batch) {
+            // Gone already: with a parent deleted earlier, or queued by a teardown that deleted it.
+            if (p.life.expired()) continue;
+            if (auto* go = dynamic_cast<SceneObject*>(p.obj))
                 DeleteTree(go);
-            else if (auto* c = dynamic_cast<Component*>(batch[i]))
+            else if (auto* c = dynamic_cast<Component*>(p.obj))
                 DeleteComponent(c);
             deletedAny = true;
         }
@@ -285,11 +284,13 @@ void World::RetireTree(SceneObject* go) {
         if (c.get() == go->transform_) continue;
         DisableComponent(c.get());
     }
-    for (auto& c : go->components_) {
-        if (c.get() == go->transform_) continue;
-        routines_.StopAllOf(c.get());
+    // By index: an OnDestroy may add a component to the object it is leaving.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c == go->transform_ || !c->destroyRequested_) continue;
+        routines_.StopAllOf(c);
         if (c->awoken_) c->OnDestroy();
-        routines_.StopAllOf(c.get());  // OnDestroy may not start routines that outlive it
+        routines_.StopAllOf(c);  // OnDestroy may not start routines that outlive it
     }
     std::vector<Transform*> children = go->transform_->children();
     for (Transform* child : children) RetireTree(child->sceneObject());

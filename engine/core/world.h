@@ -158,7 +158,14 @@ private:
     mutable std::map<std::type_index, TypeCache> typeCache_;
     unsigned long long membershipVersion_ = 1;
     std::vector<Component*> behaviours_;  // every non-Transform component, creation order
-    std::vector<Object*> pendingDestroy_;
+    // Destroyed objects waiting for the end of the frame, each with the token that says it still
+    // lives: an OnDisabled/OnDestroy may queue an object its own batch deletes before it is
+    // reached.
+    struct Pending {
+        std::weak_ptr<char> life;
+        Object* obj;
+    };
+    std::vector<Pending> pendingDestroy_;
     std::vector<Delayed> delayed_;
     std::vector<Component*> pendingWake_;
     int batchDepth_ = 0;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/prefs/memory_prefs.h"
 
 namespace rd {
@@ -146,6 +148,28 @@ std::string UnsavedForLog() {
 bool Prefs::Save() {
     return SaveUnsaved({});
 }
+
+bool Prefs::RetryDue(double now) {
+    static double nextTry = 0;
+    if (unsavedChanges() == 0) {
+        nextTry = now + retrySeconds;
+        return false;
+    }
+    if (now < nextTry) return false;
+    nextTry = now + retrySeconds;
+    return Save();
+}
+
+namespace {
+// Changes a busy or full store refused are tried again once a second from every world's frame
+// end, so a lock another program let go of costs the run nothing.
+const bool kRetryInstalled = [] {
+    World::InstallInEveryWorld([](World& world) {
+        world.AddHook(Phase::FrameEnd, "Prefs.RetryDue", [] { Prefs::RetryDue(Time::realTime); });
+    });
+    return true;
+}();
+}  // namespace
 
 int Prefs::unsavedChanges() {
     const State& s = state();

@@ -32,6 +32,11 @@ public:
     static bool Save();
     // Changes the backend has refused and not yet taken on a retry.
     static int unsavedChanges();
+    // Calls `Save` when changes are unsaved and `retrySeconds` have passed since the last try
+    // (`now` in seconds of real time); true when it saved them all. Every world calls it at the
+    // end of each frame.
+    static bool RetryDue(double now);
+    static inline double retrySeconds = 1.0;
 
     // Closes the current store (after a last `Save`) and reads every value from `backend`
     // (null: a fresh memory backend).

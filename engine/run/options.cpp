@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 namespace rd {
 
@@ -128,8 +130,18 @@ std::string UsageText(const std::vector<GameFlag>& gameFlags) {
 
 ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o,
                       const std::vector<GameFlag>& gameFlags) {
+    std::set<std::string> seen;
+    std::map<std::string, std::string> groupTaken;  // group -> the flag that took it
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A flag given twice is refused: which of the two was meant cannot be known.
+        const std::string name = a == "-h" ? "--help" : a;
+        if (name.rfind("--", 0) == 0 && !seen.insert(name).second)
+            return Fail(name + " is given twice");
+        if (const GameFlag* flag = FindFlag(gameFlags, a); flag && !flag->group.empty()) {
+            auto [it, fresh] = groupTaken.emplace(flag->group, a);
+            if (!fresh) return Fail(it->second + " and " + a + " cannot be used together");
+        }
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) return false;
             v = args[++i];

@@ -18,6 +18,8 @@ struct GameFlag {
     std::string valueName;  // shown in the usage text: "N", "PATH"; empty for a switch
     std::string help;       // one line for the usage text
     std::function<std::string(const std::string&)> check;
+    // Flags of one group exclude each other (e.g. the ways a run starts); "" for none.
+    std::string group;
 };
 
 // The game's flags as given on the command line: name -> value ("" for a switch).

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/application.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -244,18 +246,28 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
 }
 
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = Str(path, ": cannot read the script file");
+    // Only a regular file: a folder would read as an empty script, a device without end, and a
+    // pipe once only (the script is read again when the run starts).
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        error = Str(path, ": is a folder, not a script file");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = Str(path, ": cannot read the script file");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error =
+            Str(path, ": is not a regular file (a pipe or a device); scripts are read from files");
         return false;
     }
-    return ParseScript(text.str(), path, out, error);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadFileBytes(path, kMaxScriptBytes, bytes, why)) {
+        error = why.find("is larger than") != std::string::npos
+                    ? Str(path, ": the script is larger than ", kMaxScriptBytes, " bytes")
+                    : Str(path, ": cannot read the script file");
+        return false;
+    }
+    return ParseScript(std::string(bytes.begin(), bytes.end()), path, out, error);
 }
 
 ScriptRunner::ScriptRunner(World& world, Script script)

@@ -71,6 +71,9 @@ struct Script {
 
 // Parses a whole script. On the first malformed line returns false and sets `error` to
 // "FILE:LINE: message"; `out` is then left empty.
+// Longer script files are refused (a scripted road is a few KB).
+constexpr size_t kMaxScriptBytes = 1u << 20;
+
 bool ParseScript(std::string_view text, const std::string& file, Script& out, std::string& error);
 // Reads and parses a script file; a file that cannot be read is "FILE: cannot read ...".
 bool LoadScript(const std::string& path, Script& out, std::string& error);

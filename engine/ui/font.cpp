@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/ui/font_check.h"
 #include "engine/ui/utf8.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -20,6 +20,8 @@ namespace rd {
 namespace {
 
 constexpr char32_t kLowLimit = 0x500;
+// Larger files are no font the game ships (DejaVu Sans is 0.7 MB).
+constexpr size_t kMaxFontBytes = 32u << 20;
 
 struct Range {
     char32_t first;
@@ -66,13 +68,12 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<uint8_t> ttf, const std::strin
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = Str("font '", path, "': cannot open the file");
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadFileBytes(path, kMaxFontBytes, bytes, why)) {
+        error = Str("font ", why);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
     return FromBytes(std::move(bytes), path, error);
 }
 
@@ -129,7 +130,13 @@ void Font::SetBold(std::shared_ptr<Font> font) {
 
 bool Font::Bake(std::string& error) {
     stbtt_fontinfo info;
-    if (ttf_.size() < 12 || stbtt_GetNumberOfFonts(ttf_.data()) < 1) {
+    FontFacts facts;
+    const std::string damage = CheckFontFile(ttf_.data(), ttf_.size(), &facts);
+    if (!damage.empty()) {
+        error = Str("font '", name_, "': ", damage);
+        return false;
+    }
+    if (stbtt_GetNumberOfFonts(ttf_.data()) < 1) {
         error = Str("font '", name_, "': not a TrueType font");
         return false;
     }
@@ -145,16 +152,30 @@ bool Font::Bake(std::string& error) {
     descent_ = desc * scale;
     lineHeight_ = (asc - desc + gap) * scale;
 
+    // Only the code points the font has an outline for are baked; the others are drawn with the
+    // fallback glyph. (The packer's stand-in for a missing glyph is not safe across ranges.)
     constexpr int kRangeCount = sizeof(kRanges) / sizeof(kRanges[0]);
+    std::vector<std::vector<int>> present(kRangeCount);
     std::vector<std::vector<stbtt_packedchar>> packed(kRangeCount);
-    std::vector<stbtt_pack_range> ranges(kRangeCount);
+    std::vector<stbtt_pack_range> ranges;
     for (int i = 0; i < kRangeCount; ++i) {
-        packed[i].resize(kRanges[i].count);
-        ranges[i] = {};
-        ranges[i].font_size = bakeSize_;
-        ranges[i].first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
-        ranges[i].num_chars = kRanges[i].count;
-        ranges[i].chardata_for_range = packed[i].data();
+        for (int k = 0; k < kRanges[i].count; ++k) {
+            const int cp = static_cast<int>(kRanges[i].first) + k;
+            const int glyph = stbtt_FindGlyphIndex(&info, cp);
+            if (glyph > 0 && glyph < facts.numGlyphs) present[i].push_back(cp);
+        }
+        packed[i].resize(present[i].size());
+        if (present[i].empty()) continue;
+        stbtt_pack_range range{};
+        range.font_size = bakeSize_;
+        range.array_of_unicode_codepoints = present[i].data();
+        range.num_chars = static_cast<int>(present[i].size());
+        range.chardata_for_range = packed[i].data();
+        ranges.push_back(range);
+    }
+    if (ranges.empty()) {
+        error = Str("font '", name_, "': has none of the characters the texts use");
+        return false;
     }
     // Grow the atlas until every glyph fits.
     static const int kSizes[][2] = {{1024, 1024}, {2048, 1024}, {2048, 2048}, {4096, 4096}};
@@ -167,7 +188,8 @@ bool Font::Bake(std::string& error) {
         alpha.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context ctx;
         if (!stbtt_PackBegin(&ctx, alpha.data(), w, h, 0, 1, nullptr)) break;
-        ok = stbtt_PackFontRanges(&ctx, ttf_.data(), 0, ranges.data(), kRangeCount) != 0;
+        ok = stbtt_PackFontRanges(&ctx, ttf_.data(), 0, ranges.data(),
+                                  static_cast<int>(ranges.size())) != 0;
         stbtt_PackEnd(&ctx);
         if (ok) break;
     }
@@ -179,9 +201,9 @@ bool Font::Bake(std::string& error) {
     low_.assign(kLowLimit, Glyph{});
     high_.clear();
     for (int r = 0; r < kRangeCount; ++r) {
-        for (int i = 0; i < kRanges[r].count; ++i) {
+        for (size_t i = 0; i < present[r].size(); ++i) {
             const stbtt_packedchar& pc = packed[r][i];
-            char32_t cp = kRanges[r].first + static_cast<char32_t>(i);
+            const auto cp = static_cast<char32_t>(present[r][i]);
             Glyph g;
             g.x0 = pc.xoff;
             g.x1 = pc.xoff2;
@@ -190,7 +212,7 @@ bool Font::Bake(std::string& error) {
             g.uv = {static_cast<float>(pc.x0) / w, static_cast<float>(pc.y0) / h,
                     static_cast<float>(pc.x1 - pc.x0) / w, static_cast<float>(pc.y1 - pc.y0) / h};
             g.advance = pc.xadvance;
-            g.inFont = stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0;
+            g.inFont = true;
             if (cp < kLowLimit)
                 low_[cp] = g;
             else

@@ -14,6 +14,8 @@
 #include "game/app/ui_loading.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/rewards/store_records.h"
+#include "game/rewards/ui_store.h"
 #include "game/services/vibrations_controller.h"
 #include "game/ui/ui_manager.h"
 
@@ -82,18 +84,25 @@ void AppStartActivityManager::ShowBrokenData(const std::string& detail) {
     ShowBrokenDataScreen(world(), detail);
 }
 
-void AppStartActivityManager::WriteFirstRunValues() {
+void AppStartActivityManager::WriteFirstRunValues(bool onlyMissing) {
     AppValueController& values = *AppValueController::Instance;
+    auto setInt = [onlyMissing](const std::string& key, int32_t value) {
+        if (!onlyMissing || !Prefs::HasKey(key)) Prefs::SetInt(key, value);
+    };
+    auto setString = [onlyMissing](const std::string& key, const char* value) {
+        if (!onlyMissing || !Prefs::HasKey(key)) Prefs::SetString(key, value);
+    };
     Prefs::SetString(values.FirstRunApp, "active");
-    Prefs::SetInt(values.ScreenWidthText, Screen::width);
-    Prefs::SetInt(values.ScreenHeightText, Screen::height);
-    Prefs::SetInt(values.MONEYName, values.FirstRunMONEY);
-    Prefs::SetInt(values.GOLDName, values.FirstRunGOLD);
-    Prefs::SetInt(values.QualityIndexText, 1);
-    Prefs::SetString(values.SoundIndexText, "1");
-    Prefs::SetString(values.MusicIndexText, "1");
+    setInt(values.ScreenWidthText, Screen::width);
+    setInt(values.ScreenHeightText, Screen::height);
+    setInt(values.MONEYName, values.FirstRunMONEY);
+    setInt(values.GOLDName, values.FirstRunGOLD);
+    setInt(values.QualityIndexText, 1);
+    setString(values.SoundIndexText, "1");
+    setString(values.MusicIndexText, "1");
     if (VibrationsController* haptics = VibrationsController::Instance)
-        haptics->SetVibrateSettings(VibrateStates::Active);
+        if (!onlyMissing || !Prefs::HasKey(haptics->VibrateActive))
+            haptics->SetVibrateSettings(VibrateStates::Active);
 }
 
 void AppStartActivityManager::ReadEveryRunValues() {
@@ -118,7 +127,28 @@ void AppStartActivityManager::ReadEveryRunValues() {
     // Progress is read by the level catalogue when it starts; only a text is mended here (a
     // number outside the catalogue is the catalogue's to report).
     ReadStoredInt(::riderduel::LevelController::kLevelCurrentIndexKey, 0, 0, kIntMin, kIntMax);
-    ReadStoredInt(::riderduel::LevelController::kLevelCounterIndexKey, 0, 0, kIntMin, kIntMax);
+    // Counts: never below zero.
+    ReadStoredInt(::riderduel::LevelController::kLevelCounterIndexKey, 0, 0, 0, kIntMax);
+    ReadStoredInt(AppValueController::kKeyCountKey, 0, 0, 0, AppValueController::kMaxKeyCount);
+    // The settings popup writes "1" or "0"; sound and music read a damaged text as on.
+    auto isSwitch = [](const std::string& t) { return t == "1" || t == "0"; };
+    ReadStoredText(values.SoundIndexText, "", "1", isSwitch);
+    ReadStoredText(values.MusicIndexText, "", "1", isSwitch);
+    // The selected item's name, as the store's dataset limits names.
+    ReadStoredText(UIStore::kCurrentPlayerNameKey, "", "", [](const std::string& t) {
+        return !t.empty() && t.size() <= StoreLimits::kMaxNameBytes;
+    });
+}
+
+bool AppStartActivityManager::StoreHoldsPlayersValues() {
+    const AppValueController& values = *AppValueController::Instance;
+    for (const std::string& key :
+         {values.MONEYName, values.GOLDName, values.SoundIndexText, values.MusicIndexText,
+          values.PlayerDataText, std::string(::riderduel::LevelController::kLevelCurrentIndexKey),
+          std::string(::riderduel::LevelController::kLevelCounterIndexKey),
+          std::string(UIStore::kItemPriceKey)})
+        if (Prefs::HasKey(key)) return true;
+    return false;
 }
 
 void AppStartActivityManager::FirstRunApp() {
@@ -126,8 +156,25 @@ void AppStartActivityManager::FirstRunApp() {
         Log::Error("start-up: no AppValueController; stored values are left as they are");
         return;
     }
-    firstRun = Prefs::GetString(AppValueController::Instance->FirstRunApp).empty();
-    if (firstRun) WriteFirstRunValues();
+    const std::string& marker = AppValueController::Instance->FirstRunApp;
+    firstRun = !StoredAsText(marker) || Prefs::GetString(marker).empty();
+    if (firstRun && StoreHoldsPlayersValues()) {
+        // A lost or damaged marker does not make a played install new: the player's coins and
+        // settings stay, the marker is written again and a damaged one is kept aside.
+        std::string found = "is missing";
+        if (Prefs::HasKey(marker)) {
+            const std::string text =
+                StoredAsText(marker) ? Prefs::GetString(marker) : Str(Prefs::GetInt(marker));
+            found = Str("holds \"", EscapedPrefix(text), "\", kept aside under \"",
+                        KeepAside(marker, text), "\"");
+        }
+        Log::Error(Str("stored \"", marker, "\" ", found,
+                       " while the store holds the player's values; not a first run: stored "
+                       "values are kept, only missing ones get their first-run values"));
+        WriteFirstRunValues(true);
+        firstRun = false;
+    }
+    if (firstRun) WriteFirstRunValues(false);
     ReadEveryRunValues();
     Time::targetFrameRate = kTargetFrameRate;
     // The stored quality level is in force from the first frame on.

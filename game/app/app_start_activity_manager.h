@@ -66,7 +66,10 @@ public:
 
 private:
     bool CreateChain();
-    void WriteFirstRunValues();
+    // Whether the store holds any value a played install has (coins, settings, progress).
+    static bool StoreHoldsPlayersValues();
+    // Every first-run value, or (`onlyMissing`) those of keys the store lacks.
+    void WriteFirstRunValues(bool onlyMissing);
     void ReadEveryRunValues();
     void ShowBrokenData(const std::string& detail);
 };

@@ -33,7 +33,20 @@ void AppValueController::PlayerDataGet() {
         std::string stored = Prefs::GetString(PlayerDataText);
         if (stored.empty()) return;
         PlayerData read;
-        ReadResult r = ReadJsonText(stored, read, PlayerDataText);
+        ReadResult r;
+        if (stored.size() > kMaxPlayerDataBytes) {
+            r.ok = false;
+            r.error =
+                Str("the profile is ", stored.size(), " bytes, more than ", kMaxPlayerDataBytes);
+        } else {
+            r = ReadJsonText(stored, read, PlayerDataText);
+            for (const std::string* text :
+                 {&read.ID, &read.name, &read.DeviceID, &read.AvatarIndex})
+                if (r && text->size() > kMaxPlayerDataNameBytes) {
+                    r.ok = false;
+                    r.error = Str("a member is longer than ", kMaxPlayerDataNameBytes, " bytes");
+                }
+        }
         if (!r) {
             // Kept aside before PlayerDataSave writes the profile in memory over it.
             const std::string aside = KeepAside(PlayerDataText, stored);

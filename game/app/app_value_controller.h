@@ -180,6 +180,9 @@ public:
 
     static constexpr const char* kKeyCountKey = "Key";
     static constexpr int kMaxKeyCount = 3;
+    // Past these a stored profile is damage (the store's dataset has the same name limit).
+    static constexpr size_t kMaxPlayerDataBytes = 4096;
+    static constexpr size_t kMaxPlayerDataNameBytes = 256;
 
 private:
     bool Economy(const std::string& key, int fee);

@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/app/broken_data_screen.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
 #include "game/game_flags.h"
@@ -161,6 +162,8 @@ GameEntry MakeGameEntry() {
     entry.setup = [](World& world, const RunOptions& options) {
         RegisterGameComponents();
         ConfigureServices(options);
+        // Without a window nobody reads the damaged-data screen: the run ends with an error.
+        brokenDataExitCode = options.headless ? 1 : 0;
         // The first scene: the game scene, whose start-up brings up the managers and the menu.
         // Developer shortcuts: `--duel` plays duels straight away, `--menu` opens the menu
         // without the start-up, `--boot-scene` is the renderer's test scene.

@@ -1,5 +1,7 @@
 #include "game/app/broken_data_screen.h"
 
+#include "engine/core/application.h"
+#include "engine/data/assets.h"
 #include "engine/ui/ui.h"
 
 namespace riderduel {
@@ -46,7 +48,24 @@ SceneObject* ShowBrokenDataScreen(World& world, const std::string& detail) {
     AddLine(world, root->transform(), "Advice", {0, 0.46f}, {1, 0.56f},
             "Please reinstall the game.\nYour coins and progress are kept.", 30, soft);
     AddLine(world, root->transform(), "Detail", {0, 0.3f}, {1, 0.44f}, detail, 22, soft);
+    if (brokenDataExitCode != 0) Application::Quit(brokenDataExitCode);
     return root;
+}
+
+SceneSource ShowBrokenDataIfUnbuilt(SceneSource document, const std::string& path) {
+    SceneSource source;
+    source.prepare = document.prepare;
+    source.build = [build = document.build, path](World& world) {
+        if (build(world)) return true;
+        // The load said why when it failed; asked again for the screen's line.
+        std::string why;
+        if (Assets::Load(path, &why)) why = "not a scene document";
+        Log::Error(Str("the scene \"", path, "\" cannot be built (", why,
+                       "); the damaged-data screen is shown"));
+        ShowBrokenDataScreen(world, Str("\"", path, "\": ", why));
+        return false;
+    };
+    return source;
 }
 
 }  // namespace riderduel

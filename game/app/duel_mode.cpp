@@ -8,6 +8,7 @@
 #include "engine/ui/ui.h"
 #include "game/app/app_start_activity_manager.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/broken_data_screen.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
@@ -167,7 +168,7 @@ void DuelDirector::OnScreenRequest(int index) {
 }
 
 SceneSource GameScene(bool duel) {
-    SceneSource document = SceneDocument("Scenes/Game");
+    SceneSource document = ShowBrokenDataIfUnbuilt(SceneDocument("Scenes/Game"), "Scenes/Game");
     if (!duel) return document;
     SceneSource source;
     source.prepare = document.prepare;

@@ -61,6 +61,17 @@ std::string LanguageManager::StoredKey() const {
 void LanguageManager::Start() {
     if (Instance != this) return;
     const std::string key = StoredKey();
+    // Every start writes the language over the stored one: a damaged one is said, not kept.
+    if (Prefs::HasKey(key)) {
+        const std::string stored = Prefs::GetString(key);
+        bool known = false;
+        for (int l = 0; l <= static_cast<int>(LanguageList::FR); ++l)
+            known = known || stored == LanguageName(static_cast<LanguageList>(l));
+        if (!known)
+            Log::Error(Str("stored \"", key, "\" is \"", EscapedPrefix(stored),
+                           "\", which names no language; using \"", LanguageName(LanguageList::EN),
+                           "\""));
+    }
     Prefs::SetString(key, LanguageName(LanguageForDevice(Device::systemLanguage)));
     // The other languages' texts are incomplete: English is put in force over the device's.
     Prefs::SetString(key, LanguageName(LanguageList::EN));

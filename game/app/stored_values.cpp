@@ -70,6 +70,29 @@ int32_t ReadStoredInt(std::string_view key, int32_t missing, int32_t fallback, i
     return fallback;
 }
 
+std::string ReadStoredText(std::string_view key, const std::string& missing,
+                           const std::string& fallback, bool (*valid)(const std::string&)) {
+    if (!Prefs::HasKey(key)) return missing;
+    std::string found;
+    if (StoredAsText(key)) {
+        const std::string text = Prefs::GetString(key);
+        if (valid(text)) return text;
+        const std::string aside = KeepAside(key, text);
+        found = Str("the text \"", EscapedPrefix(text), "\" (", text.size(),
+                    " bytes), kept aside under \"", aside, "\"");
+    } else {
+        found = Str("the integer ", Prefs::GetInt(key));
+    }
+    Log::Error(Str("stored \"", key, "\" holds ", found, ", not a value it can have; using \"",
+                   EscapedPrefix(fallback), "\""));
+    if (fallback.empty()) {
+        Prefs::DeleteKey(key);
+    } else {
+        Prefs::SetString(key, fallback);
+    }
+    return fallback;
+}
+
 std::string EscapedPrefix(std::string_view text, size_t limit) {
     static const char* const kHex = "0123456789abcdef";
     std::string out;

@@ -27,6 +27,12 @@ int32_t ReadStoredInt(std::string_view key, int32_t missing, int32_t fallback, i
 // True when `key` holds text (not an integer).
 bool StoredAsText(std::string_view key);
 
+// The text stored under `key` when `valid` accepts it. Missing -> `missing` (nothing logged or
+// written). Otherwise (an integer, or text `valid` refuses) one error names the key, what was
+// found and `fallback`; text is kept aside first, and `fallback` is stored ("" deletes the key).
+std::string ReadStoredText(std::string_view key, const std::string& missing,
+                           const std::string& fallback, bool (*valid)(const std::string&));
+
 // At most `limit` characters of `text` for a log line: control bytes, quotes, backslashes and
 // bytes past ASCII escaped as \xNN, and "..." when cut. A whole damaged document never reaches
 // the console (it may be megabytes of terminal escapes).

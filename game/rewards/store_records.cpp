@@ -14,6 +14,13 @@ bool NameTooLong(const std::string& s) {
 }
 }  // namespace
 
+std::string ParsePendingUnlock(const std::string& text, PendingUnlock& out) {
+    if (text.size() > kMaxPendingUnlockBytes)
+        return Str("the record is ", text.size(), " bytes, more than ", kMaxPendingUnlockBytes);
+    rd::ReadResult r = rd::ReadJsonText(text, out, "UIStorePendingUnlock");
+    return r ? std::string() : r.error;
+}
+
 std::string ParseStoreDocument(const std::string& text, Stores& out) {
     if (text.size() > StoreLimits::kMaxDocumentBytes)
         return Str("the document is ", text.size(), " bytes, more than the ",

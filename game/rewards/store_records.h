@@ -69,6 +69,30 @@ struct StoreLimits {
     static constexpr size_t kMaxNameBytes = 256;  // each string member
 };
 
+// What was charged before a roulette, stored under "UIStorePendingUnlock" so a roulette cut short
+// is completed on the next visit. Completing it is idempotent on the stored dataset: the item is
+// stored first and the record cleared after, and a record whose category already owns more
+// items than `ownedBefore` was completed by a run that ended between the two writes.
+struct PendingUnlock {
+    int category = 0;
+    int price = 0;
+    int moneyBefore = 0;   // the stored coins before the charge
+    int ownedBefore = -1;  // owned items of the category before the charge (-1: not recorded)
+    template <class V>
+    void fields(V& v) {
+        v("category", category);
+        v("price", price);
+        v("moneyBefore", moneyBefore);
+        v("ownedBefore", ownedBefore);
+    }
+};
+
+// Past this a stored pending record is damage, not a record the game wrote (~80 bytes).
+constexpr size_t kMaxPendingUnlockBytes = 4096;
+
+// Reads a stored pending record: "" and `out` filled, or a one-line reason and `out` unchanged.
+std::string ParsePendingUnlock(const std::string& text, PendingUnlock& out);
+
 // Reads a stored document. Returns "" and fills `out` when the text is a dataset within the
 // limits; otherwise a one-line reason naming the member and place, and `out` is unchanged.
 std::string ParseStoreDocument(const std::string& text, Stores& out);

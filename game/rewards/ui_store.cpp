@@ -1,10 +1,14 @@
 #include "game/rewards/ui_store.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/data/fields.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_event.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/stored_values.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_coin_animation.h"
@@ -30,25 +34,23 @@ int Price() {
     return AppValueController::Instance ? AppValueController::Instance->StabilSpendCoin : 0;
 }
 
-// What was charged before a roulette, so a roulette cut short is completed on the next visit.
-struct PendingUnlock {
-    int category = 0;
-    int price = 0;
-    int moneyBefore = 0;  // the stored coins before the charge
-    template <class V>
-    void fields(V& v) {
-        v("category", category);
-        v("price", price);
-        v("moneyBefore", moneyBefore);
-    }
-};
+int OwnedCount(const Category& c) {
+    int owned = 0;
+    for (const Items& item : c.items) owned += item.isBuyed ? 1 : 0;
+    return owned;
+}
 }  // namespace
 
 void ResumeItemPrice() {
     AppValueController* avc = AppValueController::Instance;
     if (!avc || !Prefs::HasKey(UIStore::kItemPriceKey)) return;
     int stored = Prefs::GetInt(UIStore::kItemPriceKey);
-    if (stored > 0) avc->StabilSpendCoin = stored;
+    if (stored > 0 && stored <= UIStore::kMaxItemPrice) {
+        avc->StabilSpendCoin = stored;
+    } else {
+        Log::Error(Str("stored \"", UIStore::kItemPriceKey, "\" is ", stored, ", outside 1..",
+                       UIStore::kMaxItemPrice, "; using ", avc->StabilSpendCoin));
+    }
 }
 
 float UIStore::HopInterval(float a, float b, float x) {
@@ -130,16 +132,22 @@ void UIStore::SaveDataset(bool IsUpdate) {
 void UIStore::ResumePendingUnlock() {
     if (!Prefs::HasKey(kPendingUnlockKey)) return;
     PendingUnlock pending;
-    ReadResult r = ReadJsonText(Prefs::GetString(kPendingUnlockKey), pending, kPendingUnlockKey);
-    Prefs::DeleteKey(kPendingUnlockKey);
+    const std::string text = Prefs::GetString(kPendingUnlockKey);
+    const std::string error = ParsePendingUnlock(text, pending);
     AppValueController* avc = AppValueController::Instance;
-    if (!r || !avc) {
+    if (!error.empty() || !avc) {
+        // A damaged record is kept aside: what it charged is still there to be read by hand.
+        const std::string aside =
+            error.empty() ? std::string() : KeepAside(kPendingUnlockKey, text);
         Log::Error(Str("\"", kPendingUnlockKey, "\" cannot be completed: ",
-                       r ? std::string("no AppValueController") : r.error));
+                       error.empty() ? std::string("no AppValueController")
+                                     : Str(error, "; kept aside under \"", aside, "\"")));
+        Prefs::DeleteKey(kPendingUnlockKey);
         return;
     }
     if (Prefs::GetInt(avc->MONEYName) == pending.moneyBefore) {
         Log::Info("an unlock interrupted before its charge was dropped; no coins were taken");
+        Prefs::DeleteKey(kPendingUnlockKey);
         return;
     }
     Category* category =
@@ -147,14 +155,28 @@ void UIStore::ResumePendingUnlock() {
                 pending.category < static_cast<int>(storesCurrent.categories.size())
             ? &storesCurrent.categories[static_cast<size_t>(pending.category)]
             : nullptr;
+    if (category && pending.ownedBefore >= 0 && OwnedCount(*category) > pending.ownedBefore) {
+        Log::Info("an unlock interrupted after its item was stored is complete");
+        Prefs::DeleteKey(kPendingUnlockKey);
+        return;
+    }
     std::vector<size_t> locked;
     if (category)
         for (size_t i = 0; i < category->items.size(); ++i)
             if (!category->items[i].isBuyed) locked.push_back(i);
     if (locked.empty()) {
-        avc->GameMoneyEconomy(pending.price);
-        Log::Info(Str("an interrupted unlock found no locked item; ", pending.price,
-                      " coins were given back"));
+        // Prices only grow, so an unlock cost at most today's price: a record edited by hand
+        // refunds no more than that.
+        const int most = std::max(0, avc->StabilSpendCoin);
+        const int refund = std::clamp(pending.price, 0, most);
+        if (refund != pending.price)
+            Log::Error(Str("\"", kPendingUnlockKey, "\" names a price of ", pending.price,
+                           ", outside 0..", most, " an unlock can have cost; giving back ",
+                           refund));
+        Prefs::DeleteKey(kPendingUnlockKey);
+        avc->GameMoneyEconomy(refund);
+        Log::Info(
+            Str("an interrupted unlock found no locked item; ", refund, " coins were given back"));
         return;
     }
     // A fresh draw: the roulette had not decided when it was cut short.
@@ -167,6 +189,7 @@ void UIStore::ResumePendingUnlock() {
     Prefs::SetString(kCurrentPlayerNameKey, won.ItemName);
     Log::Info(Str("SATIN ALINDI -> ", won.ItemName));
     SaveDataset(true);
+    Prefs::DeleteKey(kPendingUnlockKey);
 }
 
 // --- tabs and grid ---------------------------------------------------------------------------
@@ -308,7 +331,9 @@ void UIStore::SetUnlockRandomButton() {
     if (!NotPurchasedItems.empty()) {
         // Written before the charge: a run that ends before the roulette has stored its item
         // completes the unlock on the next visit (or drops it when the charge never happened).
-        PendingUnlock pending{CurrentCategoryIndex, price, Prefs::GetInt(avc->MONEYName)};
+        const Category* shown = shownCategory();
+        PendingUnlock pending{CurrentCategoryIndex, price, Prefs::GetInt(avc->MONEYName),
+                              shown ? OwnedCount(*shown) : -1};
         Prefs::SetString(kPendingUnlockKey, WriteJson(pending));
         if (!avc->GameMoneyEconomy(-price)) {
             Prefs::DeleteKey(kPendingUnlockKey);
@@ -322,7 +347,9 @@ void UIStore::SetUnlockRandomButton() {
             coins->SetRewardButton();
         }
     }
-    avc->StabilSpendCoin += IncreaseValue;
+    // Saturates: a price near the 32-bit limit stays there instead of wrapping.
+    avc->StabilSpendCoin = static_cast<int>(
+        std::clamp<int64_t>(int64_t{avc->StabilSpendCoin} + IncreaseValue, 0, kMaxItemPrice));
     Prefs::SetInt(kItemPriceKey, avc->StabilSpendCoin);
     Log::Info(Str(Prefs::GetInt(kItemPriceKey)));
     StartRoutine(SetRandomSelectButtonAnimation(), "UIStore.SetRandomSelectButtonAnimation");

@@ -143,6 +143,8 @@ public:
     static constexpr const char* kCurrentPlayerNameKey = "CurrentPlayerName";
     static constexpr const char* kItemPriceKey = "ItemPrice";
     static constexpr const char* kPendingUnlockKey = "UIStorePendingUnlock";
+    // Past this a stored price is damage, not a value the game made.
+    static constexpr int kMaxItemPrice = 1'000'000'000;
     static constexpr const char* kRejectedSuffix = "Rejected";
     static constexpr const char* kUnlockCaption = "Unlock Random";
     static constexpr const char* kEmptyCategoryMessage = "Nothing here yet";

@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/app/app_start_activity_manager.h"
 #include "game/app/app_value_controller.h"
+#include "game/app/broken_data_screen.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/vibrations_controller.h"
@@ -58,7 +59,7 @@ Routine MenuDirector::OpenMenu() {
 }
 
 SceneSource MenuScene() {
-    SceneSource document = SceneDocument("Scenes/Game");
+    SceneSource document = ShowBrokenDataIfUnbuilt(SceneDocument("Scenes/Game"), "Scenes/Game");
     SceneSource source;
     source.prepare = document.prepare;
     source.build = [build = document.build](World& world) {

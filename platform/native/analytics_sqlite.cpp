@@ -1,5 +1,8 @@
 #include "platform/native/analytics_sqlite.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include <httplib.h>
@@ -419,6 +422,10 @@ void AnalyticsFile::TrimOutbox() {
 }
 
 bool AnalyticsFile::Open(std::string& error) {
+    // The player's events are the player's only, as the store is: 0600 from the first byte (SQLite
+    // gives its journal the database's mode). A file that exists keeps its mode.
+    int fd = ::open(desc_.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     int rc =
         sqlite3_open_v2(desc_.path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/native/native_device.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,6 +93,12 @@ std::string LoadOrCreateDeviceId(const std::string& folder) {
     // Written beside and renamed, so a crash never leaves half an id behind.
     const std::string temp = path + ".tmp";
     {
+        // The id is the player's only, as the store is (0600, also over an older 0644 temp file).
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
         std::ofstream out(temp, std::ios::trunc);
         out << id << "\n";
         if (!out.flush()) {

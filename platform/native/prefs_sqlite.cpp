@@ -104,26 +104,24 @@ Writability CheckWritable(const std::string& path) {
     Writability w;
     const std::string folder = FolderOf(path);
     const bool folderWritable = faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-    if (!MayWrite(path)) {
-        w.whyReadOnly = "the file is read-only";
-        return w;
-    }
+    // Every reason is looked at before one is named: a read-only file in a read-only folder
+    // still needs the immutable open below.
     bool missing = false;
+    std::string companionReadOnly;
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string companion = path + suffix;
-        if (PathTaken(companion)) {
-            if (!MayWrite(companion)) {
-                w.whyReadOnly = Str("its ", suffix + 1, " file ", companion, " cannot be written");
-                return w;
-            }
-        } else {
+        if (!PathTaken(companion)) {
             missing = true;
+        } else if (companionReadOnly.empty() && !MayWrite(companion)) {
+            companionReadOnly = Str("its ", suffix + 1, " file ", companion, " cannot be written");
         }
     }
     if (missing && !folderWritable) {
         w.whyReadOnly = Str("its folder ", folder, " is read-only");
         w.companionsMissingInReadOnlyFolder = !PathTaken(path + "-wal");
     }
+    if (!companionReadOnly.empty()) w.whyReadOnly = companionReadOnly;
+    if (!MayWrite(path)) w.whyReadOnly = "the file is read-only";
     return w;
 }
 
@@ -177,18 +175,79 @@ int QueryInt(sqlite3* db, const char* sql, long long* out) {
     return rc;
 }
 
-bool HasPrefsTable(sqlite3* db) {
+// Every row of a fixed query's first column, one per line.
+int QueryLines(sqlite3* db, const char* sql, std::string* out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    out->clear();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        if (!out->empty()) *out += '\n';
+        out->append(text ? reinterpret_cast<const char*>(text) : "",
+                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// SQLITE_OK with `*has` set, or the error that stopped the look (a read error is not "no table").
+int HasPrefsTable(sqlite3* db, bool* has) {
     sqlite3_stmt* st = nullptr;
     const char* sql = "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
     std::string columns;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(st, 0);
         columns += Str(name ? reinterpret_cast<const char*>(name) : "", ':',
                        sqlite3_column_int(st, 1), ' ');
     }
     sqlite3_finalize(st);
-    return columns == "key:1 value:0 ";
+    if (rc != SQLITE_DONE) return rc;
+    *has = columns == "key:1 value:0 ";
+    return SQLITE_OK;
+}
+
+// The check reports a page it could not read as a row, like damage ("unable to get the page.
+// error code=8458", "failed to get page 7"): a failed read says nothing about the file's contents.
+bool CheckMetReadError(const std::string& check) {
+    for (const char* phrase : {"failed to get page", "Failed to read ptrmap"})
+        if (check.find(phrase) != std::string::npos) return true;
+    const std::string marker = "error code=";
+    for (size_t at = check.find(marker); at != std::string::npos; at = check.find(marker, at)) {
+        at += marker.size();
+        const int primary = static_cast<int>(std::strtol(check.c_str() + at, nullptr, 10)) & 0xff;
+        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return true;
+    }
+    return false;
+}
+
+// Every (key, value) row of the prefs table: SQLITE_DONE, or the error that stopped the read.
+int ReadEntries(sqlite3* db, const std::string& path, PrefsEntries* entries) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        int type = sqlite3_column_type(st, 1);
+        sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(st, 1) : 0;
+        if (type == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
+            entries->emplace(std::move(key), static_cast<int32_t>(number));
+        } else if (type == SQLITE_TEXT) {
+            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            entries->emplace(
+                std::move(key),
+                std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
+        } else {
+            Log::Warning(Str("Prefs: the store ", path, " holds ", ForLog(key),
+                             " as something other than a 32-bit integer or a string; it reads as "
+                             "missing until it is written again"));
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc;
 }
 
 std::string UtcStamp() {
@@ -293,11 +352,15 @@ Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& 
     sqlite3_db_config(b.db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(b.db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(b.db_, desc.busyTimeoutMs);
+    b.busyTimeoutMs_ = desc.busyTimeoutMs;
 
     std::string check;
-    rc = QueryText(b.db_, "PRAGMA quick_check", &check);
+    rc = QueryLines(b.db_, "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) {
         return {Classify(rc, existed), Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
+    }
+    if (CheckMetReadError(check)) {
+        return {Outcome::Failed, Str("cannot be read (", OneLine(check), ")")};
     }
     if (check != "ok") {
         return {Outcome::Damaged, Str("fails PRAGMA quick_check (", OneLine(check), ")")};
@@ -310,7 +373,11 @@ Attempt SqlitePrefsOpener::Attach(SqlitePrefsBackend& b, const SqlitePrefsDesc& 
         return {Classify(rc, existed), Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
     }
     const bool fresh = version == 0 && objects == 0;
-    if (!fresh && !HasPrefsTable(b.db_)) {
+    bool hasTable = fresh;
+    if (!fresh && (rc = HasPrefsTable(b.db_, &hasTable)) != SQLITE_OK) {
+        return {Classify(rc, existed), Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
+    }
+    if (!hasTable) {
         return {Outcome::Damaged, "has no prefs (key, value) table"};
     }
     if (!fresh && version != kSchemaVersion) {
@@ -352,6 +419,14 @@ Attempt SqlitePrefsOpener::Prepare(SqlitePrefsBackend& b) {
             SQLITE_OK) {
             return {Outcome::Failed, Str("cannot be used (", sqlite3_errmsg(b.db_), ")")};
         }
+    }
+    // The values are read now, so a read that fails is an opening that fails: a run must not
+    // start on part of the player's values and write first-run ones over the rest.
+    b.loaded_.emplace();
+    int rc = ReadEntries(b.db_, b.path_, &*b.loaded_);
+    if (rc != SQLITE_DONE) {
+        b.loaded_.reset();
+        return {Outcome::Failed, Str("cannot be read (", sqlite3_errmsg(b.db_), ")")};
     }
     return {};
 }
@@ -397,33 +472,17 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
 
 PrefsEntries SqlitePrefsBackend::LoadAll() {
     assert(db_ && "LoadAll after Close");
-    PrefsEntries entries;
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-        int type = sqlite3_column_type(st, 1);
-        sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(st, 1) : 0;
-        if (type == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
-            entries.emplace(std::move(key), static_cast<int32_t>(number));
-        } else if (type == SQLITE_TEXT) {
-            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            entries.emplace(
-                std::move(key),
-                std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 1))));
-        } else {
-            Log::Warning(Str("Prefs: the store ", path_, " holds ", ForLog(key),
-                             " as something other than a 32-bit integer or a string; it reads as "
-                             "missing until it is written again"));
-        }
-        rc = SQLITE_OK;
+    if (loaded_) {
+        PrefsEntries entries = std::move(*loaded_);
+        loaded_.reset();
+        return entries;
     }
+    PrefsEntries entries;
+    int rc = ReadEntries(db_, path_, &entries);
     if (rc != SQLITE_DONE) {
         Log::Error(Str("Prefs: reading the store ", path_, " stopped early (", sqlite3_errmsg(db_),
                        "); ", entries.size(), " values were read"));
     }
-    sqlite3_finalize(st);
     return entries;
 }
 
@@ -431,10 +490,23 @@ bool SqlitePrefsBackend::Step(sqlite3_stmt* statement, int bound, const char* ac
                               std::string_view key) {
     // Said once when the store was opened; the run keeps the change in memory.
     if (readOnly_) return false;
+    loaded_.reset();
     // A failed bind (a value past SQLite's length limit) leaves nothing worth running.
     int rc = bound == SQLITE_OK ? sqlite3_step(statement) : bound;
     bool ok = rc == SQLITE_DONE;
-    if (!ok && !closing_) {
+    const bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+    // A lock is said once, when it is found; waiting for it again would hold every frame.
+    if (!closing_ && busy && !locked_) {
+        locked_ = true;
+        sqlite3_busy_timeout(db_, 0);
+        Log::Error(Str("Prefs: the store ", path_, " is locked by another program (",
+                       sqlite3_errmsg(db_), "); changes are kept and stored once it is free"));
+    } else if (!closing_ && ok && locked_) {
+        locked_ = false;
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+        Log::Info(Str("Prefs: the store ", path_, " is free again"));
+    }
+    if (!ok && !closing_ && !busy) {
         Log::Error(Str("Prefs: cannot ", action, key.data() ? " " : "",
                        key.data() ? ForLog(key) : std::string(), " in the store ", path_, " (",
                        sqlite3_errmsg(db_), ")"));

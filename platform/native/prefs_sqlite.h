@@ -9,9 +9,10 @@
 // `PRAGMA quick_check`, one without our prefs (key, value) table or with another user_version.
 // Such a file is never changed: it is moved aside, with its -wal, -shm and -journal files, to
 // "<file>.corrupt-<UTC time>[-n]" (a name no earlier file has), an error naming both is logged,
-// and a fresh empty store takes its place. Anything else that stops the opening (an I/O error, a
-// full disk, a file size limit, missing permissions, a lock) leaves the file where it is; the
-// run keeps nothing and the next run opens the file as usual.
+// and a fresh empty store takes its place. Anything else that stops the opening (an I/O error,
+// also one the check meets and reports as a row, a full disk, a file size limit, missing
+// permissions, a lock) leaves the file where it is; the run keeps nothing and the next run opens
+// the file as usual. Every value is read while opening, so a read that fails fails the opening.
 //
 // Tables, views and triggers another program added beside ours are tolerated and ignored:
 // triggers never fire for the game's connection, so they cannot change what a write does.
@@ -22,6 +23,7 @@
 //
 // A file the game creates is the user's only (0600).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/prefs/prefs_backend.h"
@@ -34,8 +36,10 @@ namespace rd {
 struct SqlitePrefsDesc {
     std::string path;  // the database file; its folder must exist
     // Milliseconds a write waits for another connection (e.g. the sqlite3 client) to let go of
-    // the file before it fails.
-    int busyTimeoutMs = 250;
+    // the file before it fails. Writes run on the game's frame: once one has found the file
+    // locked, the next ones do not wait at all until a write goes through again (the refused
+    // changes are kept and retried by `Prefs`).
+    int busyTimeoutMs = 10;
 };
 
 class SqlitePrefsBackend final : public PrefsBackend {
@@ -67,12 +71,16 @@ private:
 
     std::string path_;
     std::string setAsidePath_;
+    // What opening read, handed out by the first LoadAll unless a write came first.
+    std::optional<PrefsEntries> loaded_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
     bool readOnly_ = false;
     bool closing_ = false;  // refused writes are reported by the caller, not logged one by one
+    int busyTimeoutMs_ = 10;
+    bool locked_ = false;  // the last write found the file locked: said once, no waiting
 
     friend struct SqlitePrefsOpener;
 };

@@ -130,6 +130,25 @@ TEST(WavDecoding, RefusesWhatItCannotPlayWithAMessageNamingTheClip) {
     }
 }
 
+TEST(WavDecoding, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    const std::string folder = ::testing::TempDir();
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"a folder where the clip should be", folder, "is a folder"},
+        {"a read error (EIO)", "/proc/self/mem", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WavResult r = LoadWavFile(c.path);
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(c.path), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
+}
+
 TEST(WavDecoding, MissingFileIsAnErrorNotACrash) {
     WavResult r = LoadWavFile("/nonexistent/sound.wav");
     EXPECT_FALSE(r);

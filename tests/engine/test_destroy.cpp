@@ -109,3 +109,71 @@ TEST(Destroy, NeverWokenComponentsGetNoOnDestroy) {
     EXPECT_EQ(counts.destroyed, 0);
     EXPECT_EQ(counts.disabled, 0);
 }
+
+namespace {
+
+// Destroys another object from one of its own teardown callbacks.
+class DestroysOther : public Component {
+public:
+    DestroysOther(Ref<SceneObject> other, bool fromDisabled)
+        : other_(other), fromDisabled_(fromDisabled) {}
+    void OnDisabled() override {
+        if (fromDisabled_) Hit();
+    }
+    void OnDestroy() override {
+        if (!fromDisabled_) Hit();
+    }
+
+private:
+    void Hit() {
+        if (SceneObject* o = other_.get()) World::Current().Destroy(o);
+    }
+    Ref<SceneObject> other_;
+    bool fromDisabled_;
+};
+
+}  // namespace
+
+// Under AddressSanitizer a freed object read while the batch goes shows as a failure here.
+TEST(Destroy, ATeardownThatDestroysAnotherObjectOfItsBatchIsSafe) {
+    enum class Batch { WorldTeardown, RootAndItsChild, OtherRootsChild };
+    struct Case {
+        const char* name;
+        Batch batch;
+        bool fromDisabled;
+    } cases[] = {
+        {"world teardown, OnDestroy", Batch::WorldTeardown, false},
+        {"world teardown, OnDisabled", Batch::WorldTeardown, true},
+        {"a root destroys its child", Batch::RootAndItsChild, false},
+        {"a root destroys its child from OnDisabled", Batch::RootAndItsChild, true},
+        {"one object destroys another's child", Batch::OtherRootsChild, false},
+        {"one object destroys another's child from OnDisabled", Batch::OtherRootsChild, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counts counts;
+        Ref<SceneObject> a, b, child;
+        {
+            World w;
+            a = w.CreateObject("a");
+            b = w.CreateObject("b");
+            SceneObject* parentOfChild = c.batch == Batch::RootAndItsChild ? a.get() : b.get();
+            child = w.CreateObject("child", parentOfChild->transform());
+            child->AddComponent<Watched>(counts);
+            Ref<SceneObject> target = c.batch == Batch::WorldTeardown ? b : child;
+            a->AddComponent<DestroysOther>(target, c.fromDisabled);
+            if (c.batch != Batch::WorldTeardown) {
+                w.Destroy(a.get());
+                if (c.batch == Batch::OtherRootsChild) w.Destroy(b.get());
+                w.Step(kDt);
+                EXPECT_FALSE(a.get());
+                EXPECT_FALSE(child.get());
+            }
+        }
+        EXPECT_FALSE(a.get());
+        EXPECT_FALSE(b.get());
+        EXPECT_FALSE(child.get());
+        EXPECT_EQ(counts.destroyed, 1) << "the child's teardown ran once";
+        EXPECT_EQ(counts.disabled, 1);
+    }
+}

@@ -41,13 +41,15 @@ namespace {
 
 std::vector<GameFlag> SampleGameFlags() {
     return {
-        {"--duel", "", "start straight in a duel", nullptr},
+        {"--duel", "", "start straight in a duel", nullptr, "start"},
+        {"--menu", "", "start at the menu", nullptr, "start"},
         {"--level", "N", "start at level N",
          [](const std::string& v) {
              return v.find_first_not_of("0123456789") == std::string::npos && !v.empty()
                         ? std::string()
                         : "--level needs a level number, got '" + v + "'";
-         }},
+         },
+         ""},
     };
 }
 
@@ -75,6 +77,13 @@ TEST(Options, GameFlagErrorsNameTheFlagAndTheValue) {
         {{"--level"}, "--level needs N"},
         {{"--level", "x2"}, "--level needs a level number, got 'x2'"},
         {{"--levels", "2"}, "unknown option '--levels'"},
+        {{"--duel", "--menu"}, "--duel and --menu cannot be used together"},
+        {{"--menu", "--headless", "--duel"}, "--menu and --duel cannot be used together"},
+        {{"--duel", "--duel"}, "--duel is given twice"},
+        {{"--level", "2", "--level", "3"}, "--level is given twice"},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        {{"--store", "a", "--store", "b"}, "--store is given twice"},
+        {{"--help", "-h"}, "--help is given twice"},
     };
     for (const auto& c : cases) {
         RunOptions o;

@@ -8,14 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs_sqlite_fixture.h"
+#include "engine/sqlite_fault_vfs.h"
+#include "platform/native/analytics_sqlite.h"
 #include "platform/native/data_dir.h"
+#include "platform/native/native_device.h"
 #include "platform/native/prefs_sqlite.h"
 
 namespace rd {
@@ -134,6 +141,148 @@ TEST_F(PrefsSqliteTest, AnIoOrPermissionErrorAtOpeningKeepsTheFileForTheNextRun)
     }
 }
 
+// Every read of the opening in turn fails as a pread failing with EIO does: the check, the
+// schema, the -wal and the values themselves. Each either opens the store with every value or
+// runs on memory with one error; none sets the player's file aside.
+TEST_F(PrefsSqliteTest, AReadErrorAtAnyReadOfTheOpeningIsAnIoErrorNotDamage) {
+    struct Case {
+        const char* name;
+        bool withWal;
+    } cases[] = {{"a store closed cleanly", false}, {"a store with values in its -wal", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        MakeStore(file);
+        {
+            auto store = SqlitePrefsBackend::Open({file.string()});
+            for (int i = 0; i < 40; ++i) store->Write(Str("key ", i), std::string(200, 'v'));
+            store->Close();
+        }
+        PrefsEntries expected = SqlitePrefsBackend::Open({file.string()})->LoadAll();
+        if (c.withWal) {
+            LeaveLogFiles(file, "INSERT INTO prefs VALUES ('inWal', 1)");
+            expected["inWal"] = 1;
+        }
+        std::vector<std::pair<std::string, std::string>> saved;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (fs::exists(file.string() + suffix))
+                saved.emplace_back(suffix, ReadBytes(file.string() + suffix));
+        auto restore = [&] {
+            for (const char* suffix : {"-wal", "-shm"}) fs::remove(file.string() + suffix);
+            for (const auto& [suffix, bytes] : saved) WriteBytes(file.string() + suffix, bytes);
+        };
+
+        ReadFaultVfs vfs;
+        vfs.Reset(0);
+        restore();
+        EXPECT_EQ(OpenRunStore(file.string())->LoadAll(), expected);
+        const int reads = vfs.reads;
+        ASSERT_GT(reads, 3);
+        int onMemory = 0;
+        // Until an opening no longer reaches the failing read (the page cache may spare one).
+        for (int n = 1; n <= reads + 4; ++n) {
+            SCOPED_TRACE(Str("read ", n, " of ", reads, " fails"));
+            restore();
+            vfs.Reset(n);
+            Log::Capture log;
+            std::unique_ptr<PrefsBackend> store = OpenRunStore(file.string());
+            if (!vfs.failed) {
+                EXPECT_GE(n, reads) << "every read before the last was reached";
+                EXPECT_EQ(store->LoadAll(), expected);
+                break;
+            }
+            if (store->Describe() == "memory") {
+                ++onMemory;
+                EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one clear error";
+                EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+            } else {
+                EXPECT_EQ(store->LoadAll(), expected) << "opened: every value is there";
+            }
+            store.reset();
+            vfs.Reset(0);
+            EXPECT_TRUE(FilesBeginning("prefs.sqlite3.corrupt-").empty()) << "nothing set aside";
+            auto next = SqlitePrefsBackend::Open({file.string()});
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->LoadAll(), expected) << "the next start finds the player's values";
+        }
+        EXPECT_GT(onMemory, 0) << "some read of the opening is one the opening needs";
+        std::printf(
+            "%s: %d reads of the opening failed in turn: %d opened with every value, %d "
+            "ran on memory, none set aside\n",
+            c.name, reads, reads - onMemory, onMemory);
+    }
+}
+
+// Every write, sync and truncate of a run in turn fails as on a failing disk: creating the
+// store, a few changes, closing. A change whose call returned true is in the file afterwards,
+// the file is never damaged or set aside, and a failed call is one clear error, not a crash.
+TEST_F(PrefsSqliteTest, AFailedWriteSyncOrTruncateAnywhereLosesNoAcknowledgedChange) {
+    using Call = ReadFaultVfs::Call;
+    const std::pair<Call, const char*> kinds[] = {
+        {Call::Write, "write"}, {Call::Sync, "sync"}, {Call::Truncate, "truncate"}};
+    ReadFaultVfs vfs;
+    for (const auto& [kind, name] : kinds) {
+        int swept = 0;
+        for (int n = 0; n <= 400; ++n) {
+            SCOPED_TRACE(Str(name, " ", n, " fails"));
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+            vfs.Reset(n, kind);
+            // Per key: the last acknowledged value and every later one tried (a refused change
+            // may still have landed, and closing retries it).
+            struct Allowed {
+                bool acknowledged = false;
+                std::vector<int32_t> values;
+            };
+            std::map<std::string, Allowed> allowed;
+            {
+                Log::Capture log;
+                std::unique_ptr<PrefsBackend> store = OpenRunStore(file.string());
+                // A run on memory (the opening failed, with its one error) keeps nothing.
+                const bool onFile = store->Describe() != "memory";
+                Prefs::SetBackend(std::move(store));
+                for (int i = 0; i < 6; ++i) {
+                    const std::string key = Str("key ", i % 3);
+                    const bool ok = Prefs::SetInt(key, i);
+                    if (!onFile) continue;
+                    Allowed& a = allowed[key];
+                    if (ok) {
+                        a.acknowledged = true;
+                        a.values.clear();
+                    }
+                    a.values.push_back(i);
+                }
+                Prefs::Close();
+            }
+            const bool reached = vfs.failed;
+            vfs.Reset(0);
+            if (!fs::exists(file)) continue;  // the creation itself failed: nothing was kept
+            EXPECT_EQ(IntegrityCheck(file.string()), "ok");
+            auto next = SqlitePrefsBackend::Open({file.string()});
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->setAsidePath(), "");
+            PrefsEntries stored = next->LoadAll();
+            for (const auto& [key, a] : allowed) {
+                auto it = stored.find(key);
+                if (it == stored.end()) {
+                    EXPECT_FALSE(a.acknowledged) << key << " was acknowledged and is gone";
+                    continue;
+                }
+                const int32_t* held = std::get_if<int32_t>(&it->second);
+                ASSERT_NE(held, nullptr) << key;
+                EXPECT_NE(std::find(a.values.begin(), a.values.end(), *held), a.values.end())
+                    << key << " holds a value older than its acknowledged one";
+            }
+            if (n > 0 && !reached) break;  // past the run's last call of this kind
+            swept = n;
+        }
+        EXPECT_GE(swept, 1) << name << " is called in the run";
+        std::printf("%s: %d calls of the run failed in turn, no acknowledged change lost\n", name,
+                    swept);
+    }
+}
+
 TEST_F(PrefsSqliteTest, AStoreThatCanOnlyBeReadIsFoundAtOpeningWithOneWarning) {
     struct Case {
         const char* name;
@@ -151,6 +300,15 @@ TEST_F(PrefsSqliteTest, AStoreThatCanOnlyBeReadIsFoundAtOpeningWithOneWarning) {
              fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
          },
          [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms::owner_all); }},
+        {"read-only file in a read-only folder", "the file is read-only",
+         [](const fs::path& d, const fs::path& f) {
+             fs::permissions(f, fs::perms::owner_read);
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [](const fs::path& d, const fs::path& f) {
+             fs::permissions(d, fs::perms::owner_all);
+             fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+         }},
         {"read-only -wal and -shm", "cannot be written",
          [](const fs::path&, const fs::path& f) {
              LeaveLogFiles(f, "INSERT INTO prefs VALUES ('inWal', 1)");
@@ -227,6 +385,34 @@ TEST_F(PrefsSqliteTest, TablesAndTriggersOfAnotherProgramAreToleratedAndNeverFir
     sqlite3_close(db);
 }
 
+// 21 writes against a lock once waited 250 ms each on the game's frame (5 s of stalls); now the
+// first finds the lock, the rest do not wait, and the frames store them once it is gone.
+TEST_F(PrefsSqliteTest, ALockedStoreHoldsNoFrameAndItsChangesAreStoredOnceItIsFree) {
+    Prefs::Close();
+    Prefs::SetBackend(SqlitePrefsBackend::Open({file.string()}));
+    World world;
+    WriteLock lock(file);
+    ASSERT_TRUE(lock.held());
+    Log::Capture log;
+    PrefsEntries expected;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_FALSE(Prefs::SetInt(Str("key ", i), i));
+        expected[Str("key ", i)] = i;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::milliseconds(250)) << "not one old wait for all 21 writes";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the lock is said once";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is locked by another program"));
+    world.Step(1.5f);
+    EXPECT_EQ(Prefs::unsavedChanges(), 21) << "still locked: kept";
+    lock.Release();
+    world.Step(1.5f);
+    EXPECT_EQ(Prefs::unsavedChanges(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "is free again"));
+    EXPECT_EQ(SqlitePrefsBackend::Open({file.string()})->LoadAll(), expected);
+}
+
 TEST_F(PrefsSqliteTest, ALockLetGoOfWhileClosingLosesNothing) {
     Prefs::closeLockWaitMs = 5000;
     Reopen(0);
@@ -275,6 +461,31 @@ TEST_F(PrefsSqliteTest, StoreFilesTheGameMakesAreTheUsersOnly) {
             ASSERT_EQ(stat((store->Describe() + suffix).c_str(), &st), 0) << suffix;
             EXPECT_EQ(st.st_mode & 0777, 0600u) << store->Describe() << suffix;
         }
+    }
+}
+
+TEST_F(PrefsSqliteTest, TheAnalyticsFileAndTheDeviceIdAreTheUsersOnlyToo) {
+    const fs::path folder = dir / "data";
+    fs::create_directory(folder);
+    {
+        std::unique_ptr<AnalyticsFile> analytics =
+            OpenRunAnalytics((folder / "s.sqlite3").string());
+        ASSERT_NE(analytics, nullptr);
+        AnalyticsEvent event;
+        event.kind = "progression";
+        analytics->Append(event);
+        ASSERT_TRUE(analytics->Flush());
+    }
+    // An older temp file left 0644 by a run that stopped before its rename.
+    WriteBytes(folder / "device-id.tmp", "");
+    fs::permissions(folder / "device-id.tmp", fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(LoadOrCreateDeviceId(folder.string()).size(), 32u);
+    for (const char* name : {"analytics.sqlite3", "device-id"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(stat((folder / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/run/script.h"
@@ -142,6 +146,32 @@ TEST(ScriptParse, LoadReadsAFileAndNamesAMissingOne) {
 
     EXPECT_FALSE(LoadScript(path, s, error));
     EXPECT_EQ(error, path + ": cannot read the script file");
+}
+
+TEST(ScriptParse, OnlyARegularFileOfBoundedSizeIsReadAsAScript) {
+    const std::string dir = ::testing::TempDir() + "rd-script-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/pipe.rdscript", big = dir + "/big.rdscript";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(big) << std::string(kMaxScriptBytes, '#') << "\nquit\n";
+    struct Case {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {dir, "is a folder, not a script file"},
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"},
+        {big, "the script is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Script s;
+        std::string error;
+        EXPECT_FALSE(LoadScript(c.path, s, error));
+        EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptParse, DecimalNumbersInEveryPlainFormAndEveryKnownKeyName) {

@@ -1,4 +1,5 @@
 // Text: glyph coverage of the atlas, metrics, wrapping, alignment, best fit, bad UTF-8.
+#include "engine/core/file_read.h"
 #include "engine/ui/utf8.h"
 #include "test_ui_fixture.h"
 
@@ -35,6 +36,88 @@ TEST(FontAtlas, RejectsBytesThatAreNoFont) {
     EXPECT_NE(error.find("junk.ttf"), std::string::npos) << error;
     EXPECT_EQ(Font::LoadFile("/no/such/font.ttf", error), nullptr);
     EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos) << error;
+}
+
+std::vector<uint8_t> FontBytes(const char* path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(ReadFileBytes(path, 32 << 20, bytes, error)) << error;
+    return bytes;
+}
+
+TEST(FontAtlas, AFontFileThatCannotBeReadIsAnErrorNamingIt) {
+    const std::string folder = ::testing::TempDir();
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"a folder where the font should be", folder, "is a folder"},
+        {"a read error (EIO)", "/proc/self/mem", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(Font::LoadFile(c.path, error), nullptr);
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// A font a designer cut to Basic Latin and the first signs of Latin-1 (U+00A0..00A4): most baked
+// ranges have no glyph at all, and the first missing one (U+00A5) lies deep in its range.
+TEST(FontAtlas, AFontLackingWholeRangesBakesOnlyTheGlyphsItHas) {
+    std::string error;
+    auto font = Font::LoadFile(RD_SOURCE_DIR "/tests/fixtures/fonts/latin-cut.ttf", error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_TRUE(font->HasGlyph(U'A'));
+    EXPECT_TRUE(font->HasGlyph(U'\u00A3'));
+    EXPECT_GT(font->Advance(U'A', 20), 0);
+    for (char32_t cp : std::u32string(U"¥éğЖ€…\uFFFD")) {
+        EXPECT_FALSE(font->HasGlyph(cp));
+        EXPECT_EQ(font->Get(cp).advance, font->Get(U'?').advance) << "drawn as '?'";
+    }
+}
+
+TEST(FontAtlas, ADamagedFontIsRefusedBeforeTheRasteriserReadsIt) {
+    const std::vector<uint8_t> good = FontBytes(RD_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf");
+    ASSERT_GT(good.size(), 4096u);
+    auto table = [&](const char* tag) -> size_t {  // its directory record
+        for (size_t i = 0; i < static_cast<size_t>(good[4] << 8 | good[5]); ++i)
+            if (std::equal(tag, tag + 4, good.begin() + 12 + 16 * i)) return 12 + 16 * i;
+        ADD_FAILURE() << tag;
+        return 0;
+    };
+    auto edited = [&](auto edit) {
+        std::vector<uint8_t> b = good;
+        edit(b);
+        return b;
+    };
+    auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    } cases[] = {
+        {"cut inside the table directory", {good.begin(), good.begin() + 40}, "directory"},
+        {"cut to its first 4 KiB", {good.begin(), good.begin() + 4096}, "past the end"},
+        {"cut by one byte", {good.begin(), good.end() - 1}, "past the end"},
+        {"no cmap table", edited([&](auto& b) { b[table("cmap")] = 'x'; }), "no 'cmap'"},
+        {"a table offset past the end",
+         edited([&](auto& b) { put32(b, table("glyf") + 8, 0x7fffffff); }), "past the end"},
+        {"glyph locations outside glyf", edited([&](auto& b) { put32(b, table("glyf") + 12, 64); }),
+         "outside 'glyf'"},
+        {"CFF outlines", edited([&](auto& b) { put32(b, 0, 0x4F54544F); }), "CFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(Font::FromBytes(c.bytes, "edited.ttf", error), nullptr);
+        EXPECT_NE(error.find("edited.ttf"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 TEST(FontMetrics, WidthGrowsWithTextAndSize) {

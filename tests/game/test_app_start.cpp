@@ -231,6 +231,44 @@ TEST_F(AppStart, BadStoredValuesAreLoggedAndMendedOneByOne) {
         {"VibrateActive", [] { Prefs::SetString("VibrateActive", "Maybe"); },
          [] { EXPECT_EQ(Prefs::GetString("VibrateActive"), "Active"); },
          "stored \"VibrateActive\" is \"Maybe\""},
+        {"FIRSTRUNAPP", [] { Prefs::DeleteKey("FIRSTRUNAPP"); },
+         [] {
+             EXPECT_EQ(Prefs::GetString("FIRSTRUNAPP"), "active");
+             EXPECT_FALSE(AppStartActivityManager::Instance->firstRun);
+         },
+         "stored \"FIRSTRUNAPP\" is missing while the store holds the player's values"},
+        {"FIRSTRUNAPP", [] { Prefs::SetInt("FIRSTRUNAPP", 1); },
+         [] {
+             EXPECT_EQ(Prefs::GetString("FIRSTRUNAPP"), "active");
+             EXPECT_EQ(Prefs::GetString("FIRSTRUNAPP.unreadable"), "1");
+         },
+         "stored \"FIRSTRUNAPP\" holds \"1\", kept aside under \"FIRSTRUNAPP.unreadable\""},
+        {"LevelCounterIndex", [] { Prefs::SetInt("LevelCounterIndex", -3); },
+         [] { EXPECT_EQ(Prefs::GetInt("LevelCounterIndex", -1), 0); },
+         "stored \"LevelCounterIndex\" is -3"},
+        {"Key", [] { Prefs::SetInt("Key", -2); }, [] { EXPECT_EQ(Prefs::GetInt("Key", -1), 0); },
+         "stored \"Key\" is -2"},
+        {"SoundIndex", [] { Prefs::SetString("SoundIndex", "loud"); },
+         [] { EXPECT_EQ(Prefs::GetString("SoundIndex"), "1"); },
+         "stored \"SoundIndex\" holds the text \"loud\""},
+        {"MusicIndex", [] { Prefs::SetInt("MusicIndex", 9); },
+         [] { EXPECT_EQ(Prefs::GetString("MusicIndex"), "1"); },
+         "stored \"MusicIndex\" holds the integer 9, not a value it can have; using \"1\""},
+        {"CurrentPlayerName", [] { Prefs::SetString("CurrentPlayerName", std::string(5000, 'n')); },
+         [] { EXPECT_FALSE(Prefs::HasKey("CurrentPlayerName")); },
+         "stored \"CurrentPlayerName\" holds the text \"nnn"},
+        {"Language", [] { Prefs::SetString("Language", "\x1b]0;x"); },
+         [] { EXPECT_EQ(Prefs::GetString("Language"), "EN"); },
+         "stored \"Language\" is \"\\x1b]0;x\", which names no language; using \"EN\""},
+        {"PlayerData",
+         [] {
+             Prefs::SetString("PlayerData", "{\"name\":\"" + std::string(10 << 20, 'p') + "\"}");
+         },
+         [] {
+             EXPECT_LT(Prefs::GetString("PlayerData").size(), 4096u);
+             EXPECT_EQ(Prefs::GetString("PlayerData.unreadable").size(), (10u << 20) + 11);
+         },
+         "the profile is 10485771 bytes"},
     };
     const PrefsEntries sound{{"FIRSTRUNAPP", std::string("active")},
                              {"ScreenWidth", int32_t{720}},

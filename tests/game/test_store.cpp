@@ -6,6 +6,7 @@
 
 #include "engine/data/fields.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_backend.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/rewards/ui_store.h"
@@ -286,6 +287,114 @@ TEST_F(Store, ARouletteCutShortByClosingTheGameIsCompletedOnTheNextVisit) {
     Restart();
     store = OpenStore();
     EXPECT_EQ(Owned(store->storesCurrent.categories[1]), ownedBefore + 1);
+}
+
+// A store file a killed game leaves: after `killAfter` more writes nothing reaches it.
+class KilledDisk final : public PrefsBackend {
+public:
+    KilledDisk(PrefsEntries* disk, int killAfter) : disk_(disk), left_(killAfter) {}
+    PrefsEntries LoadAll() override { return *disk_; }
+    bool Write(std::string_view key, const PrefsValue& value) override {
+        if (Alive()) (*disk_)[std::string(key)] = value;
+        return true;
+    }
+    bool Erase(std::string_view key) override {
+        if (Alive()) disk_->erase(std::string(key));
+        return true;
+    }
+    bool EraseAll() override {
+        if (Alive()) disk_->clear();
+        return true;
+    }
+    std::string Describe() const override { return "killed disk"; }
+    bool killed() const { return left_ == 0; }
+
+private:
+    bool Alive() {
+        if (left_ < 0) return true;  // never killed
+        if (left_ == 0) return false;
+        --left_;
+        return true;
+    }
+    PrefsEntries* disk_;
+    int left_;
+};
+
+TEST_F(Store, AKillAtAnyWriteOfAnUnlocksCompletionGivesOneItemForOneCharge) {
+    enum class Completion { RouletteEnd, NextVisit };
+    for (Completion completion : {Completion::RouletteEnd, Completion::NextVisit}) {
+        for (int n = 0; n < 12; ++n) {
+            SCOPED_TRACE(
+                Str(completion == Completion::RouletteEnd ? "the roulette's end" : "the next visit",
+                    ", killed after ", n, " of its writes"));
+            PrefsEntries disk;
+            Prefs::SetBackend(std::make_unique<KilledDisk>(&disk, -1));
+            Restart();
+            SetMoney(600);
+            UIStore* store = OpenStore();
+            Tap(store->CategoryParent->GetChild(1)->sceneObject());
+            const int ownedBefore = Owned(store->storesCurrent.categories[1]);
+            Tap(store->UnlockButton->sceneObject());
+            Run(1);
+            ASSERT_TRUE(store->AnimationTimerActive);
+            auto killing = std::make_unique<KilledDisk>(&disk, n);
+            KilledDisk* kill = killing.get();
+            if (completion == Completion::RouletteEnd) {
+                Prefs::SetBackend(std::move(killing));
+                FinishRoulette(store);
+            } else {
+                Prefs::SetBackend(std::move(killing));
+                Restart();
+                store = OpenStore();
+            }
+            const bool killed = kill->killed();
+            // The next start, as many visits as it takes.
+            for (int visit = 0; visit < 2; ++visit) {
+                Prefs::SetBackend(std::make_unique<KilledDisk>(&disk, -1));
+                Restart();
+                store = OpenStore();
+                FinishRoulette(store);
+            }
+            EXPECT_EQ(Owned(store->storesCurrent.categories[1]), ownedBefore + 1);
+            EXPECT_EQ(Prefs::GetInt("MONEY"), 350) << "charged once, nothing given back";
+            EXPECT_FALSE(Prefs::HasKey(UIStore::kPendingUnlockKey));
+            if (!killed) break;  // every write of the completion has been a kill point
+        }
+    }
+}
+
+TEST_F(Store, AHandEditedPendingUnlockRefundsNoMoreThanAnUnlockCanHaveCost) {
+    Stores doc = Document(1, 2);
+    for (Items& item : doc.categories[0].items) item.isBuyed = true;
+    Prefs::SetString("UIStoreItems", WriteJson(doc));
+    SetMoney(100);
+    Prefs::SetString(UIStore::kPendingUnlockKey,
+                     R"({"category":0,"price":1000000,"moneyBefore":350,"ownedBefore":2})");
+    values->StabilSpendCoin = 500;
+    OpenStore();
+    EXPECT_EQ(Prefs::GetInt("MONEY"), 600) << "at most the price an unlock costs now";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "1000000"));
+    EXPECT_FALSE(Prefs::HasKey(UIStore::kPendingUnlockKey));
+}
+
+TEST_F(Store, APriceNearTheIntegerLimitStaysAStoredPriceAndNeverWraps) {
+    struct Case {
+        int32_t stored;
+        int expectedPrice;  // the price the store uses
+    } cases[] = {{INT32_MAX, 250}, {-5, 250}, {UIStore::kMaxItemPrice, UIStore::kMaxItemPrice}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Restart();
+        Prefs::SetInt(UIStore::kItemPriceKey, c.stored);
+        SetMoney(INT32_MAX);
+        UIStore* store = OpenStore();
+        store->IncreaseValue = 250;
+        EXPECT_EQ(values->StabilSpendCoin, c.expectedPrice);
+        Tap(store->UnlockButton->sceneObject());
+        EXPECT_GE(values->StabilSpendCoin, c.expectedPrice);
+        EXPECT_LE(values->StabilSpendCoin, UIStore::kMaxItemPrice);
+        FinishRoulette(store);
+    }
 }
 
 TEST_F(Store, AnInterruptedUnlockWhoseChargeNeverHappenedIsDropped) {
