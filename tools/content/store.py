@@ -339,6 +339,17 @@ def tab(i, name):
                children=[label("Label", name, 36, fit=True, rt=stretch(10))])
 
 
+def preview():
+    """The rider above the panel: each tab frames its item (the rider's colours on the body, the
+    horse's coat, the plume on the helmet; heights above the ground, metres). The camera keeps to
+    the near side of the track: the tilt barrier stands at z 0.6, the near fence at z -8.5
+    (content/scene.py)."""
+    framings = [("Colours", 1.9, 1.9), ("Coat", 1.25, 2.5), ("Plume", 2.45, 1.3)]
+    return comp("StorePreview", PanelName="Panel", HeaderName="TopBar",
+                Framings=[{"CategoryName": c, "Height": h, "Extent": e} for c, h, e in framings],
+                KeepBetweenZ=[-8, 0.3])
+
+
 # The panel under the rider preview, units above the safe area's bottom.
 STORE_PANEL_H = 720
 
@@ -356,7 +367,7 @@ def store_layout():
     grid_h = 2 * CELL_H + 14
     tabs_y = STORE_PANEL_H - 62
     grid_top = tabs_y - 42 - 18
-    return obj("UIStore", comps=root_comps(screen) + [comp("StorePreview")], children=[
+    return obj("UIStore", comps=root_comps(screen) + [preview()], children=[
         # Down past the safe area, under a gesture bar.
         obj("Panel", comps=[rect((0, 0), (1, 0), pos=(0, (STORE_PANEL_H - 200) / 2),
                                  size=(0, STORE_PANEL_H + 200)),
