@@ -155,7 +155,8 @@ protected:
                                          "\" overlaps ", captions[j].where, " \"",
                                          captions[j].text->text, "\""));
         // A picture drawn after a caption hides it, unless the caption is part of the picture's
-        // own object (a button's label) or the picture a plain shade.
+        // own object (a button's label) or the picture a plain shade; one drawn before is the
+        // caption's backdrop when it holds the whole caption, and collides with it otherwise.
         for (Image* img : shown->FindAllInChildren<Image>()) {
             if (!img->sprite || img->color.a < 0.3f) continue;
             const Rect box = img->GetComponent<UiRect>()->worldRect();
@@ -164,10 +165,12 @@ protected:
                 bool own = false;
                 for (Transform* t = go->transform(); t; t = t->parent())
                     own |= t->sceneObject() == img->sceneObject();
-                if (own || order[img->sceneObject()] < order[go]) continue;
-                if (Overlap(box, c.ink, 2))
-                    faults.push_back(Str(c.where, " \"", c.text->text, "\" is under ",
-                                         PathOf(img->sceneObject(), shown)));
+                if (own || !Overlap(box, c.ink, 2)) continue;
+                const bool before = order[img->sceneObject()] < order[go];
+                if (before && Inside(c.ink, box, 0)) continue;
+                faults.push_back(Str(c.where, " \"", c.text->text,
+                                     before ? "\" runs into " : "\" is under ",
+                                     PathOf(img->sceneObject(), shown)));
             }
         }
         return faults;

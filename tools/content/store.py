@@ -344,14 +344,14 @@ def preview():
     horse's coat, the plume on the helmet; heights above the ground, metres). The camera keeps to
     the near side of the track: the tilt barrier stands at z 0.6, the near fence at z -8.5
     (content/scene.py)."""
-    framings = [("Colours", 1.9, 1.9), ("Coat", 1.25, 2.5), ("Plume", 2.45, 1.3)]
+    framings = [("Colours", 1.9, 1.9), ("Coat", 1.25, 2.5), ("Plume", 2.45, 1.6)]
     return comp("StorePreview", PanelName="Panel", HeaderName="TopBar",
                 Framings=[{"CategoryName": c, "Height": h, "Extent": e} for c, h, e in framings],
                 KeepBetweenZ=[-8, 0.3])
 
 
 # The panel under the rider preview, units above the safe area's bottom.
-STORE_PANEL_H = 720
+STORE_PANEL_H = 650
 
 
 def store_layout():

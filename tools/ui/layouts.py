@@ -150,7 +150,7 @@ def popup_settings(rows=SETTINGS_ROWS):
 
 
 def reward_row(name, picture, text_name, y):
-    return pill(name, rect(amin=CENTRE, pos=(0, y), size=(420, 100)), [
+    return pill(name, rect(amin=CENTRE, pos=(0, y), size=(420, 96)), [
         icon("Icon", picture, 76, amin=(0, 0.5), pos=(62, 0)),
         node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(40, 0), size=(-120, 0)),
              [text("+0", BIG_LABEL, align=4)]),
@@ -168,11 +168,13 @@ def level_success():
     return screen("UILevelSuccess", "UILevelSuccess", fields, [
         dim(a=0.6),
         label("Title", "LEVEL COMPLETED", 76, P["Yellow"], fit=True, r=wide(-230, 120)),
-        icon("Star", "Star", 150, amin=TOP, pos=(0, -380)),
-        node("Card", rect(amin=CENTRE, pos=(0, 40), size=(460, 380)), [], [
-            reward_row("Coins", "Coin", "CoinCountText", 120),
+        # From the top: the title, the star; from the bottom: NO THANKS, CLAIM X2; the card in
+        # the middle has room between them down to the 1180 units of a notched 21:9 phone.
+        icon("Star", "Star", 120, amin=TOP, pos=(0, -368)),
+        node("Card", rect(amin=CENTRE, pos=(0, -12), size=(460, 328)), [], [
+            reward_row("Coins", "Coin", "CoinCountText", 116),
             reward_row("Keys", "Key", "ChestKeyCountText", 0),
-            reward_row("Collect", "Star", "CollectCoinText", -120),
+            reward_row("Collect", "Star", "CollectCoinText", -116),
         ]),
         _get2x(),
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
@@ -248,7 +250,7 @@ def level_fail():
         label("Title", "LEVEL FAILED", 80, P["Red"], fit=True, r=wide(-230, 120)),
         # How the duel ended, so a player can tell a loss from a draw.
         label("Outcome", "", 34, fit=True, wrap=True, r=wide(-330, 84)),
-        node("Heart", rect(amin=CENTRE, pos=(0, 110), size=(320, 320)), [], [
+        node("Heart", rect(amin=CENTRE, pos=(0, 60), size=(300, 300)), [], [
             node("HeartEmpty", rect(**FILL), [image(alpha(P["GreyBlue"], 0.9),
                                                     "Sprites/UI/Icons/Heart", preserveAspect=True)]),
             node("HeartFull", rect(**FILL), [image(P["Red"], "Sprites/UI/Icons/Heart",
