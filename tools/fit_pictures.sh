@@ -4,12 +4,23 @@
 #   9x16     720x1280
 #   19.5x9   780x1688, with a notch (the top 84 px) and a gesture bar (the bottom 40 px)
 #   21x9     720x1680, with a notch (the top 92 px) and a gesture bar (the bottom 40 px)
-# The page's pictures at 390x844 and 412x915 come from tests/web/fit.test.mjs.
+# The page's pictures (360x640, 390x844, 412x915 and 360x840 CSS pixels at 2x) are taken by the
+# browser suite (tests/web/fit.test.mjs, into build/web-test); --page copies them to
+# docs/fit/page.
 #
 #   tools/fit_pictures.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/release, docs/fit; needs
 #                                                  riderduel built there and sqlite3)
+#   tools/fit_pictures.sh --page [WEB_TEST_DIR]   (default build/web-test)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "--page" ]; then
+  from=${2:-$here/build/web-test}
+  ls "$from"/fit-*.jpg >/dev/null 2>&1 || { echo "fit_pictures: no fit-*.jpg in $from (run the browser suite)" >&2; exit 2; }
+  mkdir -p "$here/docs/fit/page"
+  cp "$from"/fit-*.jpg "$here/docs/fit/page/"
+  echo "copied $(ls "$from"/fit-*.jpg | wc -l) pictures to docs/fit/page"
+  exit 0
+fi
 build=${1:-$here/build/release}
 out=${2:-$here/docs/fit}
 game=$build/riderduel
