@@ -131,7 +131,7 @@ def popup_settings(rows=SETTINGS_ROWS):
     fields = {"SoundButtonImage": "Panel/SoundButtonGroup/SoundButton",
               "VibrateButtonImage": "Panel/VibrateButtonGroup/VibrateButton",
               "ActiveColor": list(P["Green"]), "DeActiveColor": list(P["Grey"])}
-    height = 470 + SETTINGS_ROW_H * len(rows) + 170
+    height = 470 + SETTINGS_ROW_H * len(rows) + 150
     return screen("UIPopupSettings", "UIPopupSettings", fields, [
         dim(),
         panel("Panel", rect(amin=CENTRE, pos=(0, 0), size=(SETTINGS_W, height)),
@@ -150,7 +150,7 @@ def popup_settings(rows=SETTINGS_ROWS):
 
 
 def reward_row(name, picture, text_name, y):
-    return pill(name, rect(amin=CENTRE, pos=(0, y), size=(420, 96)), [
+    return pill(name, rect(amin=CENTRE, pos=(0, y), size=(420, 92)), [
         icon("Icon", picture, 76, amin=(0, 0.5), pos=(62, 0)),
         node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(40, 0), size=(-120, 0)),
              [text("+0", BIG_LABEL, align=4)]),
@@ -170,11 +170,11 @@ def level_success():
         label("Title", "LEVEL COMPLETED", 76, P["Yellow"], fit=True, r=wide(-230, 120)),
         # From the top: the title, the star; from the bottom: NO THANKS, CLAIM X2; the card in
         # the middle has room between them down to the 1180 units of a notched 21:9 phone.
-        icon("Star", "Star", 120, amin=TOP, pos=(0, -368)),
-        node("Card", rect(amin=CENTRE, pos=(0, -12), size=(460, 328)), [], [
-            reward_row("Coins", "Coin", "CoinCountText", 116),
+        icon("Star", "Star", 110, amin=TOP, pos=(0, -360)),
+        node("Card", rect(amin=CENTRE, pos=(0, 4), size=(460, 316)), [], [
+            reward_row("Coins", "Coin", "CoinCountText", 112),
             reward_row("Keys", "Key", "ChestKeyCountText", 0),
-            reward_row("Collect", "Star", "CollectCoinText", -116),
+            reward_row("Collect", "Star", "CollectCoinText", -112),
         ]),
         _get2x(),
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
