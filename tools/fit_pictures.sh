@@ -15,10 +15,10 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--page" ]; then
   from=${2:-$here/build/web-test}
-  ls "$from"/fit-*.jpg >/dev/null 2>&1 || { echo "fit_pictures: no fit-*.jpg in $from (run the browser suite)" >&2; exit 2; }
+  ls "$from"/fit-*.png >/dev/null 2>&1 || { echo "fit_pictures: no fit-*.png in $from (run the browser suite)" >&2; exit 2; }
   mkdir -p "$here/docs/fit/page"
-  cp "$from"/fit-*.jpg "$here/docs/fit/page/"
-  echo "copied $(ls "$from"/fit-*.jpg | wc -l) pictures to docs/fit/page"
+  cp "$from"/fit-*.png "$here/docs/fit/page/"
+  echo "copied $(ls "$from"/fit-*.png | wc -l) pictures to docs/fit/page"
   exit 0
 fi
 build=${1:-$here/build/release}

@@ -1,7 +1,7 @@
 // The page on phones from 9:16 to 21:9 (390x844 with a notch and a home bar, 412x915 with a
 // status bar among them): every screen of the road (menu, settings, store, posing, a result, the
 // chests) is drawn, its controls lie inside the canvas and its safe area, and a picture of each
-// is written to build/web-test/fit-<width>x<height>-<screen>.jpg for looking at
+// is written to build/web-test/fit-<width>x<height>-<screen>.png for looking at
 // (tools/fit_pictures.sh --page copies them to docs/fit/page).
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -81,7 +81,7 @@ for (const shape of phones) {
         while ((await framesRun(page)) < until) await page.waitForTimeout(50);
       };
       const shot = async (name) =>
-        page.screenshot({ path: saveShot(`fit-${shape.width}x${shape.height}-${name}.jpg`), type: 'jpeg', quality: 80 });
+        page.screenshot({ path: saveShot(`fit-${shape.width}x${shape.height}-${name}.png`) });
 
       // The loading cover lifts a second after the menu is asked for.
       await wait(1.8);
