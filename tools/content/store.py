@@ -343,9 +343,9 @@ def preview():
     """The rider above the panel: each tab frames its item (the rider's colours on the body, the
     horse's coat, the plume on the helmet; heights above the ground, metres). The camera keeps to
     the near side of the track: the tilt barrier stands at z 0.6, the near fence at z -8.5
-    (content/scene.py). It starts from the rider's left, a little ahead, clear of the horse's head."""
+    (content/scene.py). It starts from the rider's left, a little behind, so the horse's head does not cover the rider."""
     framings = [("Colours", 1.9, 1.9), ("Coat", 1.25, 2.5), ("Plume", 2.45, 1.6)]
-    return comp("StorePreview", StartYaw=345, PanelName="Panel", HeaderName="TopBar",
+    return comp("StorePreview", StartYaw=12, PanelName="Panel", HeaderName="TopBar",
                 Framings=[{"CategoryName": c, "Height": h, "Extent": e} for c, h, e in framings],
                 KeepBetweenZ=[-8, 0.3])
 
