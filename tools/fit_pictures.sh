@@ -66,10 +66,10 @@ expect-screen UIMainMenu within 3
 wait 0.5
 tap $S/UIMainMenu/PlayButton
 expect-log screen shown: UIGamePlay within 10
-wait 3.6
+wait 4
 drag $(pt 514 790) $(pt 400 1000) 0.5
+wait 0.6
 screenshot $dir/gameplay.png
-wait 0.4
 tap $S/UIGamePlay/FightButton
 expect-log screen shown: UILevelSuccess within 20
 wait 3.4
