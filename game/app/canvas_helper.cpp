@@ -46,6 +46,16 @@ void CanvasHelper::OnWake() {
     ApplySafeArea();
 }
 
+void CanvasHelper::OnEnabled() {
+    ApplySafeArea();
+}
+
+CanvasHelper* CanvasHelper::Watcher() {
+    for (CanvasHelper* h : helpers)
+        if (h->isActiveAndEnabled()) return h;
+    return nullptr;
+}
+
 void CanvasHelper::OnDestroy() {
     auto it = std::find(helpers.begin(), helpers.end(), this);
     if (it != helpers.end()) helpers.erase(it);
@@ -65,7 +75,7 @@ void CanvasHelper::ApplySafeArea() {
 }
 
 void CanvasHelper::Update() {
-    if (helpers.empty() || helpers.front() != this) return;
+    if (Watcher() != this) return;
     if (isMobilePlatform && CurrentOrientation() != lastOrientation) OrientationChanged();
     if (!(Screen::safeArea == lastSafeArea)) SafeAreaChanged();
     Vec2 size = ScreenSize();

@@ -4,9 +4,11 @@
 // named "SafeArea" (zero offsets) holding everything that must stay visible; the adapter sets
 // that child's anchors to cover exactly Screen::safeArea.
 //
-// All live adapters share one watcher, the first one registered: it checks every frame for a new
+// All live adapters share one watcher, the first registered one that is active and enabled (an
+// adapter on a hidden object gets no frames, so it cannot watch): it checks every frame for a new
 // safe area (every adapter is re-fitted), a new resolution or (on a mobile platform) a new
-// orientation (the shared notification is raised).
+// orientation (the shared notification is raised). An adapter that becomes active again re-fits
+// itself, in case the safe area changed while it was hidden.
 #include <functional>
 #include <vector>
 
@@ -37,6 +39,7 @@ public:
     rd::Ref<rd::UiRect> safeAreaTransform;
 
     void OnWake() override;
+    void OnEnabled() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -45,6 +48,8 @@ public:
     static void ResolutionChanged();
     static void SafeAreaChanged();
 
+    // The adapter that watches this frame: the first registered that gets frames, or none.
+    static CanvasHelper* Watcher();
     static ScreenOrientation CurrentOrientation();
     // Forgets the class-wide watch values (a fresh run, or a test).
     static void ResetWatch();

@@ -1,5 +1,6 @@
 #include "game/rewards/camera_rotate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/screen.h"
@@ -118,7 +119,7 @@ void CameraRotate::AfterUpdate() {
         idleTimer += 0.02f;
         if (idleTimer > rotateOnOff && rotateOnOff > 0) {
             idleSmooth = Clamp01(idleSmooth + (idleSmooth + 0.02f) * 0.005f);
-            xDeg += idleSmooth * RotateSpeed * 0.001f;
+            xDeg += idleDirection_ * idleSmooth * RotateSpeed * 0.001f;
         }
         if (!IsNan(yDeg))
             yDeg = ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
@@ -135,7 +136,24 @@ void CameraRotate::Tail() {
     currentDistance = Lerp(currentDistance, desiredDistance, zoomDampening * 0.02f);
     Transform* target = targetObject.get();
     if (!target) return;
-    position = target->position() - (rotation * Vec3::forward() * currentDistance + targetOffset);
+    const Vec3 back = rotation * Vec3::forward();
+    const Vec3 base = target->position() - targetOffset;
+    float distance = currentDistance;
+    const bool wasHeld = held_;
+    held_ = false;
+    if (keepBetweenZ.x < keepBetweenZ.y) {
+        // z along the orbit: base.z - back.z * distance; stop at the zone's side it runs to.
+        float room = distance;
+        if (back.z < -1e-4f) room = (keepBetweenZ.y - base.z) / -back.z;
+        if (back.z > 1e-4f) room = (base.z - keepBetweenZ.x) / back.z;
+        if (room < distance) {
+            distance = std::max(room, minDistance);
+            held_ = true;
+        }
+    }
+    // Turned back once as the zone starts to hold the camera, not every frame it holds it.
+    if (held_ && !wasHeld) idleDirection_ = -idleDirection_;
+    position = base - back * distance;
     if (!AnyNan(position)) transform()->SetPosition(position);
 }
 

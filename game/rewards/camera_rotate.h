@@ -43,6 +43,10 @@ public:
     float xAngTemp = 0;
     float yAngTemp = 0;
     float RotateSpeed = 50;
+    // World z between which the camera stays (min < max; equal: anywhere): where the orbit would
+    // pass one, the camera comes closer to the target instead, and the idle turn turns back, so
+    // scenery beyond (a fence along the track) never stands between the camera and the target.
+    rd::Vec2 keepBetweenZ{0, 0};
 
     template <class V>
     void fields(V& v) {
@@ -62,6 +66,7 @@ public:
         v("xDeg", xDeg);
         v("yDeg", yDeg);
         v("RotateSpeed", RotateSpeed);
+        v("keepBetweenZ", keepBetweenZ);
     }
 
     void Start() override;
@@ -76,6 +81,9 @@ private:
     void TurnTowardsDesired(float rate);
     void Tail();
     bool started_ = false;
+    // The zone shortened the distance this frame; the idle turn's direction (+1 or -1).
+    bool held_ = false;
+    float idleDirection_ = 1;
 };
 
 }  // namespace riderduel

@@ -190,6 +190,8 @@ void UIStore::ResumePendingUnlock() {
     Log::Info(Str("SATIN ALINDI -> ", won.ItemName));
     SaveDataset(true);
     Prefs::DeleteKey(kPendingUnlockKey);
+    // Worn at once, as a roulette finished on screen is.
+    ApplySelectionToRider();
 }
 
 // --- tabs and grid ---------------------------------------------------------------------------
@@ -254,9 +256,6 @@ void UIStore::CreateItems(int categoryIndex) {
             if (Image* picture = cell->ItemSprite.get())
                 picture->sprite = StorePicture(item.ItemSprite.instanceID);
             SetText(cell->ItemNameText, item.ItemInspectorName);
-            SetActivated(cell->LockBG, !item.isBuyed);
-            if (Image* outline = cell->Outline.get())
-                outline->color = ColorOf(item.isBuyed && item.isSelected ? kYellow : kGreen);
             if (Button* button = go->GetComponent<Button>()) {
                 int index = static_cast<int>(i);
                 button->onClick.AddListener([self, index] {
@@ -266,6 +265,32 @@ void UIStore::CreateItems(int categoryIndex) {
         }
     }
     CheckNotPurchased();
+    PaintCells();
+}
+
+void UIStore::PaintCells() {
+    AppValueController* avc = AppValueController::Instance;
+    const bool affordable = avc && avc->GameMoneyEconomyIsEnoughMoneyForBuy(-avc->StabilSpendCoin);
+    Transform* grid = ItemParent.get();
+    if (!grid) return;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        SceneObject* go = grid->GetChild(i)->sceneObject();
+        auto* cell = go->GetComponent<riderduel::UIStoreItemPrefab>();
+        if (!cell || go->destroyRequested()) continue;
+        const Items& item = cell->ItemProperties;
+        const bool selected = item.isBuyed && item.isSelected;
+        SetActivated(cell->LockBG, !item.isBuyed);
+        if (Image* outline = cell->Outline.get())
+            outline->color = ColorOf(selected ? kYellow : item.isBuyed ? kOwned : kLocked);
+        if (Text* name = cell->ItemNameText.get())
+            name->color = selected       ? ColorOf(kYellow)
+                          : item.isBuyed ? Color{1, 1, 1, 1}
+                                         : ColorOf(kLockOutOfReach);
+        if (SceneObject* lock = cell->LockBG.get())
+            if (Transform* icon = lock->transform()->Find("Icon"))
+                if (Image* picture = icon->sceneObject()->GetComponent<Image>())
+                    picture->color = ColorOf(affordable ? kLockAffordable : kLockOutOfReach);
+    }
 }
 
 void UIStore::CheckNotPurchased() {
@@ -387,7 +412,7 @@ Routine UIStore::SetRandomSelectButtonAnimation() {
                     if (!cell->sceneObject()->destroyRequested()) cells.push_back(cell);
         for (auto* cell : cells)
             if (!cell->ItemProperties.isBuyed)
-                if (Image* outline = cell->Outline.get()) outline->color = ColorOf(kGreen);
+                if (Image* outline = cell->Outline.get()) outline->color = ColorOf(kLocked);
         int count = static_cast<int>(NotPurchasedItems.size());
         int r = Random::Range(0, count);
         if (r == lastDrawn_) r = Random::Range(0, count);
@@ -429,8 +454,10 @@ void UIStore::UIUpdate() {
     if (Button* b = UnlockButton.get()) b->interactable = enough;
     SetText(CoinCountText, Str(avc ? avc->MONEY : 0));
     SetText(RewardCoinText, Str("+", Price()));
-    SetText(UnlockRandomCoinText, Str("+", Price()));
+    // A price, next to the coin icon: a plus sign would read as coins gained.
+    SetText(UnlockRandomCoinText, Str(Price()));
     SetText(UnlockButtonText, kUnlockCaption);
+    if (!AnimationTimerActive) PaintCells();
 }
 
 void UIStore::ApplySelectionToRider() {

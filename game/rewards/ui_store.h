@@ -149,9 +149,14 @@ public:
     static constexpr const char* kUnlockCaption = "Unlock Random";
     static constexpr const char* kEmptyCategoryMessage = "Nothing here yet";
 
-    static constexpr float kYellow[4] = {1, 0.92156863f, 0.015686275f, 1};
-    static constexpr float kGreen[4] = {0, 1, 0, 1};
+    // The frames of the item cells: the selected item, another owned one, a locked one, and the
+    // roulette's highlight. A locked item's lock is gold while the unlock price is affordable.
+    static constexpr float kYellow[4] = {1, 0.82f, 0.22f, 1};
+    static constexpr float kOwned[4] = {0.86f, 0.88f, 0.92f, 1};
+    static constexpr float kLocked[4] = {0.3f, 0.37f, 0.52f, 1};
     static constexpr float kRed[4] = {1, 0, 0, 1};
+    static constexpr float kLockAffordable[4] = {1, 0.82f, 0.22f, 1};
+    static constexpr float kLockOutOfReach[4] = {0.62f, 0.65f, 0.72f, 1};
 
     // Wires the layout's button calls ("SetBackButton", ...) to this screen. Once per run.
     static void RegisterButtonHandlers();
@@ -162,6 +167,8 @@ private:
     void ResumePendingUnlock();
     void ApplySelectionToRider();
     void ShowTabs();
+    // Paints every cell of the grid for its item's state and whether the unlock is affordable.
+    void PaintCells();
     bool readFailed_ = false;
     int hops_ = 0;
     int lastDrawn_ = 0;

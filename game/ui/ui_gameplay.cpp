@@ -132,8 +132,17 @@ void UIGamePlay::ShowPoseHintOnce() {
 void UIGamePlay::ShowLoadoutName(const std::string& name) {
     if (name.empty()) return;
     if (SceneObject* old = loadoutName_.get()) rd::Destroy(old);
-    // Just above the fight button, so the eye passes it on the way to FIGHT.
+    // Just above the fight button, so the eye passes it on the way to FIGHT; measured from the
+    // button (anchored to the bottom), so a notch or a long screen never slides it over FIGHT.
     loadoutName_ = Banner("LoadoutName", name, -390, 34);
+    if (SceneObject* fight = fightButton.get())
+        if (auto* button = fight->GetComponent<UiRect>())
+            if (auto* band = loadoutName_->GetComponent<UiRect>()) {
+                const float top = button->anchoredPosition.y + button->sizeDelta.y / 2;
+                band->anchorMin = {0, button->anchorMin.y};
+                band->anchorMax = {1, button->anchorMin.y};
+                band->anchoredPosition = {0, top + 16 + band->sizeDelta.y / 2};
+            }
     loadoutNameLeft_ = kLoadoutNameSeconds;
 }
 

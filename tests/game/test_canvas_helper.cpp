@@ -1,5 +1,6 @@
 // The safe-area adapter: the "SafeArea" child's anchors from the safe area, one watcher for all
-// adapters, re-fitting on a safe-area change and the shared notification on a resize.
+// adapters (the first live one watches), re-fitting on a safe-area change and the shared
+// notification on a resize.
 #include "engine/core/screen.h"
 #include "engine/ui/ui.h"
 #include "game/app/canvas_helper.h"
@@ -96,6 +97,24 @@ TEST_F(SafeArea, OneWatcherRefitsEveryAdapterAndHandsOverWhenDestroyed) {
     Screen::safeArea = {0, 100, 1080, 2140};
     Frames(1);
     EXPECT_FLOAT_EQ(Area(popup)->anchorMin.y, 100.0f / 2340) << "the popup now watches";
+}
+
+TEST_F(SafeArea, AHiddenAdapterLeavesTheWatchToALiveOne) {
+    // A cover shown at start and hidden for good afterwards must not take the watch with it.
+    Screen::Set(1080, 2340);
+    CanvasHelper* cover = Layout("Cover");
+    CanvasHelper* screen = Layout("Screen");
+    ASSERT_TRUE(cover && screen);
+    cover->sceneObject()->SetActivated(false);
+    Frames(1);
+    EXPECT_EQ(CanvasHelper::Watcher(), screen);
+    Screen::safeArea = {0, 66, 1080, 2208};
+    Frames(1);
+    EXPECT_FLOAT_EQ(Area(screen)->anchorMin.y, 66.0f / 2340);
+    // Shown again, the cover fits the safe area of now and watches again.
+    cover->sceneObject()->SetActivated(true);
+    EXPECT_FLOAT_EQ(Area(cover)->anchorMin.y, 66.0f / 2340);
+    EXPECT_EQ(CanvasHelper::Watcher(), cover);
 }
 
 TEST_F(SafeArea, ResizeRaisesTheNotificationWithoutRefitting) {

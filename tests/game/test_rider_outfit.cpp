@@ -116,6 +116,27 @@ TEST_F(Outfit, ASelectionInTheStoreDressesTheRiderStandingOnTheTrack) {
     EXPECT_EQ(Part(next, "Barrel")->material.color, Look("Coat_White").color);
 }
 
+TEST_F(Outfit, ARouletteCompletedOnTheNextVisitDressesTheRiderAtOnce) {
+    // The game was closed mid-roulette after the charge: the store's next visit completes the
+    // unlock, and the rider on the track wears the new item without waiting for a duel.
+    SceneObject* rider = Rider();
+    SceneObject* gmObject =
+        Build(R"({"name": "GameManager", "components": [{"type": "GameManager"}]})");
+    gmObject->GetComponent<GameManager>()->myCharacter = rider;
+    Prefs::SetString("UIStoreItems", WriteJson(Selecting({"Coat_Chestnut"})));
+    SetMoney(100);
+    Prefs::SetString(UIStore::kPendingUnlockKey, R"({"category":1,"price":500,"moneyBefore":600})");
+    UIStore* store = Open<UIStore>("UIPrefabs/UIStore");
+    ASSERT_TRUE(store);
+    Frames(1);
+    std::string won;
+    for (const Items& item : store->storesCurrent.categories[1].items)
+        if (item.isSelected) won = item.ItemName;
+    ASSERT_NE(won, "");
+    ASSERT_NE(won, "Coat_Chestnut");
+    EXPECT_EQ(Part(rider, "Barrel")->material.color, Look(won.c_str()).color) << won;
+}
+
 TEST_F(Outfit, WithoutAUsableDatasetTheRiderKeepsItsTemplateLook) {
     SceneObject* plain = Rider();
     Color torso = Part(plain, "Torso")->material.color;

@@ -152,10 +152,32 @@ TEST_F(Store, ALockedTapChangesNothingAndAnOwnedTapMovesTheSelectionWithinItsCat
     EXPECT_TRUE(stored.categories[0].items[2].isSelected);
     EXPECT_TRUE(stored.categories[1].items[0].isSelected);  // the other category keeps its own
     std::vector<UIStoreItemPrefab*> cells = Cells(store);
-    EXPECT_EQ(cells.at(2)->Outline->color, (Color{1, 0.92156863f, 0.015686275f, 1}));
-    EXPECT_EQ(cells.at(0)->Outline->color, (Color{0, 1, 0, 1}));
+    // Selected, owned and locked each have their own frame.
+    const Color selectedFrame{1, 0.82f, 0.22f, 1}, ownedFrame{0.86f, 0.88f, 0.92f, 1},
+        lockedFrame{0.3f, 0.37f, 0.52f, 1};
+    EXPECT_EQ(cells.at(2)->Outline->color, selectedFrame);
+    EXPECT_EQ(cells.at(0)->Outline->color, ownedFrame);
+    EXPECT_EQ(cells.at(1)->Outline->color, lockedFrame);
     EXPECT_TRUE(cells.at(1)->LockBG->activated());
     EXPECT_FALSE(cells.at(2)->LockBG->activated());
+}
+
+TEST_F(Store, ALockedItemsLockSaysWhetherTheUnlockIsAffordable) {
+    const Color gold{1, 0.82f, 0.22f, 1}, grey{0.62f, 0.65f, 0.72f, 1};
+    for (auto [money, lock] : {std::pair{250, gold}, {249, grey}, {5000, gold}}) {
+        SCOPED_TRACE(money);
+        Restart();
+        SetMoney(money);
+        values->StabilSpendCoin = 250;
+        UIStore* store = OpenStore();
+        ASSERT_TRUE(store);
+        UIStoreItemPrefab* locked = Cells(store).at(1);
+        ASSERT_FALSE(locked->ItemProperties.isBuyed);
+        Image* icon = Find(locked, "Lock/Icon")->GetComponent<Image>();
+        EXPECT_EQ(icon->color, lock);
+        EXPECT_EQ(store->UnlockButton->interactable, money >= 250);
+        Close(store->sceneObject());
+    }
 }
 
 TEST_F(Store, AnUnlockChargesRaisesAndStoresThePriceAndTheRouletteUnlocksOneLockedItem) {
@@ -172,7 +194,7 @@ TEST_F(Store, AnUnlockChargesRaisesAndStoresThePriceAndTheRouletteUnlocksOneLock
     EXPECT_EQ(Prefs::GetInt("ItemPrice"), 300);
     EXPECT_TRUE(log.Contains("300"));
     EXPECT_FALSE(store->UnlockButton->interactable);
-    EXPECT_EQ(store->UnlockRandomCoinText->text, "+300");
+    EXPECT_EQ(store->UnlockRandomCoinText->text, "300") << "a price, not a gain";
     EXPECT_EQ(store->RewardCoinText->text, "+300");
     EXPECT_TRUE(store->AnimationTimerActive);
     EXPECT_TRUE(store->BlockImage->activated());
@@ -458,7 +480,7 @@ TEST_F(Store, TheUnlockPriceIsResumedFromItsStoredValue) {
         Prefs::SetInt("ItemPrice", stored);
         UIStore* store = OpenStore();
         EXPECT_EQ(values->StabilSpendCoin, expected);
-        EXPECT_EQ(store->UnlockRandomCoinText->text, Str("+", expected));
+        EXPECT_EQ(store->UnlockRandomCoinText->text, Str(expected));
     }
 }
 

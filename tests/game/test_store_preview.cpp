@@ -36,20 +36,14 @@ protected:
 TEST_F(Preview, TheCameraOrbitsTheRiderWhileTheStoreIsShownAndIsGivenBackAfter) {
     Vec3 pose = camera->position();
     UIStore* store = Open<UIStore>("UIPrefabs/UIStore");
-    Frames(2);
+    Frames(30);  // past the screen's intro, which the framing follows
     auto* preview = store->GetComponent<StorePreview>();
     ASSERT_TRUE(preview && preview->orbit());
     EXPECT_FALSE(gm->enabled());
-    Vec3 target = gm->myCharacter->transform()->position() + Vec3{0, preview->TargetHeight, 0};
-    Vec3 lookedAt = camera->position() + camera->forward() * preview->Distance;
-    EXPECT_NEAR((lookedAt - target).y, -preview->FrameLift, 0.2f);  // framed above the panel
-    EXPECT_NEAR(Vec3::Distance(camera->position(), target + Vec3{0, -preview->FrameLift, 0}),
-                preview->Distance, 0.2f);
-
-    // A tap on a tab (over the panel) neither turns nor zooms the camera.
+    // A tap on an item (over the panel) neither turns nor zooms the camera.
     float yaw = preview->orbit()->xDeg;
     preview->orbit()->desiredDistance = 9;
-    Tap(store->CategoryParent->GetChild(1)->sceneObject());
+    Tap(store->ItemParent->GetChild(0)->sceneObject());
     EXPECT_NEAR(preview->orbit()->xDeg, yaw, 0.1f);
     EXPECT_FLOAT_EQ(preview->orbit()->desiredDistance, 9);
     // A drag over the rider does.
@@ -74,6 +68,56 @@ TEST_F(Preview, TheCameraOrbitsTheRiderWhileTheStoreIsShownAndIsGivenBackAfter) 
     Frames(1);
     // The match flow's follow has the camera again.
     EXPECT_NE(camera->position(), pose);
+}
+
+TEST_F(Preview, TheOpenTabsItemShowsBetweenTheHeaderAndThePanelOnEveryShape) {
+    struct Shape {
+        int w, h;
+    };
+    for (Shape shape : {Shape{720, 1280}, Shape{960, 1280}, Shape{780, 1688}, Shape{720, 1680}}) {
+        Screen::Set(shape.w, shape.h);
+        UIStore* store = Open<UIStore>("UIPrefabs/UIStore");
+        Frames(2);
+        auto* preview = store->GetComponent<StorePreview>();
+        ASSERT_TRUE(preview && preview->orbit());
+        ASSERT_EQ(preview->Framings.size(), store->storesCurrent.categories.size());
+        const Rect panel = Find(store, "Panel")->GetComponent<UiRect>()->worldRect();
+        const Rect header = Find(store, "TopBar")->GetComponent<UiRect>()->worldRect();
+        for (int tab = 0; tab < static_cast<int>(preview->Framings.size()); ++tab) {
+            const PreviewFraming& f = preview->Framings[static_cast<size_t>(tab)];
+            SCOPED_TRACE(Str(shape.w, "x", shape.h, " ", f.CategoryName));
+            Tap(store->CategoryParent->GetChild(tab)->sceneObject());
+            Frames(90);  // the zoom glides
+            EXPECT_EQ(preview->framedCategory(), f.CategoryName);
+            const Vec3 feet = gm->myCharacter->transform()->position();
+            for (float y : {f.Height - f.Extent / 2, f.Height, f.Height + f.Extent / 2}) {
+                const Vec3 at = Camera::main()->WorldToScreenPoint(feet + Vec3{0, y, 0});
+                EXPECT_GT(at.y, panel.y + panel.height) << y << " m is under the panel";
+                EXPECT_LT(at.y, header.y) << y << " m is under the header";
+            }
+        }
+        Close(store->sceneObject());
+    }
+    Screen::Set(720, 1280);
+}
+
+TEST_F(Preview, TheIdleOrbitStaysOnTheNearSideOfTheTrack) {
+    UIStore* store = Open<UIStore>("UIPrefabs/UIStore");
+    Frames(2);
+    auto* preview = store->GetComponent<StorePreview>();
+    ASSERT_TRUE(preview && preview->orbit());
+    ASSERT_LT(preview->KeepBetweenZ.x, preview->KeepBetweenZ.y);
+    float lowest = 1e9f, highest = -1e9f, minYaw = 1e9f, maxYaw = -1e9f;
+    for (int i = 0; i < 6000; ++i) {
+        Frames(1);
+        lowest = std::min(lowest, camera->position().z);
+        highest = std::max(highest, camera->position().z);
+        minYaw = std::min(minYaw, preview->orbit()->xDeg);
+        maxYaw = std::max(maxYaw, preview->orbit()->xDeg);
+    }
+    EXPECT_GT(maxYaw - minYaw, 90) << "the idle turn goes on";
+    EXPECT_GE(lowest, preview->KeepBetweenZ.x - 0.01f);
+    EXPECT_LE(highest, preview->KeepBetweenZ.y + 0.01f);
 }
 
 }  // namespace

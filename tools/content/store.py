@@ -184,6 +184,13 @@ def dataset():
 
 
 # --- layouts -------------------------------------------------------------------------------
+# The store and chest screens share the other screens' look (tools/ui/widgets.py): its palette,
+# the rounded button and panel pictures, bold captions with a soft shadow, capitals. Like every
+# screen they fit canvases from 549 units wide (21:9) to 960 (3:4) at 1280 high: controls sit at
+# an edge or in the middle column, at most 509 units wide.
+
+from ui.widgets import P, alpha  # noqa: E402  (tools/ is on the path of gen_content.py)
+
 
 def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
     amax = amax or amin
@@ -195,75 +202,90 @@ def stretch(inset=0):
     return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
 
 
-# The screens' shared look (tools/ui/widgets.py): rounded nine-slice pictures, bold captions
-# with a soft shadow.
+def wide(y, height, margin=40, anchor_y=1):
+    """A box spanning the width less `margin` each side."""
+    return rect((0, anchor_y), (1, anchor_y), pos=(0, y), size=(-2 * margin, height))
+
+
 ROUNDED, ROUNDED_BORDER = "Sprites/UI/Button", 28
+PANEL, PANEL_BORDER = "Sprites/UI/Panel", 30
 SHADOW = [0, 0, 0, 0.35]
+ICONS = "Sprites/UI/Icons/"
 
 
-def image(rgba, sprite=None, raycast=False, preserve=False, rounded=False):
+def image(rgba, sprite=None, raycast=False, preserve=False, rounded=False, panel=False):
     f = {"color": r(list(rgba), 3), "raycastTarget": raycast}
-    if rounded:
-        sprite = ROUNDED
+    if rounded or panel:
+        sprite = ROUNDED if rounded else PANEL
     if sprite:
         f["sprite"] = {"name": sprite}
-    if rounded:
+    if rounded or panel:
         f["type"] = 1
-        f["sliceBorder"] = [ROUNDED_BORDER] * 4
+        f["sliceBorder"] = [ROUNDED_BORDER if rounded else PANEL_BORDER] * 4
     if preserve:
         f["preserveAspect"] = True
     return comp("Image", **f)
 
 
-def text(value, size, rgba=(1, 1, 1, 1), align=4, bold=True):
+def text(value, size, rgba=(1, 1, 1, 1), align=4, bold=True, fit=False):
     f = dict(text=value, fontSize=size, alignment=align, color=r(list(rgba), 3),
              raycastTarget=False, horizontalOverflow=1)
     if bold:
         f.update(fontStyle=1, shadowColor=SHADOW, shadowOffset=[0, -max(2, size // 16)])
+    if fit:
+        f.update(resizeTextForBestFit=True,
+                 resizeTextMinSize=max(10, size // 2), resizeTextMaxSize=size)
     return comp("Text", **f)
 
 
 def button(method=None, target="."):
     calls = [{"target": target, "method": method, "argument": ""}] if method else []
-    return comp("Button", onClick={"calls": calls})
+    return comp("Button", onClick={"calls": calls}, pressedColor=[0.78, 0.78, 0.8, 1],
+                disabledColor=[0.7, 0.7, 0.72, 0.55])
 
 
-def label(name, value, size, rgba=(1, 1, 1, 1), rt=None):
-    return obj(name, comps=[rt or stretch(), text(value, size, rgba)])
+def label(name, value, size, rgba=(1, 1, 1, 1), rt=None, fit=False):
+    return obj(name, comps=[rt or stretch(), text(value, size, rgba, fit=fit)])
 
 
 def root_comps(screen):
     """A full screen drawn on its own canvas too (the screens show without the screen manager in
-    tests and rewards_shots), fading and growing in like every screen of the game."""
+    tests and rewards_shots), scaled by height like the screen manager's canvas, fading and
+    growing in like every screen of the game."""
     intro = [{"time": 0, "scale": 0.94, "alpha": 0}, {"time": 0.25, "scale": 1, "alpha": 1, "ease": 2}]
     outro = [{"time": 0, "scale": 1, "alpha": 1}, {"time": 0.2, "scale": 1.03, "alpha": 0, "ease": 1}]
     return [rect((0, 0), (1, 1), size=(0, 0)), comp("Canvas", sortingOrder=10),
             comp("ResolutionScaler", uiScaleMode=1, referenceResolution=[720, 1280],
-                 matchWidthOrHeight=0.5), comp("CanvasGroup"),
+                 matchWidthOrHeight=1), comp("CanvasGroup"),
             comp("UIAnimation", intro={"keys": intro}, outro={"keys": outro},
                  playIntroOnEnabled=True), screen]
 
 
 def coin_counter():
-    """The top bar's coin counter: its own local position plus the bar's is its place in the
-    screen's space, which is what the coin flight aims at."""
-    return obj("Coin", comps=[rect((1, 0.5), pos=(-130, 0), size=(200, 70)),
-                              image((0, 0, 0, 0.45), rounded=True)], children=[
-        obj("Icon", comps=[rect((0, 0.5), pos=(36, 0), size=(52, 52)),
-                           image((1, 1, 1, 1), UI_PIC + "Coin", preserve=True)]),
-        obj("CoinCountText", comps=[rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0)),
-                                    text("0", 38, (1, 0.9, 0.4, 1))]),
+    """The top bar's coin counter at the right edge: its own local position plus the bar's is its
+    place in the screen's space, which is what the coin flight aims at."""
+    return obj("Coin", comps=[rect((1, 0.5), pos=(-120, 0), size=(200, 84)),
+                              image(alpha(P["DarkBlue"], 0.72), panel=True)], children=[
+        obj("Icon", comps=[rect((0.5, 0.5), pos=(-66, 0), size=(56, 56)),
+                           image((1, 1, 1, 1), ICONS + "Coin", preserve=True)]),
+        obj("CoinCountText", comps=[rect((0, 0), (1, 1), pos=(26, 0), size=(-72, 0)),
+                                    text("0", 40, fit=True)]),
     ])
 
 
 def top_bar(title, back_method):
-    return obj("TopBar", comps=[rect((0, 1), (1, 1), pos=(0, -70), size=(0, 140)),
-                                image((0.07, 0.09, 0.16, 0.85))], children=[
-        obj("BackButton", comps=[rect((0, 0.5), pos=(90, 0), size=(140, 84)),
-                                 image((0.26, 0.32, 0.48, 1), raycast=True, rounded=True),
+    """BACK at the left edge, the coins at the right, the title in the width between them. The
+    shade reaches up past the safe area, under a notch."""
+    return obj("TopBar", comps=[rect((0, 1), (1, 1), pos=(0, -90), size=(0, 180))], children=[
+        obj("Shade", comps=[rect((0, 0), (1, 1), pos=(0, 100), size=(0, 200)),
+                            image(alpha(P["DarkBlue"], 0.55))]),
+        obj("BackButton", comps=[rect((0, 0.5), pos=(78, 0), size=(100, 100)),
+                                 image(P["GreyBlue"], raycast=True, rounded=True),
                                  button(back_method)],
-            children=[label("Label", "Back", 34)]),
-        label("Title", title, 46, rt=rect((0.5, 0.5), size=(300, 80))),
+            children=[obj("Icon", comps=[rect((0.5, 0.5), pos=(0, 3), size=(60, 60)),
+                                         image((1, 1, 1, 1), ICONS + "Back", preserve=True)])]),
+        label("Title", title, 64, P["Yellow"], fit=True,
+              rt=rect((0, 0.5), (1, 0.5), pos=(-50, 0), size=(-380, 100))),
         coin_counter(),
     ])
 
@@ -282,30 +304,54 @@ def coin_animation(**fields):
     return comp("UICoinAnimation", **base)
 
 
+# An item cell: the frame (its colour says selected, owned or locked; UIStore paints it), the
+# picture, the name below it; a locked item's picture is shaded with a lock on it.
+CELL_W, CELL_H, CELL_GAP, CELL_COLUMNS = 116, 140, 12, 4
+
+
 def item_cell():
     return obj("ItemCellTemplate", active=False, comps=[
-        rect(size=(150, 150)), image((0, 1, 0, 1), raycast=True, rounded=True), button(),
+        rect(size=(CELL_W, CELL_H)), image(P["GreyLight"], raycast=True, rounded=True), button(),
         comp("UIStoreItemPrefab", Outline="ItemCellTemplate", ItemSprite="ItemCellTemplate/Picture",
              ItemNameText="ItemCellTemplate/Name", LockBG="ItemCellTemplate/Lock"),
     ], children=[
-        obj("Inner", comps=[stretch(7), image((0.12, 0.15, 0.24, 1), rounded=True)]),
-        obj("Picture", comps=[rect((0.5, 0.5), pos=(0, 10), size=(104, 104)),
+        obj("Inner", comps=[stretch(6), image(P["DarkBlue"], rounded=True)]),
+        obj("Picture", comps=[rect((0.5, 1), pos=(0, -52), size=(84, 84)),
                               image((1, 1, 1, 1), preserve=True)]),
-        obj("Name", comps=[rect((0, 0), (1, 0), pos=(0, 20), size=(-10, 34)),
-                           text("", 28, (0.95, 0.95, 0.95, 1), bold=False)]),
-        obj("Lock", comps=[stretch(7), image((0.02, 0.02, 0.05, 0.6), rounded=True)], children=[
-            obj("Icon", comps=[rect((0.5, 0.5), size=(56, 56)),
+        obj("Name", comps=[rect((0, 0), (1, 0), pos=(0, 24), size=(-16, 34)),
+                           text("", 28, P["GreyLightEkstra"], bold=False, fit=True)]),
+        obj("Lock", comps=[rect((0.5, 1), pos=(0, -52), size=(92, 92)),
+                           image(alpha(P["DarkBlue"], 0.6), rounded=True)], children=[
+            obj("Icon", comps=[rect((0.5, 0.5), size=(52, 52)),
                                image((1, 1, 1, 1), UI_PIC + "Lock", preserve=True)])]),
     ])
 
 
+TAB_CAPTIONS = [t.upper() for t in TAB_LABELS]
+
+
 def tab(i, name):
-    x = (i - 1) * 230
-    return obj("Tab" + str(i), comps=[rect((0.5, 0.5), pos=(x, 0), size=(216, 76)),
-                                      image((0.25, 0.3, 0.42, 1), raycast=True, rounded=True), button(),
+    # The three tabs share the row's width.
+    return obj("Tab" + str(i), comps=[rect((i / 3, 0), ((i + 1) / 3, 1), size=(-12, 0)),
+                                      image(P["GreyBlue"], raycast=True, rounded=True), button(),
                                       comp("UIStoreCategoryPrefab",
                                            CategoryNameText="Tabs/Tab%d/Label" % i)],
-               children=[label("Label", name, 32)])
+               children=[label("Label", name, 36, fit=True, rt=stretch(10))])
+
+
+def preview():
+    """The rider above the panel: each tab frames its item (the rider's colours on the body, the
+    horse's coat, the plume on the helmet; heights above the ground, metres). The camera keeps to
+    the near side of the track: the tilt barrier stands at z 0.6, the near fence at z -8.5
+    (content/scene.py). It starts from the rider's left, a little behind, so the horse's head does not cover the rider."""
+    framings = [("Colours", 1.9, 1.9), ("Coat", 1.25, 2.5), ("Plume", 2.45, 1.6)]
+    return comp("StorePreview", StartYaw=12, PanelName="Panel", HeaderName="TopBar",
+                Framings=[{"CategoryName": c, "Height": h, "Extent": e} for c, h, e in framings],
+                KeepBetweenZ=[-8, 0.3])
+
+
+# The panel under the rider preview, units above the safe area's bottom.
+STORE_PANEL_H = 650
 
 
 def store_layout():
@@ -315,28 +361,37 @@ def store_layout():
                   UnlockButton="Bottom/UnlockButton", UnlockButtonText="Bottom/UnlockButton/Caption",
                   storesSave=dataset(), UIStoreItemPrefab="ItemCellTemplate", ItemParent="Grid",
                   CategoryParent="Tabs", EmptyCategoryText="EmptyText",
-                  SpendCoinAnimation="SpendCoins")
-    return obj("UIStore", comps=root_comps(screen) + [comp("StorePreview")], children=[
-        obj("Panel", comps=[rect((0, 0), (1, 0.6), size=(0, 0)), image((0.06, 0.08, 0.14, 0.94))]),
-        obj("Tabs", comps=[rect((0.5, 0.6), pos=(0, -52), size=(700, 80))],
-            children=[tab(i, n) for i, n in enumerate(TAB_LABELS)]),
-        obj("Grid", comps=[rect((0, 0.17), (1, 0.6), pos=(0, -60), size=(-40, -120)),
-                           comp("GridLayout", cellSize=[150, 150], spacing=[16, 16],
-                                childAlignment=1, constraint=1, constraintCount=4,
-                                padding={"left": 0, "right": 0, "top": 8, "bottom": 0})]),
-        obj("EmptyText", active=False, comps=[rect((0.5, 0.38), size=(600, 80)),
-                                              text("", 34, (0.8, 0.84, 0.95, 1))]),
+                  SpendCoinAnimation="SpendCoins",
+                  TabSelectedColor=r(list(P["Orange"]), 3), TabColor=r(list(P["GreyBlue"]), 3))
+    grid_w = CELL_COLUMNS * CELL_W + (CELL_COLUMNS - 1) * CELL_GAP
+    grid_h = 2 * CELL_H + 14
+    tabs_y = STORE_PANEL_H - 62
+    grid_top = tabs_y - 42 - 18
+    return obj("UIStore", comps=root_comps(screen) + [preview()], children=[
+        # Down past the safe area, under a gesture bar.
+        obj("Panel", comps=[rect((0, 0), (1, 0), pos=(0, (STORE_PANEL_H - 200) / 2),
+                                 size=(0, STORE_PANEL_H + 200)),
+                            image(alpha(P["DarkBlue"], 0.92))]),
+        obj("Tabs", comps=[rect((0, 0), (1, 0), pos=(0, tabs_y), size=(-28, 84))],
+            children=[tab(i, n) for i, n in enumerate(TAB_CAPTIONS)]),
+        obj("Grid", comps=[rect((0.5, 0), pos=(0, grid_top - grid_h / 2), size=(grid_w, grid_h)),
+                           comp("GridLayout", cellSize=[CELL_W, CELL_H], spacing=[CELL_GAP, 14],
+                                childAlignment=1, constraint=1, constraintCount=CELL_COLUMNS)]),
+        obj("EmptyText", active=False, comps=[wide(grid_top - grid_h / 2, 80, anchor_y=0),
+                                              text("", 34, P["GreyLight"], fit=True)]),
         obj("Bottom", comps=[rect((0, 0), (1, 0), pos=(0, 110), size=(0, 220))], children=[
-            obj("UnlockButton", comps=[rect((0.5, 0.5), size=(440, 130)),
-                                       image((0.16, 0.68, 0.3, 1), raycast=True, rounded=True),
+            obj("UnlockButton", comps=[rect((0.5, 0.5), pos=(0, 10), size=(440, 140)),
+                                       image(P["Green"], raycast=True, rounded=True),
                                        button("UIStore.SetUnlockRandomButton")], children=[
-                obj("Caption", comps=[rect((0, 0.5), (1, 1), size=(0, 0)),
-                                      text("Unlock Random", 40)]),
-                obj("Price", comps=[rect((0.5, 0.28), size=(200, 50))], children=[
-                    obj("Icon", comps=[rect((0, 0.5), pos=(40, 0), size=(40, 40)),
-                                       image((1, 1, 1, 1), UI_PIC + "Coin", preserve=True)]),
-                    obj("Amount", comps=[rect((0, 0), (1, 1), pos=(24, 0), size=(-50, 0)),
-                                         text("+0", 34, (1, 0.93, 0.5, 1))]),
+                obj("Caption", comps=[rect((0, 0.5), (1, 1), pos=(0, -8), size=(-40, 0)),
+                                      text("Unlock Random", 44, fit=True)]),
+                # The price on a dark tag: what the unlock costs, not a gain.
+                obj("Price", comps=[rect((0.5, 0.28), size=(200, 52)),
+                                    image(alpha(P["DarkBlue"], 0.45), panel=True)], children=[
+                    obj("Icon", comps=[rect((0, 0.5), pos=(34, 0), size=(40, 40)),
+                                       image((1, 1, 1, 1), ICONS + "Coin", preserve=True)]),
+                    obj("Amount", comps=[rect((0, 0), (1, 1), pos=(24, 0), size=(-64, 0)),
+                                         text("0", 36, P["Yellow"], fit=True)]),
                 ]),
             ]),
             obj("RewardCoin", active=False, comps=[rect((0.5, 0.5), size=(200, 50)), text("", 30)]),
@@ -353,23 +408,24 @@ def store_layout():
 
 
 CHEST_COLUMNS, CHEST_ROWS = 3, 3
+CHEST_W, CHEST_H, CHEST_GAP = 150, 136, 14
 
 
 def chest_cell(i):
     return obj("Chest" + str(i), comps=[
-        rect(size=(190, 170)), image((0.2, 0.16, 0.3, 1), raycast=True, rounded=True), button(),
+        rect(size=(CHEST_W, CHEST_H)), image(P["GreyBlue"], raycast=True, rounded=True), button(),
         coin_animation(RewardButtonRectTransform="Grid/Chest" + str(i), RayBlockImage="CoinBlock",
                        chest=True),
     ], children=[obj("Content", comps=[stretch()], children=[
-        obj("Closed", comps=[rect((0.5, 0.5), size=(150, 130)),
+        obj("Closed", comps=[rect((0.5, 0.5), pos=(0, 4), size=(118, 104)),
                              image((1, 1, 1, 1), UI_PIC + "Chest", preserve=True)]),
-        obj("RewardPanel", active=False, comps=[stretch(6), image((0.98, 0.84, 0.3, 1), rounded=True)],
+        obj("RewardPanel", active=False, comps=[stretch(6), image(P["Yellow"], rounded=True)],
             children=[
             obj("Glow", comps=[stretch(6), image((1, 0.95, 0.7, 1), rounded=True)]),
-            obj("Icon", comps=[rect((0.5, 0.62), size=(64, 64)),
-                               image((1, 1, 1, 1), UI_PIC + "Coin", preserve=True)]),
-            obj("RewardText", comps=[rect((0.5, 0.25), size=(170, 50)),
-                                     text("+0", 40, (0.35, 0.2, 0.05, 1))]),
+            obj("Icon", comps=[rect((0.5, 0.64), size=(56, 56)),
+                               image((1, 1, 1, 1), ICONS + "Coin", preserve=True)]),
+            obj("RewardText", comps=[rect((0.5, 0.25), size=(CHEST_W - 20, 48)),
+                                     text("+0", 38, (0.35, 0.2, 0.05, 1), bold=False, fit=True)]),
         ]),
     ])])
 
@@ -385,22 +441,26 @@ def chest_layout():
                   KeyOffSprite={"name": UI_PIC + "KeyOff"}, BlockImage="Block", EndScale=[0, 0, 0],
                   ScaleDuration=0.25, KeyObject=["Keys/Key0", "Keys/Key1", "Keys/Key2"],
                   Rewards=[0] * (CHEST_COLUMNS * CHEST_ROWS), NoKeyText="NoKeyText")
+    grid_w = CHEST_COLUMNS * CHEST_W + (CHEST_COLUMNS - 1) * CHEST_GAP
+    grid_h = CHEST_ROWS * CHEST_H + (CHEST_ROWS - 1) * CHEST_GAP
     return obj("UIChestReward", comps=root_comps(screen), children=[
-        obj("Background", comps=[stretch(), image((0.08, 0.06, 0.14, 0.96), raycast=True)]),
-        label("Heading", "Open the chests!", 50, (1, 0.88, 0.4, 1),
-              rt=rect((0.5, 1), pos=(0, -210), size=(640, 80))),
-        obj("Keys", comps=[rect((0.5, 1), pos=(0, -310), size=(360, 100))],
+        # A shade like the result screens', reaching past the safe area.
+        obj("Background", comps=[rect((0, 0), (1, 1), size=(1200, 1200)),
+                                 image(alpha(P["DarkBlue"], 0.9), raycast=True)]),
+        label("Heading", "OPEN THE CHESTS!", 64, P["Yellow"], fit=True, rt=wide(-250, 100)),
+        obj("Keys", comps=[rect((0.5, 1), pos=(0, -350), size=(340, 100))],
             children=[key(i) for i in range(3)]),
-        obj("Grid", comps=[rect((0.5, 0.5), pos=(0, -20), size=(620, 560)),
-                           comp("GridLayout", cellSize=[190, 170], spacing=[20, 20],
-                                childAlignment=4, constraint=1, constraintCount=CHEST_COLUMNS)],
+        obj("Grid", comps=[rect((0.5, 0.5), pos=(0, -40), size=(grid_w, grid_h)),
+                           comp("GridLayout", cellSize=[CHEST_W, CHEST_H],
+                                spacing=[CHEST_GAP, CHEST_GAP], childAlignment=4, constraint=1,
+                                constraintCount=CHEST_COLUMNS)],
             children=[chest_cell(i) for i in range(CHEST_COLUMNS * CHEST_ROWS)]),
-        obj("NoKeyText", active=False, comps=[rect((0.5, 0), pos=(0, 300), size=(600, 60)),
-                                              text("", 36, (0.85, 0.85, 0.95, 1))]),
-        obj("RandomButton", comps=[rect((0.5, 0), pos=(0, 190), size=(400, 110)),
-                                   image((0.16, 0.68, 0.3, 1), raycast=True, rounded=True),
+        obj("NoKeyText", active=False, comps=[wide(300, 60, anchor_y=0),
+                                              text("", 36, P["GreyLight"], fit=True)]),
+        obj("RandomButton", comps=[rect((0.5, 0), pos=(0, 190), size=(400, 120)),
+                                   image(P["Green"], raycast=True, rounded=True),
                                    button("UIChestReward.SetUnlockRandomButton")],
-            children=[label("Label", "Open Random", 40)]),
+            children=[label("Label", "OPEN RANDOM", 44, fit=True, rt=stretch(20))]),
         coin_template(),
         # Before the top bar: the coins end their flight behind the counter, not over its digits.
         obj("Coins", comps=[stretch()]),

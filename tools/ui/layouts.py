@@ -1,5 +1,11 @@
 """The screen layouts and the screen manager's template. Every screen shares the palette, the
-button and panel pictures and the sizes of widgets.py."""
+button and panel pictures and the sizes of widgets.py.
+
+The canvas is always 1280 units high; its width follows the screen's shape, from 549 units (a
+21:9 phone) over 720 (9:16) to 960 (a 3:4 tablet). So a layout puts a control either at an edge
+(anchored there) or in the middle column, which is never wider than MID units; a row that
+spans the width anchors its parts to its ends or shares the width out by anchors; titles shrink
+to fit their box."""
 from .widgets import (BIG_LABEL, FILL, LABEL, P, PALETTE, SMALL, TITLE_SIZE, alpha, button,
                       icon, label, node, panel, rect, screen, shade, text, image, PANEL_SPRITE,
                       PANEL_BORDER)
@@ -8,17 +14,27 @@ TOP = (0.5, 1)
 BOTTOM = (0.5, 0)
 CENTRE = (0.5, 0.5)
 PILL = alpha(P["DarkBlue"], 0.72)
+# The widest a centred control may be: the narrowest canvas less a margin of 20 each side.
+MID = 509
+# A caption box that spans the width less `margin` at each side.
+def wide(y, height, margin=40, amin_y=1):
+    return rect(amin=(0, amin_y), amax=(1, amin_y), pos=(0, y), size=(-2 * margin, height))
 
 
 def pill(name, r, children=(), color=PILL):
     return node(name, r, [image(color, PANEL_SPRITE, PANEL_BORDER)], children)
 
 
-def coin_pill(text_name="CoinText", amin=(1, 1), pos=(-140, -78)):
-    return pill("Coin", rect(amin=amin, pos=pos, size=(230, 84)), [
-        icon("Icon", "Coin", 64, pos=(-76, 0)),
-        node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(30, 0), size=(-80, 0)),
-             [text("0", LABEL, align=4)]),
+# The coin pill at the right edge and the gear at the left leave MID units between them on the
+# narrowest canvas for whatever a top bar shows in the middle.
+COIN_PILL_W = 200
+
+
+def coin_pill(text_name="CoinText", amin=(1, 1), pos=(-20 - COIN_PILL_W / 2, -78)):
+    return pill("Coin", rect(amin=amin, pos=pos, size=(COIN_PILL_W, 84)), [
+        icon("Icon", "Coin", 56, pos=(-66, 0)),
+        node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(26, 0), size=(-72, 0)),
+             [text("0", LABEL, align=4, fit=True)]),
     ])
 
 
@@ -65,10 +81,9 @@ def main_menu():
     return screen("UIMainMenu", "UIMainMenu", fields, [
         node("TopBar", rect(amin=(0, 1), amax=(1, 1), pos=(0, -90), size=(0, 180)), [], [
             gear_button("SettingButton", "SettingButton", pos=(78, 0), amin=(0, 0.5)),
-            coin_pill(amin=(1, 0.5), pos=(-140, 0)),
+            coin_pill(amin=(1, 0.5), pos=(-120, 0)),
         ]),
-        label("Title", "RIDER DUEL", 96, P["Yellow"],
-              r=rect(amin=TOP, pos=(0, -290), size=(680, 130))),
+        label("Title", "RIDER DUEL", 96, P["Yellow"], fit=True, r=wide(-290, 130)),
         pill("LevelPill", rect(amin=TOP, pos=(0, -400), size=(300, 84)), [
             node("LevelText", rect(**FILL), [text("LEVEL 1", LABEL)])]),
         big_button("PlayButton", rect(amin=BOTTOM, pos=(0, 330), size=(440, 150)), P["Green"],
@@ -84,10 +99,11 @@ def main_menu():
 
 
 def switch(name, picture, caption, pos, extra=None):
+    """A square switch with its caption below, standing 150 units under the panel's header."""
     kids = [icon("Icon", picture, 92, pos=(0, 8))]
     if extra:
         kids.append(icon("Icon2", extra, 48, pos=(46, 46)))
-    return node(name + "Group", rect(amin=CENTRE, pos=pos, size=(200, 250)), [], [
+    return node(name + "Group", rect(amin=TOP, pos=(pos[0], -275 + pos[1]), size=(200, 250)), [], [
         button(name, rect(amin=TOP, pos=(0, -90), size=(180, 180)), P["Green"],
                "Set" + name, children=kids),
         label("Caption", caption, SMALL, P["DarkBlue"], shadow=False,
@@ -95,44 +111,60 @@ def switch(name, picture, caption, pos, extra=None):
     ])
 
 
-def popup_settings():
+# The settings panel: the header, the switches, then one row per entry of SETTINGS_ROWS (a link
+# button, 88 units a row) and OKAY at the bottom; the panel grows with the rows.
+SETTINGS_W = 500
+SETTINGS_ROWS = [("PrivacyButton", "PRIVACY POLICY"), ("UserAgreementButton", "USER AGREEMENT"),
+                 ("LicenseAgreementButton", "LICENSE AGREEMENT")]
+SETTINGS_ROW_H = 88
+
+
+def settings_row(i, method, caption):
+    # 76 units (38 px on a 360 x 640 phone) keep the links easy to hit. Rows stand from the top.
+    return button(method, rect(amin=TOP, pos=(0, -470 - SETTINGS_ROW_H * i), size=(440, 76)),
+                  P["GreyLight"], method, sprite=PANEL_SPRITE, slice_ppu=1.6,
+                  children=[label("Label", caption, SMALL, P["GreyBlue"], shadow=False,
+                                  fit=True, r=rect(**dict(FILL, size=(-24, 0))))])
+
+
+def share_row(i):
+    # Coloured by its stored state like the switches (GameAnalyticsManager); the popup writes
+    # ON / OFF into its "State" label, at the row's right end.
+    return button("SharePlayStatisticsButton",
+                  rect(amin=TOP, pos=(0, -470 - SETTINGS_ROW_H * i), size=(440, 76)), P["Green"],
+                  "SetSharePlayStatisticsButton", sprite=PANEL_SPRITE, slice_ppu=1.6, children=[
+                      label("Label", "Share play statistics", SMALL, P["DarkBlue"], shadow=False,
+                            fit=True, r=rect(amin=(0, 0.5), pos=(168, 0), size=(308, 60))),
+                      label("State", "ON", SMALL, shadow=False,
+                            r=rect(amin=(1, 0.5), pos=(-56, 0), size=(96, 44)))])
+
+
+def popup_settings(rows=SETTINGS_ROWS):
     fields = {"SoundButtonImage": "Panel/SoundButtonGroup/SoundButton",
               "VibrateButtonImage": "Panel/VibrateButtonGroup/VibrateButton",
               "SharePlayStatisticsImage": "Panel/SharePlayStatisticsButton",
               "ActiveColor": list(P["Green"]), "DeActiveColor": list(P["Grey"])}
-    links = [("PrivacyButton", "PRIVACY POLICY"), ("UserAgreementButton", "USER AGREEMENT"),
-             ("LicenseAgreementButton", "LICENSE AGREEMENT")]
-    # 76 units (38 px on a 360 x 640 phone) keep the links easy to hit.
-    link_nodes = [button(m, rect(amin=CENTRE, pos=(0, -80 - 88 * i), size=(460, 76)),
-                         P["GreyLight"], m, sprite=PANEL_SPRITE, slice_ppu=1.6,
-                         children=[label("Label", c, SMALL, P["GreyBlue"], shadow=False)])
-                  for i, (m, c) in enumerate(links)]
+    height = 470 + SETTINGS_ROW_H * (len(rows) + 1) + 150
     return screen("UIPopupSettings", "UIPopupSettings", fields, [
         dim(),
-        panel("Panel", rect(amin=CENTRE, pos=(0, 0), size=(620, 980)), P["GreyLightEkstra"], [
+        panel("Panel", rect(amin=CENTRE, pos=(0, 0), size=(SETTINGS_W, height)),
+              P["GreyLightEkstra"], [
             node("Header", rect(amin=(0, 1), amax=(1, 1), pos=(0, -60), size=(0, 120)),
                  [image(P["Blue"], PANEL_SPRITE, PANEL_BORDER)],
-                 [label("Title", "SETTINGS", TITLE_SIZE)]),
-            switch("SoundButton", "Sound", "SOUND", (-130, 200), extra="Music"),
-            switch("VibrateButton", "Vibration", "VIBRATION", (130, 200)),
-            # Coloured by its stored state like the switches above (GameAnalyticsManager); the
-            # popup writes ON / OFF into its "State" label, at the row's right end.
-            button("SharePlayStatisticsButton", rect(amin=CENTRE, pos=(0, 10), size=(460, 76)),
-                   P["Green"], "SetSharePlayStatisticsButton", sprite=PANEL_SPRITE,
-                   slice_ppu=1.6, children=[
-                       label("Label", "Share play statistics", SMALL, P["DarkBlue"],
-                             shadow=False, r=rect(amin=(0, 0.5), pos=(180, 0), size=(340, 60))),
-                       label("State", "ON", SMALL, shadow=False,
-                             r=rect(amin=(1, 0.5), pos=(-56, 0), size=(96, 44)))]),
-        ] + link_nodes + [
-            big_button("OkayButton", rect(amin=BOTTOM, pos=(0, 90), size=(360, 116)),
+                 [label("Title", "SETTINGS", TITLE_SIZE, fit=True,
+                        r=rect(**dict(FILL, size=(-40, 0))))]),
+            switch("SoundButton", "Sound", "SOUND", (-120, 0), extra="Music"),
+            switch("VibrateButton", "Vibration", "VIBRATION", (120, 0)),
+            share_row(0),
+        ] + [settings_row(i + 1, m, c) for i, (m, c) in enumerate(rows)] + [
+            big_button("OkayButton", rect(amin=BOTTOM, pos=(0, 90), size=(340, 116)),
                        P["Green"], "SetOkayButton", "OKAY"),
         ]),
     ], popup=True)
 
 
 def reward_row(name, picture, text_name, y):
-    return pill(name, rect(amin=CENTRE, pos=(0, y), size=(420, 100)), [
+    return pill(name, rect(amin=CENTRE, pos=(0, y), size=(420, 92)), [
         icon("Icon", picture, 76, amin=(0, 0.5), pos=(62, 0)),
         node(text_name, rect(amin=(0, 0), amax=(1, 1), pos=(40, 0), size=(-120, 0)),
              [text("+0", BIG_LABEL, align=4)]),
@@ -149,13 +181,14 @@ def level_success():
         "CoinText": "Coin/CoinText", "CoinAnimation": "CoinFly"}
     return screen("UILevelSuccess", "UILevelSuccess", fields, [
         dim(a=0.6),
-        label("Title", "LEVEL COMPLETED", 76, P["Yellow"], fit=True,
-              r=rect(amin=TOP, pos=(0, -230), size=(680, 120))),
-        icon("Star", "Star", 150, amin=TOP, pos=(0, -380)),
-        node("Card", rect(amin=CENTRE, pos=(0, 40), size=(460, 380)), [], [
-            reward_row("Coins", "Coin", "CoinCountText", 120),
+        label("Title", "LEVEL COMPLETED", 76, P["Yellow"], fit=True, r=wide(-230, 120)),
+        # From the top: the title, the star; from the bottom: NO THANKS, CLAIM X2; the card in
+        # the middle has room between them down to the 1180 units of a notched 21:9 phone.
+        icon("Star", "Star", 110, amin=TOP, pos=(0, -360)),
+        node("Card", rect(amin=CENTRE, pos=(0, 4), size=(460, 316)), [], [
+            reward_row("Coins", "Coin", "CoinCountText", 112),
             reward_row("Keys", "Key", "ChestKeyCountText", 0),
-            reward_row("Collect", "Star", "CollectCoinText", -120),
+            reward_row("Collect", "Star", "CollectCoinText", -112),
         ]),
         _get2x(),
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
@@ -197,9 +230,8 @@ def replay_overlay():
             node("Label", rect(**FILL), [text("REPLAY", LABEL, P["Yellow"])]),
         ], color=alpha(P["DarkBlue"], 0.45)),
         label("Hint", "Drag to look around, wheel to zoom", SMALL,
-              alpha(P["GreyLightEkstra"], 0.9), r=rect(amin=TOP, pos=(0, -160), size=(640, 48))),
-        label("OutcomeText", "", BIG_LABEL, P["Yellow"], fit=True,
-              r=rect(amin=TOP, pos=(0, -250), size=(660, 90))),
+              alpha(P["GreyLightEkstra"], 0.9), fit=True, r=wide(-160, 48)),
+        label("OutcomeText", "", BIG_LABEL, P["Yellow"], fit=True, r=wide(-250, 90)),
         big_button("BackButton", rect(amin=BOTTOM, pos=(0, 120), size=(320, 110)),
                    P["GreyBlue"], "ReplayBackButton", "BACK", "Back"),
     ], canvas=True)
@@ -229,11 +261,10 @@ def level_fail():
         "OutcomeText": "Outcome"}
     return screen("UILevelFail", "UILevelFailed", fields, [
         dim(a=0.65),
-        label("Title", "LEVEL FAILED", 80, P["Red"], fit=True,
-              r=rect(amin=TOP, pos=(0, -230), size=(680, 120))),
+        label("Title", "LEVEL FAILED", 80, P["Red"], fit=True, r=wide(-230, 120)),
         # How the duel ended, so a player can tell a loss from a draw.
-        label("Outcome", "", 34, fit=True, r=rect(amin=TOP, pos=(0, -320), size=(680, 60))),
-        node("Heart", rect(amin=CENTRE, pos=(0, 110), size=(320, 320)), [], [
+        label("Outcome", "", 34, fit=True, wrap=True, r=wide(-330, 84)),
+        node("Heart", rect(amin=CENTRE, pos=(0, 60), size=(300, 300)), [], [
             node("HeartEmpty", rect(**FILL), [image(alpha(P["GreyBlue"], 0.9),
                                                     "Sprites/UI/Icons/Heart", preserveAspect=True)]),
             node("HeartFull", rect(**FILL), [image(P["Red"], "Sprites/UI/Icons/Heart",
@@ -281,9 +312,11 @@ def gameplay():
         shade("TopShade", (0, 1), (1, 1), (0, 220), alpha(P["DarkBlue"], 0.3)),
         node("TopBar", rect(amin=(0, 1), amax=(1, 1), pos=(0, -90), size=(0, 180)), [], [
             gear_button("SettingButton", "OpenUIPopUpSettings", pos=(78, 0), amin=(0, 0.5)),
-            pill("LevelPill", rect(amin=CENTRE, pos=(-10, 0), size=(210, 84)), [
-                node("LevelText", rect(**FILL), [text("LEVEL 1", LABEL)])]),
-            coin_pill(amin=(1, 0.5), pos=(-140, 0)),
+            # Next to the gear, so the coin pill at the right edge never meets it.
+            pill("LevelPill", rect(amin=(0, 0.5), pos=(230, 0), size=(172, 84)), [
+                node("LevelText", rect(**dict(FILL, size=(-20, 0))),
+                     [text("LEVEL 1", LABEL, fit=True)])]),
+            coin_pill(amin=(1, 0.5), pos=(-120, 0)),
         ]),
         node("Loadouts", rect(amin=(0, 0), amax=(1, 0), pos=(0, 170), size=(0, 220)), [], [
             loadout("DefaultWeaponButton", P["Blue"], "SetDefaultWeaponButton", 140),

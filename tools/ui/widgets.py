@@ -75,7 +75,9 @@ def image(color, sprite=None, sliced=None, raycast=False, **extra):
     return {"type": "Image", "fields": f}
 
 
-def text(value, size, color=(1, 1, 1, 1), bold=True, align=4, shadow=True, fit=False):
+def text(value, size, color=(1, 1, 1, 1), bold=True, align=4, shadow=True, fit=False, wrap=False):
+    """`fit`: shrinks (down to half size) until the text fits its box, on one line unless `wrap`
+    lets it break into lines."""
     f = {"text": value, "fontSize": size, "alignment": align, "color": list(color),
          "raycastTarget": False, "horizontalOverflow": 1, "verticalOverflow": 1,
          "fontStyle": 1 if bold else 0}
@@ -83,7 +85,8 @@ def text(value, size, color=(1, 1, 1, 1), bold=True, align=4, shadow=True, fit=F
         f["shadowColor"] = SHADOW
         f["shadowOffset"] = [0, -max(2, size // 16)]
     if fit:
-        f["horizontalOverflow"] = 0
+        if wrap:
+            f["horizontalOverflow"] = 0
         f["resizeTextForBestFit"] = True
         f["resizeTextMinSize"] = max(10, size // 2)
         f["resizeTextMaxSize"] = size
