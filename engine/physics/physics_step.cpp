@@ -385,7 +385,7 @@ void Physics::CollectContacts() {
             // Two balls of one burst are pushed apart in the one pass until each is clear of its
             // burst, whatever their overlap: a pile spawned at one point separates as it would
             // as contacts, without the solver's iterations over every pair in it.
-            const bool sameBurst = ba->burst_ != 0 && ba->burst_ == bb->burst_;
+            const bool sameBurst = bb && ba->burst_ != 0 && ba->burst_ == bb->burst_;
             if (sameBurst && (counted[0] || counted[1]))
                 info_[ba->slot_].inBurst = info_[bb->slot_].inBurst = true;
             if ((counted[0] || counted[1]) && !bb->asleep_ &&
