@@ -140,6 +140,7 @@ private:
     void Separate(float h);
     void SortOrder();
     void BrakeRolling();
+    void SolveLone(Contact& c, PhysicsMotion& a, float h) const;
     void WriteBack();
     void FindTriggerPairs(std::vector<TriggerPair>& out);
     void SweepTriggerPairs(std::vector<TriggerPair>& out) const;

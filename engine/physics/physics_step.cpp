@@ -525,8 +525,6 @@ void Physics::SolveContacts(float h) {
     for (size_t ci = 0; ci < contacts_.size(); ++ci) {
         Contact& c = contacts_[ci];
         const PhysicsMotion& ma = M[c.a];
-        Vec3 ra = c.point - ma.com;
-        Vec3 rb = c.b >= 0 ? c.point - M[c.b].com : Vec3{};
         c.rows[0].dir = c.normal;
         if (!(c.normal == lastNormal)) {
             lastNormal = c.normal;
@@ -534,6 +532,14 @@ void Physics::SolveContacts(float h) {
         }
         c.rows[1].dir = lastT1;
         c.rows[2].dir = lastT2;
+        const BodyInfo& info = info_[c.a];
+        c.solvedAlone = c.b < 0 && ma.isotropic && info.shapes == 1 && info.sphereRadius > 0;
+        if (solverIterations > 0 && c.solvedAlone && touches_[c.a] == 1) {
+            SolveLone(c, M[c.a], h);
+            continue;
+        }
+        Vec3 ra = c.point - ma.com;
+        Vec3 rb = c.b >= 0 ? c.point - M[c.b].com : Vec3{};
         for (Contact::Row& r : c.rows) {
             r.crossA = Vec3::Cross(ra, r.dir);
             r.spinA = InvInertiaTimes(ma, r.crossA);
@@ -545,17 +551,12 @@ void Physics::SolveContacts(float h) {
             }
             r.mass = k > 1e-12f ? 1.0f / k : 0.0f;
         }
-        const BodyInfo& info = info_[c.a];
-        c.solvedAlone = c.b < 0 && ma.isotropic && info.shapes == 1 && info.sphereRadius > 0;
         float vn = speed(c, c.rows[0]);
         float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
         float push =
             std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
         c.target = std::max(bounce, push);
-        if (solverIterations > 0 && c.solvedAlone && touches_[c.a] == 1)
-            turn(c, static_cast<int>(ci), 0);
-        else
-            pending_.push_back(static_cast<uint32_t>(ci));
+        pending_.push_back(static_cast<uint32_t>(ci));
     }
     for (int it = 0; it < solverIterations && anyChanged; ++it) {
         // Once an iteration changes no body, every later contact would wait: the rest are done.
@@ -593,9 +594,61 @@ void Physics::Separate(float h) {
     }
 }
 
+// The same arithmetic, in the same order, as a turn of the general path followed by the rolling
+// brake (with the static side's terms kept, so every result is bitwise the one that path gives),
+// without storing rows that nothing reads again: the body has no other contact, so nothing
+// between its turn and its brake can change it.
+void Physics::SolveLone(Contact& c, PhysicsMotion& a, float h) const {
+    Vec3 crossA[3], spinA[3];
+    float mass[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 dir = c.rows[k].dir;
+        crossA[k] = Vec3::Cross(c.point - a.com, dir);
+        spinA[k] = crossA[k] * a.invInertia.x;
+        float kk = c.invMassA + Vec3::Dot(crossA[k], spinA[k]);
+        mass[k] = kk > 1e-12f ? 1.0f / kk : 0.0f;
+    }
+    auto speed = [&](int k) {
+        const Vec3 dir = c.rows[k].dir;
+        float v = Vec3::Dot(a.velocity, dir) + Vec3::Dot(a.angularVelocity, crossA[k]);
+        return v - Vec3::Dot(c.surfaceVelocity, dir);
+    };
+    auto apply = [&](int k, float impulse) {
+        a.velocity += c.rows[k].dir * (impulse * c.invMassA);
+        a.angularVelocity += spinA[k] * impulse;
+    };
+    const float vn = speed(0);
+    const float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
+    const float push =
+        std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
+    c.target = std::max(bounce, push);
+    // The velocities are untouched since vn was read: speed(0) would give it again.
+    const float normal = std::max(0.0f + (c.target - vn) * mass[0], 0.0f);
+    apply(0, normal - 0.0f);
+    c.rows[0].acc = normal;
+    const float limit = c.friction * normal;
+    for (int k = 1; k < 3; ++k) {
+        float next = std::clamp(0.0f - speed(k) * mass[k], -limit, limit);
+        apply(k, next - 0.0f);
+    }
+    if (rollingFriction <= 0) return;
+    Vec3 spin = a.angularVelocity - Vec3{};
+    float rate = spin.magnitude();
+    if (rate < 1e-6f || normal <= 0) return;
+    Vec3 axis = spin / rate;
+    Vec3 ia = InvInertiaTimes(a, axis);
+    float k = Vec3::Dot(axis, ia) + Vec3::Dot(axis, Vec3{});
+    if (k <= 1e-12f) return;
+    float lever = (c.point - a.com).magnitude();
+    float impulse = std::min(rollingFriction * normal * lever, rate / k);
+    a.angularVelocity -= ia * impulse;
+}
+
 void Physics::BrakeRolling() {
     PhysicsMotion* M = motion_.data();
-    for (Contact& c : contacts_) {
+    // Lone contacts were braked with their turn.
+    for (uint32_t ci : pending_) {
+        Contact& c = contacts_[ci];
         PhysicsMotion& a = M[c.a];
         Vec3 spin = a.angularVelocity - (c.b >= 0 ? M[c.b].angularVelocity : Vec3{});
         float rate = spin.magnitude();
