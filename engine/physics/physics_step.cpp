@@ -329,7 +329,6 @@ void Physics::CollectContacts() {
         return p.body && loneSphere(p.body) &&
                info_[p.body->slot_].sphereNeighbours >= kMaxSphereNeighbours;
     };
-    const Vec3 margin{kSupportMargin, kSupportMargin, kSupportMargin};
     for (size_t i = next(0); i < n; i = next(i + 1)) {
         const int pi = sweepProxy_[i];
         const SweepBox& si = sweep_[i];
@@ -337,9 +336,20 @@ void Physics::CollectContacts() {
         for (size_t j = next(i + 1); j < n; j = next(j + 1)) {
             const SweepBox& sj = sweep_[j];
             if (sj.box.min.x > reach) break;
+            // In a pile most boxes of the x band miss along z or y: those comparisons come
+            // first. They are the six of Aabb::Overlaps against sj widened by the margin, so
+            // the same pairs pass.
+            if (!(si.box.min.z <= sj.box.max.z + kSupportMargin &&
+                  sj.box.min.z - kSupportMargin <= si.box.max.z))
+                continue;
+            if (!(si.box.min.y <= sj.box.max.y + kSupportMargin &&
+                  sj.box.min.y - kSupportMargin <= si.box.max.y))
+                continue;
+            if (!(si.box.min.x <= sj.box.max.x + kSupportMargin &&
+                  sj.box.min.x - kSupportMargin <= si.box.max.x))
+                continue;
             if (si.kind == SweepBox::kStatic && sj.kind == SweepBox::kStatic) continue;
             if (!LayersCollide(si.layer, sj.layer)) continue;
-            if (!si.box.Overlaps({sj.box.min - margin, sj.box.max + margin})) continue;
             int a = pi, b = sweepProxy_[j];
             const Proxy& P = proxies_[a];
             const Proxy& Q = proxies_[b];
