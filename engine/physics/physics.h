@@ -166,7 +166,8 @@ private:
     // The colliders behind proxies_ as of the last sort: while they stay the same the order of
     // the previous sort is the starting point of the next (shapes move little between steps).
     std::vector<const Collider*> orderFor_;
-    std::vector<Contact> contacts_;
+    std::vector<Contact> contacts_;  // the first contactCount_ are this sub-step's
+    size_t contactCount_ = 0;
     std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
     std::vector<int> lastChange_;        // per simulated body, during SolveContacts
     std::vector<int> lastChanger_;       // per simulated body: the contact that changed it last

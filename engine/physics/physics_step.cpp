@@ -282,7 +282,7 @@ void Physics::Integrate(float h) {
 }
 
 void Physics::CollectContacts() {
-    contacts_.clear();
+    contactCount_ = 0;
     separations_.clear();
     for (BodyInfo& info : info_)
         info.touched = false, info.sphereNeighbours = 0, info.inBurst = false;
@@ -444,7 +444,10 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
     const float invMassA = 1.0f / std::max(A.body->mass, 1e-6f);
     const float invMassB = bb ? 1.0f / std::max(bb->mass, 1e-6f) : 0.0f;
     for (int i = 0; i < n; ++i) {
-        Contact& c = contacts_.emplace_back();  // built in place: a contact is ~300 bytes
+        // Records stay allocated from step to step and every field the solver reads is set
+        // before it reads it: a contact is ~300 bytes, too many to clear for each.
+        if (contactCount_ == contacts_.size()) contacts_.emplace_back();
+        Contact& c = contacts_[contactCount_++];
         c.a = slotA;
         c.b = slotB;
         c.invMassA = invMassA;
@@ -459,7 +462,7 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
 }
 
 void Physics::SolveContacts(float h) {
-    if (contacts_.empty()) return;
+    if (contactCount_ == 0) return;
     motion_.resize(simulated_.size());
     for (size_t i = 0; i < simulated_.size(); ++i) {
         const Rigidbody* b = simulated_[i];
@@ -525,14 +528,15 @@ void Physics::SolveContacts(float h) {
     // its single turn is taken as soon as it is set up, and the iterations walk the rest. Every
     // body still sees the same turns in the same order.
     touches_.assign(simulated_.size(), 0);
-    for (const Contact& c : contacts_) {
+    for (size_t ci = 0; ci < contactCount_; ++ci) {
+        const Contact& c = contacts_[ci];
         ++touches_[c.a];
         if (c.b >= 0) ++touches_[c.b];
     }
     pending_.clear();
     // Most contacts share a normal (the track's up): its friction directions are made once.
     Vec3 lastNormal{kInfinity, 0, 0}, lastT1, lastT2;
-    for (size_t ci = 0; ci < contacts_.size(); ++ci) {
+    for (size_t ci = 0; ci < contactCount_; ++ci) {
         Contact& c = contacts_[ci];
         const PhysicsMotion& ma = M[c.a];
         c.rows[0].dir = c.normal;
@@ -560,6 +564,7 @@ void Physics::SolveContacts(float h) {
                 k += c.invMassB + Vec3::Dot(r.crossB, r.spinB);
             }
             r.mass = k > 1e-12f ? 1.0f / k : 0.0f;
+            r.acc = 0;
         }
         float vn = speed(c, c.rows[0]);
         float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
