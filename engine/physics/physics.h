@@ -183,7 +183,8 @@ private:
     std::vector<uint32_t> open_;  // sweep positions: itself while open, else a later one
     struct SweepBox {
         enum Kind : uint8_t { kStatic, kBody };
-        Aabb box;
+        float minX;  // of the proxy's box: the sweep's order and its stop
+        Aabb wide;   // the box widened by the support margin, for the pair test
         int layer;
         Kind kind;
     };

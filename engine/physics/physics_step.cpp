@@ -307,7 +307,11 @@ void Physics::CollectContacts() {
     for (int k : order_) {
         const Proxy& p = proxies_[k];
         if (p.trigger) continue;
-        sweep_.push_back({p.box, p.layer, p.body ? SweepBox::kBody : SweepBox::kStatic});
+        const Vec3 m{kSupportMargin, kSupportMargin, kSupportMargin};
+        sweep_.push_back({p.box.min.x,
+                          {p.box.min - m, p.box.max + m},
+                          p.layer,
+                          p.body ? SweepBox::kBody : SweepBox::kStatic});
         sweepProxy_.push_back(k);
     }
     const size_t n = sweep_.size();
@@ -332,22 +336,17 @@ void Physics::CollectContacts() {
     for (size_t i = next(0); i < n; i = next(i + 1)) {
         const int pi = sweepProxy_[i];
         const SweepBox& si = sweep_[i];
-        const float reach = si.box.max.x + kSupportMargin;
+        const Aabb box = proxies_[pi].box;
+        const float reach = box.max.x + kSupportMargin;
         for (size_t j = next(i + 1); j < n; j = next(j + 1)) {
             const SweepBox& sj = sweep_[j];
-            if (sj.box.min.x > reach) break;
+            if (sj.minX > reach) break;
             // In a pile most boxes of the x band miss along z or y: those comparisons come
             // first. They are the six of Aabb::Overlaps against sj widened by the margin, so
             // the same pairs pass.
-            if (!(si.box.min.z <= sj.box.max.z + kSupportMargin &&
-                  sj.box.min.z - kSupportMargin <= si.box.max.z))
-                continue;
-            if (!(si.box.min.y <= sj.box.max.y + kSupportMargin &&
-                  sj.box.min.y - kSupportMargin <= si.box.max.y))
-                continue;
-            if (!(si.box.min.x <= sj.box.max.x + kSupportMargin &&
-                  sj.box.min.x - kSupportMargin <= si.box.max.x))
-                continue;
+            if (!(box.min.z <= sj.wide.max.z && sj.wide.min.z <= box.max.z)) continue;
+            if (!(box.min.y <= sj.wide.max.y && sj.wide.min.y <= box.max.y)) continue;
+            if (!(box.min.x <= sj.wide.max.x && sj.wide.min.x <= box.max.x)) continue;
             if (si.kind == SweepBox::kStatic && sj.kind == SweepBox::kStatic) continue;
             if (!LayersCollide(si.layer, sj.layer)) continue;
             int a = pi, b = sweepProxy_[j];
