@@ -140,6 +140,7 @@ private:
     void Separate(float h);
     void SortOrder();
     void BrakeRolling();
+    void SolveLone(Contact& c, PhysicsMotion& a, float h) const;
     void WriteBack();
     void FindTriggerPairs(std::vector<TriggerPair>& out);
     void SweepTriggerPairs(std::vector<TriggerPair>& out) const;
@@ -165,7 +166,8 @@ private:
     // The colliders behind proxies_ as of the last sort: while they stay the same the order of
     // the previous sort is the starting point of the next (shapes move little between steps).
     std::vector<const Collider*> orderFor_;
-    std::vector<Contact> contacts_;
+    std::vector<Contact> contacts_;  // the first contactCount_ are this sub-step's
+    size_t contactCount_ = 0;
     std::vector<PhysicsMotion> motion_;  // per simulated body, during SolveContacts
     std::vector<int> lastChange_;        // per simulated body, during SolveContacts
     std::vector<int> lastChanger_;       // per simulated body: the contact that changed it last
@@ -181,7 +183,8 @@ private:
     std::vector<uint32_t> open_;  // sweep positions: itself while open, else a later one
     struct SweepBox {
         enum Kind : uint8_t { kStatic, kBody };
-        Aabb box;
+        float minX;  // of the proxy's box: the sweep's order and its stop
+        Aabb wide;   // the box widened by the support margin, for the pair test
         int layer;
         Kind kind;
     };

@@ -282,7 +282,7 @@ void Physics::Integrate(float h) {
 }
 
 void Physics::CollectContacts() {
-    contacts_.clear();
+    contactCount_ = 0;
     separations_.clear();
     for (BodyInfo& info : info_)
         info.touched = false, info.sphereNeighbours = 0, info.inBurst = false;
@@ -307,7 +307,11 @@ void Physics::CollectContacts() {
     for (int k : order_) {
         const Proxy& p = proxies_[k];
         if (p.trigger) continue;
-        sweep_.push_back({p.box, p.layer, p.body ? SweepBox::kBody : SweepBox::kStatic});
+        const Vec3 m{kSupportMargin, kSupportMargin, kSupportMargin};
+        sweep_.push_back({p.box.min.x,
+                          {p.box.min - m, p.box.max + m},
+                          p.layer,
+                          p.body ? SweepBox::kBody : SweepBox::kStatic});
         sweepProxy_.push_back(k);
     }
     const size_t n = sweep_.size();
@@ -329,17 +333,22 @@ void Physics::CollectContacts() {
         return p.body && loneSphere(p.body) &&
                info_[p.body->slot_].sphereNeighbours >= kMaxSphereNeighbours;
     };
-    const Vec3 margin{kSupportMargin, kSupportMargin, kSupportMargin};
     for (size_t i = next(0); i < n; i = next(i + 1)) {
         const int pi = sweepProxy_[i];
         const SweepBox& si = sweep_[i];
-        const float reach = si.box.max.x + kSupportMargin;
+        const Aabb box = proxies_[pi].box;
+        const float reach = box.max.x + kSupportMargin;
         for (size_t j = next(i + 1); j < n; j = next(j + 1)) {
             const SweepBox& sj = sweep_[j];
-            if (sj.box.min.x > reach) break;
+            if (sj.minX > reach) break;
+            // In a pile most boxes of the x band miss along z or y: those comparisons come
+            // first. They are the six of Aabb::Overlaps against sj widened by the margin, so
+            // the same pairs pass.
+            if (!(box.min.z <= sj.wide.max.z && sj.wide.min.z <= box.max.z)) continue;
+            if (!(box.min.y <= sj.wide.max.y && sj.wide.min.y <= box.max.y)) continue;
+            if (!(box.min.x <= sj.wide.max.x && sj.wide.min.x <= box.max.x)) continue;
             if (si.kind == SweepBox::kStatic && sj.kind == SweepBox::kStatic) continue;
             if (!LayersCollide(si.layer, sj.layer)) continue;
-            if (!si.box.Overlaps({sj.box.min - margin, sj.box.max + margin})) continue;
             int a = pi, b = sweepProxy_[j];
             const Proxy& P = proxies_[a];
             const Proxy& Q = proxies_[b];
@@ -434,7 +443,10 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
     const float invMassA = 1.0f / std::max(A.body->mass, 1e-6f);
     const float invMassB = bb ? 1.0f / std::max(bb->mass, 1e-6f) : 0.0f;
     for (int i = 0; i < n; ++i) {
-        Contact& c = contacts_.emplace_back();  // built in place: a contact is ~300 bytes
+        // Records stay allocated from step to step and every field the solver reads is set
+        // before it reads it: a contact is ~300 bytes, too many to clear for each.
+        if (contactCount_ == contacts_.size()) contacts_.emplace_back();
+        Contact& c = contacts_[contactCount_++];
         c.a = slotA;
         c.b = slotB;
         c.invMassA = invMassA;
@@ -449,7 +461,7 @@ void Physics::AddContacts(int pa, int pb, const ContactPoint* points, int n) {
 }
 
 void Physics::SolveContacts(float h) {
-    if (contacts_.empty()) return;
+    if (contactCount_ == 0) return;
     motion_.resize(simulated_.size());
     for (size_t i = 0; i < simulated_.size(); ++i) {
         const Rigidbody* b = simulated_[i];
@@ -515,18 +527,17 @@ void Physics::SolveContacts(float h) {
     // its single turn is taken as soon as it is set up, and the iterations walk the rest. Every
     // body still sees the same turns in the same order.
     touches_.assign(simulated_.size(), 0);
-    for (const Contact& c : contacts_) {
+    for (size_t ci = 0; ci < contactCount_; ++ci) {
+        const Contact& c = contacts_[ci];
         ++touches_[c.a];
         if (c.b >= 0) ++touches_[c.b];
     }
     pending_.clear();
     // Most contacts share a normal (the track's up): its friction directions are made once.
     Vec3 lastNormal{kInfinity, 0, 0}, lastT1, lastT2;
-    for (size_t ci = 0; ci < contacts_.size(); ++ci) {
+    for (size_t ci = 0; ci < contactCount_; ++ci) {
         Contact& c = contacts_[ci];
         const PhysicsMotion& ma = M[c.a];
-        Vec3 ra = c.point - ma.com;
-        Vec3 rb = c.b >= 0 ? c.point - M[c.b].com : Vec3{};
         c.rows[0].dir = c.normal;
         if (!(c.normal == lastNormal)) {
             lastNormal = c.normal;
@@ -534,6 +545,14 @@ void Physics::SolveContacts(float h) {
         }
         c.rows[1].dir = lastT1;
         c.rows[2].dir = lastT2;
+        const BodyInfo& info = info_[c.a];
+        c.solvedAlone = c.b < 0 && ma.isotropic && info.shapes == 1 && info.sphereRadius > 0;
+        if (solverIterations > 0 && c.solvedAlone && touches_[c.a] == 1) {
+            SolveLone(c, M[c.a], h);
+            continue;
+        }
+        Vec3 ra = c.point - ma.com;
+        Vec3 rb = c.b >= 0 ? c.point - M[c.b].com : Vec3{};
         for (Contact::Row& r : c.rows) {
             r.crossA = Vec3::Cross(ra, r.dir);
             r.spinA = InvInertiaTimes(ma, r.crossA);
@@ -544,18 +563,14 @@ void Physics::SolveContacts(float h) {
                 k += c.invMassB + Vec3::Dot(r.crossB, r.spinB);
             }
             r.mass = k > 1e-12f ? 1.0f / k : 0.0f;
+            r.acc = 0;
         }
-        const BodyInfo& info = info_[c.a];
-        c.solvedAlone = c.b < 0 && ma.isotropic && info.shapes == 1 && info.sphereRadius > 0;
         float vn = speed(c, c.rows[0]);
         float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
         float push =
             std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
         c.target = std::max(bounce, push);
-        if (solverIterations > 0 && c.solvedAlone && touches_[c.a] == 1)
-            turn(c, static_cast<int>(ci), 0);
-        else
-            pending_.push_back(static_cast<uint32_t>(ci));
+        pending_.push_back(static_cast<uint32_t>(ci));
     }
     for (int it = 0; it < solverIterations && anyChanged; ++it) {
         // Once an iteration changes no body, every later contact would wait: the rest are done.
@@ -593,9 +608,61 @@ void Physics::Separate(float h) {
     }
 }
 
+// The same arithmetic, in the same order, as a turn of the general path followed by the rolling
+// brake (with the static side's terms kept, so every result is bitwise the one that path gives),
+// without storing rows that nothing reads again: the body has no other contact, so nothing
+// between its turn and its brake can change it.
+void Physics::SolveLone(Contact& c, PhysicsMotion& a, float h) const {
+    Vec3 crossA[3], spinA[3];
+    float mass[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vec3 dir = c.rows[k].dir;
+        crossA[k] = Vec3::Cross(c.point - a.com, dir);
+        spinA[k] = crossA[k] * a.invInertia.x;
+        float kk = c.invMassA + Vec3::Dot(crossA[k], spinA[k]);
+        mass[k] = kk > 1e-12f ? 1.0f / kk : 0.0f;
+    }
+    auto speed = [&](int k) {
+        const Vec3 dir = c.rows[k].dir;
+        float v = Vec3::Dot(a.velocity, dir) + Vec3::Dot(a.angularVelocity, crossA[k]);
+        return v - Vec3::Dot(c.surfaceVelocity, dir);
+    };
+    auto apply = [&](int k, float impulse) {
+        a.velocity += c.rows[k].dir * (impulse * c.invMassA);
+        a.angularVelocity += spinA[k] * impulse;
+    };
+    const float vn = speed(0);
+    const float bounce = vn < -bounceThreshold ? -c.bounce * vn : 0.0f;
+    const float push =
+        std::min(kBaumgarte / h * std::max(0.0f, c.depth - kSlop), maxDepenetrationVelocity);
+    c.target = std::max(bounce, push);
+    // The velocities are untouched since vn was read: speed(0) would give it again.
+    const float normal = std::max(0.0f + (c.target - vn) * mass[0], 0.0f);
+    apply(0, normal - 0.0f);
+    c.rows[0].acc = normal;
+    const float limit = c.friction * normal;
+    for (int k = 1; k < 3; ++k) {
+        float next = std::clamp(0.0f - speed(k) * mass[k], -limit, limit);
+        apply(k, next - 0.0f);
+    }
+    if (rollingFriction <= 0) return;
+    Vec3 spin = a.angularVelocity - Vec3{};
+    float rate = spin.magnitude();
+    if (rate < 1e-6f || normal <= 0) return;
+    Vec3 axis = spin / rate;
+    Vec3 ia = InvInertiaTimes(a, axis);
+    float k = Vec3::Dot(axis, ia) + Vec3::Dot(axis, Vec3{});
+    if (k <= 1e-12f) return;
+    float lever = (c.point - a.com).magnitude();
+    float impulse = std::min(rollingFriction * normal * lever, rate / k);
+    a.angularVelocity -= ia * impulse;
+}
+
 void Physics::BrakeRolling() {
     PhysicsMotion* M = motion_.data();
-    for (Contact& c : contacts_) {
+    // Lone contacts were braked with their turn.
+    for (uint32_t ci : pending_) {
+        Contact& c = contacts_[ci];
         PhysicsMotion& a = M[c.a];
         Vec3 spin = a.angularVelocity - (c.b >= 0 ? M[c.b].angularVelocity : Vec3{});
         float rate = spin.magnitude();

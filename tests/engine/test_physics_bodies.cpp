@@ -93,6 +93,46 @@ TEST_F(BodyTest, BounceAndFrictionAgainstStaticColliders) {
     EXPECT_GT(slider->angularVelocity().magnitude(), 1);  // friction turned sliding into rolling
 }
 
+struct RollingCase {
+    const char* name;
+    bool onBox;  // a static box's top face, else the built-in ground
+    float rollingFriction;
+};
+
+void PrintTo(const RollingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RollingBrake : public BodyTest, public ::testing::WithParamInterface<RollingCase> {};
+
+// A ball rolling alone on a flat static surface (the commonest contact of a burst) loses speed
+// only to the rolling brake: a solid ball slows at 5/7 of rollingFriction * g.
+TEST_P(RollingBrake, BallSlowsAtTheBrakesRate) {
+    const RollingCase& c = GetParam();
+    physics().rollingFriction = c.rollingFriction;
+    if (c.onBox) {
+        physics().groundEnabled = false;
+        StaticBox({0, -0.5f, 0}, {40, 1, 40});
+    }
+    const float r = 0.1f, v0 = 3;
+    Rigidbody* ball = Ball({0, r, 0}, r);
+    ball->angularDrag = 0;
+    ball->SetVelocity({v0, 0, 0});
+    ball->SetAngularVelocity({0, 0, -v0 / r});  // rolling without slipping along +x
+    Run(1);
+    const float expected = v0 - 5.0f / 7.0f * c.rollingFriction * 9.81f * 1.0f;
+    EXPECT_NEAR(ball->velocity().x, expected, 0.05f) << c.name;
+    EXPECT_NEAR(ball->transform()->position().y, r, 0.01f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RollingBrake,
+                         ::testing::Values(RollingCase{"box_no_brake", true, 0},
+                                           RollingCase{"box_default_brake", true, 0.05f},
+                                           RollingCase{"box_strong_brake", true, 0.2f},
+                                           RollingCase{"ground_default_brake", false, 0.05f},
+                                           RollingCase{"ground_strong_brake", false, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BodyTest, BoxSettlesFlatOnTheGroundAndSleeps) {
     SceneObject* go = world.CreateObject("piece");
     go->transform()->SetPosition({0, 1, 0});

@@ -188,6 +188,68 @@ TEST(ShapeContacts, NormalPointsFromSecondToFirstWithThePenetration) {
     EXPECT_EQ(CollideGround(Shape::Sphere({0, 0.51f, 0}, 0.5f), 0, pts), 0);
 }
 
+struct SpherePairCase {
+    const char* name;
+    Shape a, b;
+    int contacts;
+    Vec3 normal;  // from b towards a
+    float depth;
+};
+
+void PrintTo(const SpherePairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpherePair : public ::testing::TestWithParam<SpherePairCase> {};
+
+// Pairs of balls near the edge of touching, and one centred on the other; the contact sits on
+// a's surface, opposite the normal.
+TEST_P(SpherePair, ContactNormalAndDepth) {
+    const SpherePairCase& c = GetParam();
+    ContactPoint pts[kMaxContacts];
+    ASSERT_EQ(Collide(c.a, c.b, pts), c.contacts) << c.name;
+    if (c.contacts == 0) return;
+    EXPECT_NEAR(pts[0].normal.x, c.normal.x, kTol) << c.name;
+    EXPECT_NEAR(pts[0].normal.y, c.normal.y, kTol) << c.name;
+    EXPECT_NEAR(pts[0].normal.z, c.normal.z, kTol) << c.name;
+    EXPECT_NEAR(pts[0].depth, c.depth, 1e-6f) << c.name;
+    Vec3 onA = c.a.center - c.normal * c.a.radius;
+    EXPECT_NEAR(Vec3::Distance(pts[0].point, onA), 0, kTol) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpherePair,
+                         ::testing::Values(SpherePairCase{"sunk_along_a_diagonal",
+                                                          Shape::Sphere({0.3f, 0.4f, 0}, 0.5f),
+                                                          Shape::Sphere({0, 0, 0}, 0.25f),
+                                                          1,
+                                                          {0.6f, 0.8f, 0},
+                                                          0.25f},
+                                           SpherePairCase{"overlapping_by_ten_micrometres",
+                                                          Shape::Sphere({0, 0, 0.09999f}, 0.05f),
+                                                          Shape::Sphere({0, 0, 0}, 0.05f),
+                                                          1,
+                                                          {0, 0, 1},
+                                                          1e-5f},
+                                           SpherePairCase{"apart_by_ten_micrometres",
+                                                          Shape::Sphere({0, 0, 0.10001f}, 0.05f),
+                                                          Shape::Sphere({0, 0, 0}, 0.05f),
+                                                          0,
+                                                          {},
+                                                          0},
+                                           SpherePairCase{"apart_by_far",
+                                                          Shape::Sphere({-3, 2, 1}, 0.05f),
+                                                          Shape::Sphere({0, 0, 0}, 0.05f),
+                                                          0,
+                                                          {},
+                                                          0},
+                                           SpherePairCase{"one_centre_on_the_other_pushes_up",
+                                                          Shape::Sphere({1, 1, 1}, 0.1f),
+                                                          Shape::Sphere({1, 1, 1}, 0.3f),
+                                                          1,
+                                                          {0, 1, 0},
+                                                          0.4f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ShapeQuery, SignedDistanceInsideAndOutsideABox) {
     Shape box = Shape::Box({0, 0, 0}, Quat::identity(), {1, 2, 3});
     SurfacePoint out = QueryPoint(box, {3, 0, 0});
