@@ -91,7 +91,7 @@ for (const shape of phones) {
       await tap(`${S}/UIMainMenu/TopBar/SettingButton`);
       await waitForLog(page, 'popup shown: UIPopupSettings', 20000);
       await wait(0.5);
-      for (const p of ['Panel/SoundButtonGroup/SoundButton', 'Panel/VibrateButtonGroup/VibrateButton', 'Panel/LicenseAgreementButton'])
+      for (const p of ['Panel/SoundButtonGroup/SoundButton', 'Panel/VibrateButtonGroup/VibrateButton', 'Panel/SharePlayStatisticsButton', 'Panel/OkayButton'])
         await inside(`${P}/UIPopupSettings/${p}`);
       await shot('settings');
       await tap(`${P}/UIPopupSettings/Panel/OkayButton`);
