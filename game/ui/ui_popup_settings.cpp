@@ -30,6 +30,33 @@ void UIPopupSettings::UIUpdate() {
                              {{"PrivacyButton", v ? &v->PrivacyLink : nullptr},
                               {"UserAgreementButton", v ? &v->UserAgreementLink : nullptr},
                               {"LicenseAgreementButton", v ? &v->LicenseAgreementLink : nullptr}});
+    CloseUpRows();
+}
+
+void UIPopupSettings::CloseUpRows() {
+    static constexpr const char* kRows[] = {"SharePlayStatisticsButton", "PrivacyButton",
+                                            "UserAgreementButton", "LicenseAgreementButton"};
+    Transform* panel = transform()->Find("Panel");
+    UiRect* panelRect = panel ? panel->sceneObject()->GetComponent<UiRect>() : nullptr;
+    if (!panelRect) return;
+    std::vector<UiRect*> rows;
+    for (const char* name : kRows) {
+        Transform* row = panel->Find(name);
+        if (UiRect* rect = row ? row->sceneObject()->GetComponent<UiRect>() : nullptr)
+            rows.push_back(rect);
+    }
+    if (rows.size() < 2) return;
+    if (fullPanelHeight_ < 0) {
+        fullPanelHeight_ = panelRect->sizeDelta.y;
+        for (UiRect* row : rows) layoutRowYs_.push_back(row->anchoredPosition.y);
+    }
+    const float step = layoutRowYs_[0] - layoutRowYs_[1];
+    size_t shown = 0;
+    for (UiRect* row : rows) {
+        if (!row->sceneObject()->activated()) continue;
+        row->anchoredPosition.y = layoutRowYs_[shown++];
+    }
+    panelRect->sizeDelta.y = fullPanelHeight_ - step * static_cast<float>(rows.size() - shown);
 }
 
 void UIPopupSettings::Paint(const Ref<Image>& image, bool on) {

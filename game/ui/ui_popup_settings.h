@@ -8,6 +8,8 @@
 // Stored: "SoundIndex" and "MusicIndex" as "1" / "0" (sound is on when the text contains "1");
 // haptics through VibrationsController ("VibrateActive": "Active" / "Deactive"); sharing play
 // statistics through GameAnalyticsManager ("SharePlayStatistics": 1 / 0).
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -56,6 +58,12 @@ private:
     void Paint(const rd::Ref<rd::Image>& image, bool on);
     // The switch's "ON" / "OFF" caption, made the first time it is needed.
     rd::Text* StateLabel(rd::SceneObject& button);
+    // The rows below the switches stand from the panel's top in the layout; a hidden link row
+    // gives its room back, so the shown rows close up and the panel is no taller than they need.
+    void CloseUpRows();
+
+    float fullPanelHeight_ = -1;      // the layout's panel height, reference units
+    std::vector<float> layoutRowYs_;  // each row's place in the layout, top row first
 };
 
 }  // namespace riderduel

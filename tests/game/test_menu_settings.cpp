@@ -241,6 +241,31 @@ TEST_F(MenuAndSettings, AButtonWhoseLinkIsEmptyIsNotShown) {
     }
 }
 
+TEST_F(MenuAndSettings, HiddenLinkRowsGiveTheirRoomBack) {
+    Boot();
+    AppValueController* v = AppValueController::Instance;
+    UIPopupSettings* p = Settings();
+    ASSERT_TRUE(v && p);
+    auto rect = [this, p](const char* path) { return Child(p, path)->GetComponent<UiRect>(); };
+    v->PrivacyLink = v->UserAgreementLink = v->LicenseAgreementLink = "https://example.org/a";
+    p->UIUpdate();
+    const float fullHeight = rect("Panel")->sizeDelta.y;
+    const float privacyY = rect("Panel/PrivacyButton")->anchoredPosition.y;
+    const float licenseY = rect("Panel/LicenseAgreementButton")->anchoredPosition.y;
+    const float step = privacyY - rect("Panel/UserAgreementButton")->anchoredPosition.y;
+    ASSERT_GT(step, 0);
+
+    v->PrivacyLink = v->UserAgreementLink = "";
+    p->UIUpdate();
+    EXPECT_FLOAT_EQ(rect("Panel/LicenseAgreementButton")->anchoredPosition.y, privacyY);
+    EXPECT_FLOAT_EQ(rect("Panel")->sizeDelta.y, fullHeight - 2 * step);
+
+    v->PrivacyLink = v->UserAgreementLink = "https://example.org/b";
+    p->UIUpdate();
+    EXPECT_FLOAT_EQ(rect("Panel/LicenseAgreementButton")->anchoredPosition.y, licenseY);
+    EXPECT_FLOAT_EQ(rect("Panel")->sizeDelta.y, fullHeight);
+}
+
 TEST_F(MenuAndSettings, PlayOpensTheGameplayScreenOverTheReadyRiders) {
     Boot();
     Tap(Child(Shown<UIMainMenu>(), "PlayButton"));
