@@ -60,7 +60,7 @@ def barrier():
     for i in range(13):
         children.append(part("Stripe%d" % (i + 1), BOX, (1.2, 0.5, 0.06), FENCE_RED,
                              pos=(-18 + 3 * i, 0.55, 0), static=True))
-    return obj("TiltBarrier", pos=(0, 0, 0.6), children=children)
+    return obj("TiltBarrier", pos=(0, 0, 0.5), children=children)
 
 
 def scenery():
