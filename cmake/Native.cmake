@@ -96,9 +96,17 @@ add_test(NAME e2e.get2x_analytics_report
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/get2x_report.sh $<TARGET_FILE:riderduel>)
 # The shipped content keeps every level winnable by a pose and within the shares of wins, losses
 # and draws of random poses that pose_table checks, on the sample of docs/pose-table.md (~30 s in
-# Release). Minutes under the sanitizers: scripts/test leaves it out of the sanitizer pass.
+# Release). Minutes under the sanitizers: scripts/test leaves it and the sweep below out of the
+# sanitizer pass.
 add_test(NAME e2e.pose_decides_every_level
   COMMAND pose_table --assets ${CMAKE_SOURCE_DIR}/assets --poses 40)
+# No fixed pose wins everywhere, each level can be won by reading its opponent, levels grow
+# harder, and a careless rider is struck rather than left in a draw: the fixed-pose sweep on a
+# sample (every third sweep pose, two seeds; about a minute in Release). The whole sweep is the
+# README's command; docs/pose-table.md holds its table.
+add_test(NAME e2e.pose_sweep_sample
+  COMMAND pose_table --sweep --assets ${CMAKE_SOURCE_DIR}/assets --every 3 --seeds 2 --unposed 4
+    --tailored 5)
 # A fixed-step run repeats itself frame for frame: a scripted duel, logged twice.
 add_test(NAME e2e.fixed_step_runs_repeat
   COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/same_twice.sh $<TARGET_FILE:riderduel> --headless --duel

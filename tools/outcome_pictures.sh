@@ -5,7 +5,7 @@
 #   docs/outcome-<name>.png  the level-failed screen's outcome line after each kind of loss
 #
 #   tools/outcome_pictures.sh [BUILD_DIR]   (default build/release; needs riderduel built there)
-# Each case is a level, one drag in the posing view (pixels of the 720x1280 window, y up) and the
+# Each case is a level, drags in the posing view (comma-separated) (pixels of the 720x1280 window, y up) and the
 # words the outcome line must show; the run fails when the duel ends otherwise.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 S=UIManager/SafeArea/UIPrefabCreateTransform
 
-# shoot NAME LEVEL DRAG WORDS: plays LEVEL (1-based) with DRAG ("x0 y0 x1 y1") and pictures the
+# shoot NAME LEVEL DRAG WORDS: plays LEVEL (1-based) with DRAG ("x0 y0 x1 y1", several separated by commas) and pictures the
 # posing (posing-guides only) or the failed screen.
 shoot() {
     name=$1 level=$2 drag=$3 words=$4
@@ -31,7 +31,7 @@ INSERT INTO prefs VALUES ('LevelCurrentIndex', $((level - 1))), ('LevelCounterIn
         echo "tap $S/UIMainMenu/PlayButton"
         echo "expect-text $S/UIGamePlay/FightButton/Label FIGHT within 60"
         echo "wait 1.5"
-        echo "drag $drag 0.5"
+        echo "$drag" | tr ',' '\n' | while read -r d; do echo "drag $d 0.5"; echo "wait 0.2"; done
         echo "wait 0.5"
         if [ "$name" = posing-guides ]; then
             echo "screenshot $here/docs/$name.png"
@@ -50,5 +50,6 @@ INSERT INTO prefs VALUES ('LevelCurrentIndex', $((level - 1))), ('LevelCounterIn
 }
 
 shoot posing-guides 1 "514 790 620 900" ""
-shoot outcome-struck 24 "256 661 376 811" "Their lance reached you first"
-shoot outcome-met 24 "404 724 300 500" "Your cutlass met their lance and broke"
+shoot outcome-struck 24 "514 790 150 800" "Their shield reached you first"
+shoot outcome-met 4 "283 805 170 626,514 790 580 863,266 728 286 905,340 712 185 855,414 730 647 717,285 652 259 797,335 592 550 476,320 516 136 463" \
+    "Your cutlass met their toilet pump and broke"

@@ -45,36 +45,41 @@ def rider(name, p, w1=None, w2=None, s1=None, s2=None):
             "firstShield": S.get(s1, 0), "secondShield": S.get(s2, 0)}
 
 
-# Opponents from the mildest to the most dangerous: longer reach, aimed more across the barrier
-# (a lower yaw points further across at the near lane), a shield on the side that faces the
-# player. Even the first one aims across, so a careless pose can lose; shields of the early
-# ones are held low and back, where they break fewer of the player's items.
+# Opponents from the mildest to the most dangerous, each read during its presentation and
+# answered by the pose: the rotation of its weapon is the one it strikes with (pitch 330 holds the
+# tip high, 30 low; a lower yaw points further across at the near lane), a second item or shield
+# held high (pitch 320) or low (pitch 40) guards that height, and the reach is the item's: a
+# sword or a snake must be met close, a lance strikes from far. The designers picked these from
+# measured variants (tools/pose_table --sweep): no one pose beats them all, and each can be
+# beaten by a pose that reads it.
 OPPONENTS = [
-    rider("Squire", pose(rh=(0.24, 1.9, 0.3), rw=(0, 227, 0)), "Sword_01"),
-    rider("Farmhand", pose(rh=(0.24, 1.95, 0.34), lh=(-0.3, 1.6, 0.3), rw=(350, 206, 0), lw=(350, 262, 0), body=(0, 1.5, -0.2)), "Carrot", None, "ShieldHalf_02"),
-    rider("Stable Boy", pose(rh=(0.24, 1.92, 0.3), rw=(358, 212, 0)), "ToiletPump"),
-    rider("Woodcutter", pose(rh=(0.25, 1.95, 0.28), lh=(-0.3, 1.6, 0.3), rw=(345, 198, 0),
+    rider("Crystal Mage", pose(rh=(0.22, 1.86, 0.3), lh=(-0.26, 1.72, 0.3), rw=(0, 230, 0),
+                               lw=(40, 240, 0)), "Sword_Double_Crystal_01", "Axe_Crystal_01"),
+    rider("Farmhand", pose(rh=(0.24, 1.95, 0.34), lh=(-0.3, 1.6, 0.3), rw=(0, 250, 0),
+                           lw=(40, 240, 0), body=(0, 1.5, -0.2)), "Carrot", None, "ShieldHalf_02"),
+    rider("Snake Charmer", pose(rh=(0.22, 1.8, 0.34), rw=(330, 230, 0)), "Snake"),
+    rider("Stable Boy", pose(rh=(0.24, 1.92, 0.3), rw=(330, 205, 0)), "ToiletPump"),
+    rider("Duelist", pose(rh=(0.22, 1.85, 0.3), lh=(-0.25, 1.7, 0.32), rw=(0, 230, 0),
+                          lw=(350, 215, 0)), "Spear_01", "Dagger_Katana_01"),
+    rider("Squire", pose(rh=(0.24, 1.9, 0.3), rw=(0, 230, 0)), "Spear_01"),
+    rider("Woodcutter", pose(rh=(0.25, 1.95, 0.28), lh=(-0.3, 1.6, 0.3), rw=(330, 205, 0),
                              lw=(350, 262, 0)), "Axe_Ornate_02", None, "Shield_Heater_01"),
-    rider("Snake Charmer", pose(rh=(0.22, 1.8, 0.34), rw=(0, 222, 0)), "Snake"),
-    rider("Duelist", pose(rh=(0.22, 1.85, 0.3), lh=(-0.25, 1.7, 0.32), rw=(6, 228, 0),
-                          lw=(350, 215, 0)), "Sword_Straight_01", "Dagger_Katana_01"),
-    rider("Lumberjack", pose(rh=(0.24, 1.9, 0.34), lh=(-0.3, 1.6, 0.3), rw=(350, 204, 0),
-                             lw=(350, 262, 0), body=(0, 1.5, -0.2)), "Log", None,
+    rider("Pikeman", pose(rh=(0.22, 1.8, 0.34), rw=(0, 230, 0)), "Spear_01"),
+    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(0, 230, 0),
+                              lw=(40, 240, 0)), "Spear_01", None, "Shield_Skull_01"),
+    rider("Knight", pose(rh=(0.24, 1.88, 0.32), lh=(-0.3, 1.76, 0.36), rw=(0, 230, 0),
+                         lw=(320, 240, 0)), "Spear_01", None, "Shield_Knight_01"),
+    rider("Champion", pose(rh=(0.22, 1.82, 0.34), lh=(-0.3, 1.78, 0.36), rw=(0, 230, 0),
+                           lw=(40, 240, 0)), "Spear_Ornate_01", None, "Shield_Ornate_02"),
+    rider("Lumberjack", pose(rh=(0.24, 1.9, 0.34), lh=(-0.3, 1.6, 0.3), rw=(30, 205, 0),
+                             lw=(320, 240, 0), body=(0, 1.5, -0.2)), "Log", None,
           "Shield_Viking_01"),
-    rider("Pikeman", pose(rh=(0.22, 1.8, 0.34), rw=(4, 246, 0)), "Spear_01"),
-    rider("Knight", pose(rh=(0.24, 1.88, 0.32), lh=(-0.3, 1.76, 0.36), rw=(4, 212, 0),
-                         lw=(350, 260, 0)), "Sword_Cutlass_01", None, "Shield_Knight_01"),
-    rider("Crystal Mage", pose(rh=(0.22, 1.86, 0.3), lh=(-0.26, 1.72, 0.3), rw=(0, 242, 0),
-                               lw=(8, 230, 0)), "Sword_Double_Crystal_01", "Axe_Crystal_01"),
-    rider("Champion", pose(rh=(0.22, 1.82, 0.34), lh=(-0.3, 1.78, 0.36), rw=(4, 244, 0),
-                           lw=(350, 262, 0)), "Spear_Ornate_01", None, "Shield_Ornate_02"),
-    rider("Black Baron", pose(rh=(0.2, 1.8, 0.36), lh=(-0.3, 1.85, 0.38), rw=(2, 247, 0),
-                              lw=(345, 258, 0)), "Spear_02", None, "Shield_Skull_01"),
 ]
 
-# Level n plays OPPONENT_OF_LEVEL[n - 1]: new opponents arrive as the levels go on and the
-# earlier ones come back in between.
-OPPONENT_OF_LEVEL = [0, 1, 2, 0, 3, 1, 4, 2, 5, 3, 6, 4, 7, 5, 8, 6, 9, 7, 10, 8, 11, 5, 10, 11]
+# Level n plays OPPONENT_OF_LEVEL[n - 1]: the first levels introduce the opponents one by one;
+# from level 7 on the hardest come back in turn, a new one arriving now and then, so no level
+# is much easier than the one before.
+OPPONENT_OF_LEVEL = [0, 1, 2, 3, 4, 5, 6, 7, 6, 7, 8, 9, 8, 9, 10, 8, 9, 10, 11, 10, 11, 10, 11, 11]
 
 # (name, ADSActive, first weapon, second weapon, first shield, second shield)
 LOADOUTS = [

@@ -304,7 +304,8 @@ def limits_around(x0, forward):
 
 
 PLAYER_START = (-10, 0, 0)
-ENEMY_START = (10, 0, 0.95)
+# The far lane: close enough that an item aimed across reaches the other rider at the pass.
+ENEMY_START = (10, 0, 0.8)
 
 
 def player_template():

@@ -28,7 +28,7 @@ CAMERA_PRESETS = [
     ("Run", 1, 2.5, 2.5, (-5, 3.2, -4), (18, 50, 0)),
     # High behind the near lane, looking down the track past the player at the opponent: both
     # riders and the gap between the lanes, where the items meet, stay in view.
-    ("Battle", 2, 4, 4, (-4.5, 8.5, -3.0), (45, 60, 0)),
+    ("Battle", 2, 4, 4, (-4.5, 8.5, -3.0), (45, 62, 0)),
     ("RigEdit", 3, 3, 3, (0.35, 1.75, -5.6), (4, 0, 0)),
     ("Win", 4, 1.5, 1.5, (3.6, 2.3, -3.6), (14, -45, 0)),
     ("EnemyShow", 5, 3, 3, (15.5, 2.6, -4.5), (10, 38, 0)),
@@ -60,7 +60,7 @@ def barrier():
     for i in range(13):
         children.append(part("Stripe%d" % (i + 1), BOX, (1.2, 0.5, 0.06), FENCE_RED,
                              pos=(-18 + 3 * i, 0.55, 0), static=True))
-    return obj("TiltBarrier", pos=(0, 0, 0.6), children=children)
+    return obj("TiltBarrier", pos=(0, 0, 0.5), children=children)
 
 
 def scenery():
