@@ -185,8 +185,9 @@ public:
         Step();
         match->StartRoutine(player->DestroyObject(Torso(player)), "burst");
         RunFor(0.5f);
-        if (auto* pool = match->GetComponent<ShardPool>())
+        if (auto* pool = match->GetComponent<ShardPool>()) {
             EXPECT_EQ(pool->available(), 0u) << "every burst took its shards from the pool";
+        }
         std::vector<rd::Rigidbody*> bodies;
         for (SceneObject* s : Shards()) bodies.push_back(s->GetComponent<rd::Rigidbody>());
         std::sort(bodies.begin(), bodies.end(), [](rd::Rigidbody* a, rd::Rigidbody* b) {
