@@ -136,6 +136,8 @@ void DuelSpawnFrame(benchmark::State& state) {
             const size_t joined = physics.bodyCount() - before;
             if (joined > most) most = joined, worst = us;
         }
+        // The same with and without the pool: a behaviour check, not a figure.
+        state.counters["state_hash_low"] = static_cast<double>(physics.StateHash() & 0xffffff);
         state.SetIterationTime(worst * 1e-6);
         spawns.push_back(worst);
         state.counters["shards_joined"] = static_cast<double>(most);
