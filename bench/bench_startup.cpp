@@ -5,10 +5,16 @@
 //
 //   build/release/bench_startup                       # the riderduel next to this program
 //   build/release/bench_startup --game other/riderduel
+//   build/release/bench_startup --benchmark_filter=GameOverFloor --base before/riderduel
 //
 // "mode": 1 the game windowed (offscreen), 0 headless, 2 the floor: floor_triangle next to this
 // program (a window, a GL ES context and one shaded triangle; bench/floor_triangle.cpp), the
 // least any GL program here pays. The game's overhead is mode 1 minus mode 2 of the same run.
+//
+// GameOverFloor runs them interleaved (game, floor, game, floor, ...: the machine's load falls on
+// both alike) and reports the medians of each pair's differences, "over_ms" and "over_mib". With
+// `--base other/riderduel` each round also runs that build, for before and after in one run
+// ("base_over_ms", "base_over_mib").
 //
 // "wall_ms" is the median launch-to-exit time (the first frame plus a one-frame teardown);
 // "peak_rss_mib" the median peak RSS (ru_maxrss), shared library pages included: for llvmpipe
@@ -31,7 +37,7 @@ extern char** environ;
 
 namespace {
 
-std::string g_game, g_floor;
+std::string g_game, g_floor, g_base;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -40,9 +46,9 @@ double Median(std::vector<double> v) {
 }
 
 // Runs the game (or the floor program) once; false when it could not be started or failed.
-bool RunOnce(int mode, double& wallMs, double& rssMib) {
+bool RunOnce(int mode, double& wallMs, double& rssMib, const std::string* game = nullptr) {
     const bool windowed = mode != 0;
-    const std::string& program = mode == 2 ? g_floor : g_game;
+    const std::string& program = mode == 2 ? g_floor : game ? *game : g_game;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const char* add :
@@ -99,6 +105,41 @@ BENCHMARK(BM_StartToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+void GameOverFloor(benchmark::State& state) {
+    std::vector<double> walls, floors, overMs, overMib, baseMs, baseMib;
+    for (auto _ : state) {
+        double wall = 0, mib = 0, floorWall = 0, floorMib = 0, baseWall = 0, baseRss = 0;
+        // The two builds take turns at going first: a launch right after the floor's exit
+        // runs slower (by 10-20 ms at load 30-40), which would otherwise fall on one of them.
+        const bool baseFirst = walls.size() % 2 == 0;
+        auto runBase = [&] { return g_base.empty() || RunOnce(1, baseWall, baseRss, &g_base); };
+        bool ran =
+            baseFirst ? runBase() && RunOnce(1, wall, mib) : RunOnce(1, wall, mib) && runBase();
+        if (!ran || !RunOnce(2, floorWall, floorMib)) {
+            state.SkipWithError("could not run the game, the base build or the floor program");
+            return;
+        }
+        state.SetIterationTime(wall / 1000);
+        walls.push_back(wall);
+        floors.push_back(floorWall);
+        overMs.push_back(wall - floorWall);
+        overMib.push_back(mib - floorMib);
+        if (!g_base.empty()) {
+            baseMs.push_back(baseWall - floorWall);
+            baseMib.push_back(baseRss - floorMib);
+        }
+    }
+    state.counters["wall_ms"] = Median(walls);
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["over_ms"] = Median(overMs);
+    state.counters["over_mib"] = Median(overMib);
+    if (!g_base.empty()) {
+        state.counters["base_over_ms"] = Median(baseMs);
+        state.counters["base_over_mib"] = Median(baseMib);
+    }
+}
+BENCHMARK(GameOverFloor)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +152,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
             g_game = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--base") == 0 && i + 1 < argc) {
+            g_base = argv[++i];
             continue;
         }
         rest.push_back(argv[i]);

@@ -7,6 +7,7 @@
 #include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
 #include "game/riders/ai_character_controller.h"
+#include "game/riders/fx_effect.h"
 #include "game/riders/player_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_hooks.h"
@@ -100,6 +101,12 @@ Routine GameManager::GameSetup() {
     co_await Wait(kSetupPause);
     myCharacter = Spawn(prefab_horseCharacter, nullptr, nullptr);
     AICharacter = Spawn(prefab_horseAICharacter, &aiSpawnPosition, &aiSpawnEulerAngles);
+    // The burst's shards are made now, inactive, so that the strike's frame only activates them.
+    if (!BlastEffect.empty()) {
+        ShardPool* pool = GetComponent<ShardPool>();
+        if (!pool) pool = sceneObject()->AddComponent<ShardPool>();
+        pool->Fill(BlastEffect);
+    }
     SetCamera(CameraID::EnemyShow);
     co_await NextFrame();
 }

@@ -112,11 +112,13 @@ void DuelReplay::Begin(SceneObject& resultScreen) {
         g->interactable = false;
     }
     // The shards of the duel just fought would still be falling when the replay's riders
-    // meet: they go now, as they would have gone within seconds behind the screen.
+    // meet: they go now, as they would have gone within seconds behind the screen. Inactive
+    // ones are the fought duel's untaken pool (the replay's set-up makes its own): they go too
+    // but were never thrown.
     int swept = 0;
     for (Rigidbody* body : world().FindObjectsOfType<Rigidbody>(true)) {
+        swept += body->sceneObject()->activeInTree();
         rd::Destroy(body->sceneObject());
-        ++swept;
     }
     if (swept) Log::Info(Str("REPLAY: ", swept, " shards of the fought duel cleared"));
     randomBefore_ = Random::source();

@@ -3,6 +3,7 @@
 // BlastEffect nine times: once with trails at the struck part, then at eight bones.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/material.h"
@@ -13,6 +14,8 @@ class Template;
 }  // namespace rd
 
 namespace riderduel {
+
+class ShardPool;
 
 class FXEffect : public rd::Component {
 public:
@@ -43,6 +46,10 @@ public:
         v("isPlayer", isPlayer);
     }
 
+    // Where the shards come from: taken from this pool while it has any, made from spherePrefab
+    // after that (or without a pool). Not designer data: the duel's set-up hands it over.
+    rd::Ref<ShardPool> pool;
+
     // `spawnSphereCount` shards around `spawnPosition` (world, metres), each removed 5 s later.
     void BlastEffect(rd::Vec3 spawnPosition, bool isPlayerTemp, bool hasTrailTemp);
 
@@ -53,11 +60,37 @@ public:
     static constexpr float kBlastLifetime = kShardLifetime + 1;
     // Half the edge of the cube (metres) the shards start in.
     static constexpr float kSpawnJitter = 0.1f;
+    // Bursts of one struck rider: the struck part, then eight bones.
+    static constexpr int kBurstsPerRider = 9;
 
 private:
     const rd::Template* ShardTemplate();
     std::shared_ptr<const rd::Asset> shardAsset_;  // holds the shard template while in use
     bool shardReported_ = false;
+};
+
+// The shards of one duel's burst, made inactive when the duel is set up so that the strike's frame
+// pays for no object creation: a burst activates them in the order they were made. A shard is
+// taken once and never comes back (it is removed after its lifetime like a made one). Inactive
+// shards have not woken, so their bodies and colliders join the physics only when taken: the
+// collider ids, and with them the simulation, are the same as for shards made at the burst.
+// The shards belong to the scene like any object: they go with it, not with the pool.
+class ShardPool : public rd::Component {
+public:
+    // Replaces the pool with the shards of one rider's bursts from the blast template at
+    // `blastPath` (its FXEffect's spherePrefab, kBurstsPerRider * spawnSphereCount of them).
+    // Untaken shards of an earlier fill are destroyed. Logs an error naming the template and
+    // leaves the pool empty when it is not a blast template.
+    void Fill(const std::string& blastPath);
+    // The next untaken shard, inactive, or null once every shard is taken (or destroyed).
+    rd::SceneObject* Take();
+    size_t available() const;
+
+private:
+    void Clear();
+    std::shared_ptr<const rd::Asset> shardAsset_;  // the shards' template, kept while they live
+    std::vector<rd::Ref<rd::SceneObject>> shards_;
+    size_t next_ = 0;
 };
 
 }  // namespace riderduel

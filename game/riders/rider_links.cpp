@@ -128,6 +128,8 @@ rd::SceneObject* SpawnBlast() {
     }
     rd::SceneObject* blast = rd::CreateInstance(*t);
     blast->SetActivated(true);
+    if (FXEffect* fx = blast->FindInChildren<FXEffect>(true))
+        fx->pool = gm->GetComponent<ShardPool>();
     rd::Destroy(blast, FXEffect::kBlastLifetime);
     return blast;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -86,10 +87,18 @@ void FollowDrawable(NativeWindow& window) {
 }  // namespace
 
 int RunWindowed(const RunOptions& options, GameEntry entry) {
+    // The sound device opens (6-10 ms) on its own thread while the window, the GL context and
+    // the renderer start; the game gets it before its world is made. OpenAL's current context
+    // is the process's, so the thread that opens it need not be the one that plays.
+    OpenAlAudio::UseConfig(Assets::Root() + "/Sound/alsoft.conf");
+    std::string audioWarning;
+    std::future<std::unique_ptr<OpenAlAudio>> audioOpening = std::async(
+        std::launch::async, [&audioWarning] { return OpenAlAudio::OpenDevice(audioWarning); });
     KeepGlDriverLoaded();
     NativeWindow window;
     std::string error;
     if (!window.Open({options.width, options.height, "riderduel", true}, error)) {
+        audioOpening.wait();  // its stderr is silenced while the device opens
         std::fprintf(stderr,
                      "riderduel: cannot open a window (%s). Use --headless, or "
                      "SDL_VIDEODRIVER=offscreen to draw without a display.\n",
@@ -98,10 +107,12 @@ int RunWindowed(const RunOptions& options, GameEntry entry) {
     }
     auto renderer = std::make_unique<GlRenderer>();
     if (!renderer->Init(error)) {
+        audioOpening.wait();
         std::fprintf(stderr, "riderduel: the renderer cannot start: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open(Assets::Root() + "/Sound/alsoft.conf");
+    std::unique_ptr<OpenAlAudio> audio = audioOpening.get();
+    if (!audio) Log::Warning(audioWarning);
     SetAudioBackend(audio.get());
     auto rumble = std::make_unique<SdlRumble>();  // haptic cues as gamepad rumble
     Haptics::Get().SetBackend(rumble.get());

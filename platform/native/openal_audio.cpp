@@ -37,22 +37,33 @@ ALCdevice* OpenDeviceQuietly() {
 
 }  // namespace
 
-std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(const std::string& configPath) {
+void OpenAlAudio::UseConfig(const std::string& configPath) {
     if (!configPath.empty() && !std::getenv("ALSOFT_CONF") && access(configPath.c_str(), R_OK) == 0)
         setenv("ALSOFT_CONF", configPath.c_str(), 0);
+}
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::OpenDevice(std::string& warning) {
     ALCdevice* device = OpenDeviceQuietly();
     if (!device) {
-        Log::Warning("audio: no sound device could be opened; the game runs silent");
+        warning = "audio: no sound device could be opened; the game runs silent";
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        Log::Warning("audio: the sound device refused a context; the game runs silent");
+        warning = "audio: the sound device refused a context; the game runs silent";
         return nullptr;
     }
     return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(device, context));
+}
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(const std::string& configPath) {
+    UseConfig(configPath);
+    std::string warning;
+    std::unique_ptr<OpenAlAudio> audio = OpenDevice(warning);
+    if (!audio) Log::Warning(warning);
+    return audio;
 }
 
 OpenAlAudio::~OpenAlAudio() {

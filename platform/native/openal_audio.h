@@ -18,6 +18,13 @@ public:
     // exists and ALSOFT_CONF is not set, is the library configuration the device opens with
     // (the game's short mixer periods); it must come before any other OpenAL call of the process.
     static std::unique_ptr<OpenAlAudio> Open(const std::string& configPath = {});
+    // Open in two halves, for opening the device on another thread while the window opens:
+    // UseConfig (on the main thread, before any thread starts: it may set an environment
+    // variable), then OpenDevice, which logs nothing and gives the warning to log in `warning`
+    // when it returns null. OpenDevice silences stderr while the device opens: output of other
+    // threads at that moment is lost too.
+    static void UseConfig(const std::string& configPath);
+    static std::unique_ptr<OpenAlAudio> OpenDevice(std::string& warning);
     ~OpenAlAudio() override;
 
     const char* name() const override { return "OpenAL"; }

@@ -1,9 +1,12 @@
 // The burst of a struck rider: one burst with trails at the struck part, eight without at the
 // bones 0.1 s later (180 shards with the default count), the shards' colour, push and lifetime,
 // the haptic pulses, the items that break with their rider (either side), a draw's
-// bone-only burst and a blast template without an FXEffect.
+// bone-only burst, a blast template without an FXEffect, and shards pooled at the duel's set-up.
+#include <algorithm>
+
 #include "fixtures/riders/rider_world.h"
 
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -20,7 +23,8 @@ protected:
     std::vector<SceneObject*> Shards() const {
         std::vector<SceneObject*> out;
         for (const auto& o : world.objects())
-            if (o->name == "Shard" && !o->destroyRequested()) out.push_back(o.get());
+            if (o->name == "Shard" && o->activated() && !o->destroyRequested())
+                out.push_back(o.get());
         return out;
     }
     int ShardsWithTrail(bool on) const {
@@ -151,6 +155,111 @@ TEST_F(Burst, StruckOpponentBurstsInItsColourAndItsItemsBreakOffTheAnchors) {
     Step();
     EXPECT_EQ(opponent->weapon1Temp->transform()->position(), brokeAt)
         << "a broken item no longer follows its anchor";
+}
+
+// A struck player's burst in a world of its own, its shards made at the strike or taken from a
+// pool filled beforehand. What it leaves 0.5 s later: every shard's place and speed in the order
+// the shards joined the physics, and the physics state hash.
+struct BurstResult {
+    std::vector<Vec3> positions, velocities;
+    uint64_t hash = 0;
+};
+
+class BurstRun : public Burst {
+public:
+    void TestBody() override {}
+    BurstResult Run(bool pooled) {
+        PlayerController* player = SpawnPlayer();
+        EXPECT_TRUE(FinishLoading());
+        Step();
+        rd::Physics& physics = world.System<rd::Physics>();
+        if (pooled) {
+            const size_t colliders = physics.colliderCount(), bodies = physics.bodyCount();
+            auto* pool = match->sceneObject()->AddComponent<ShardPool>();
+            pool->Fill(match->BlastEffect);
+            EXPECT_EQ(pool->available(), 180u) << "nine bursts of the blast's twenty";
+            EXPECT_EQ(Shards().size(), 0u) << "pooled shards wait inactive";
+            EXPECT_EQ(physics.colliderCount(), colliders);
+            EXPECT_EQ(physics.bodyCount(), bodies);
+        }
+        Step();
+        match->StartRoutine(player->DestroyObject(Torso(player)), "burst");
+        RunFor(0.5f);
+        if (auto* pool = match->GetComponent<ShardPool>()) {
+            EXPECT_EQ(pool->available(), 0u) << "every burst took its shards from the pool";
+        }
+        std::vector<rd::Rigidbody*> bodies;
+        for (SceneObject* s : Shards()) bodies.push_back(s->GetComponent<rd::Rigidbody>());
+        std::sort(bodies.begin(), bodies.end(), [](rd::Rigidbody* a, rd::Rigidbody* b) {
+            return a->GetComponent<rd::SphereCollider>()->id() <
+                   b->GetComponent<rd::SphereCollider>()->id();
+        });
+        BurstResult r;
+        for (rd::Rigidbody* b : bodies) {
+            r.positions.push_back(b->transform()->position());
+            r.velocities.push_back(b->velocity());
+        }
+        r.hash = physics.StateHash();
+        return r;
+    }
+};
+
+TEST(PooledBurst, PoolShardsStayOutOfThePhysicsThenBurstExactlyAsShardsMadeAtTheStrike) {
+    BurstResult made, pooled;
+    {
+        BurstRun run;
+        made = run.Run(false);
+    }
+    {
+        BurstRun run;
+        pooled = run.Run(true);
+    }
+    ASSERT_EQ(made.positions.size(), 180u);
+    ASSERT_EQ(pooled.positions.size(), made.positions.size());
+    for (size_t i = 0; i < made.positions.size(); ++i) {
+        EXPECT_EQ(pooled.positions[i], made.positions[i]) << "shard " << i;
+        EXPECT_EQ(pooled.velocities[i], made.velocities[i]) << "shard " << i;
+    }
+    EXPECT_EQ(pooled.hash, made.hash);
+    EXPECT_NE(made.positions.front(), made.positions.back()) << "the shards did fly apart";
+}
+
+TEST_F(Burst, AnEmptiedPoolLetsTheBurstMakeItsShardsAndARefillDropsTheUntakenOnes) {
+    auto* pool = match->sceneObject()->AddComponent<ShardPool>();
+    pool->Fill(match->BlastEffect);
+    SceneObject* blast = Spawn("Prefabs/Blast");
+    FXEffect* fx = blast->GetComponent<FXEffect>();
+    fx->pool = pool;
+    for (int i = 0; i < FXEffect::kBurstsPerRider; ++i) fx->BlastEffect({0, 1, 0}, true, false);
+    EXPECT_EQ(Shards().size(), 180u);
+    EXPECT_EQ(pool->available(), 0u);
+    fx->BlastEffect({0, 1, 0}, false, false);
+    EXPECT_EQ(Shards().size(), 200u) << "made once the pool is empty";
+
+    pool->Fill(match->BlastEffect);
+    fx->BlastEffect({0, 1, 0}, false, false);
+    Step();
+    EXPECT_EQ(pool->available(), 160u);
+    size_t inactive = 0;
+    for (const auto& o : world.objects())
+        inactive += o->name == "Shard" && !o->activated() && !o->destroyRequested();
+    EXPECT_EQ(inactive, 160u);
+    pool->Fill(match->BlastEffect);
+    Step();
+    EXPECT_EQ(pool->available(), 180u);
+    inactive = 0;
+    for (const auto& o : world.objects())
+        inactive += o->name == "Shard" && !o->activated() && !o->destroyRequested();
+    EXPECT_EQ(inactive, 180u) << "the first fill's untaken shards are gone";
+    EXPECT_EQ(Shards().size(), 220u) << "taken shards keep their lifetime";
+}
+
+TEST_F(Burst, APoolFromATemplateThatIsNoBlastStaysEmptyAndSaysSo) {
+    auto* pool = match->sceneObject()->AddComponent<ShardPool>();
+    pool->Fill("Prefabs/BareBlast");
+    EXPECT_EQ(pool->available(), 0u);
+    EXPECT_EQ(pool->Take(), nullptr);
+    EXPECT_EQ(LogCount("ShardPool: 'Prefabs/BareBlast' has no FXEffect"), 1);
 }
 
 }  // namespace

@@ -45,9 +45,11 @@ protected:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
         return GameTest::StepUntil(world, done, maxFrames);
     }
+    // Shards thrown (the duel's pool holds more, inactive, until its burst takes them).
     int Shards() const {
         int n = 0;
-        for (const auto& o : world.objects()) n += o->name == "Shard" && !o->destroyRequested();
+        for (const auto& o : world.objects())
+            n += o->name == "Shard" && o->activated() && !o->destroyRequested();
         return n;
     }
 
