@@ -40,8 +40,8 @@ if(RD_WEB_PROFILE)
   list(APPEND RD_WEB_LINK_OPTIONS --profiling-funcs)
 endif()
 
-# The assets as the page downloads them: fonts cut to the characters the game draws, music as
-# 8-bit PCM (platform/web/pack_assets.py).
+# The assets as the page downloads them: fonts cut to the characters the game draws, the clips
+# as Ogg Vorbis (platform/web/pack_assets.py).
 file(GLOB_RECURSE RD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(RD_WEB_PACKED ${CMAKE_BINARY_DIR}/packed/assets)
 set(RD_WEB_PACKED_STAMP ${CMAKE_BINARY_DIR}/packed/stamp)

@@ -158,17 +158,26 @@ SceneObject* ActiveDescendant(Transform* t, std::string_view name) {
     return nullptr;
 }
 
-// The main menu is up with no popup over it.
+// The loading cover (a canvas of its own) is up: it stays a moment over a menu already shown.
+bool CoverShown(World& world) {
+    for (const auto& o : world.objects())
+        if (o && !o->transform()->parent() && o->name == "UILoading" && o->activeInTree() &&
+            ActiveDescendant(o->transform(), "UILoadingContainer"))
+            return true;
+    return false;
+}
+
+// The main menu is up with no popup and no loading cover over it.
 bool MainMenuShown(World& world) {
     for (const auto& o : world.objects()) {
         if (!o || o->transform()->parent() || o->name != "UIManager" || !o->activeInTree())
             continue;
         if (!ActiveDescendant(o->transform(), "UIMainMenu")) return false;
         SceneObject* popups = ActiveDescendant(o->transform(), "UIPopupPrefabCreateTransform");
-        if (!popups) return true;
-        for (Transform* child : popups->transform()->children())
-            if (child->sceneObject()->activeInTree()) return false;
-        return true;
+        if (popups)
+            for (Transform* child : popups->transform()->children())
+                if (child->sceneObject()->activeInTree()) return false;
+        return !CoverShown(world);
     }
     return false;
 }
