@@ -140,9 +140,14 @@ void ApplyLayout(const PageLayout& layout) {
     if (Screen::simulatedSafeArea.width <= 0) Screen::safeArea = layout.safeArea;
 }
 
+// The page's latest layout, applied every frame: the screen's size and safe area are the page's
+// even where the game set them meanwhile (the runner's start, a scene load).
+PageLayout pageLayout;
+bool havePageLayout = false;
+
 void FollowLayout() {
-    PageLayout layout;
-    if (TakeLayoutChange(layout)) ApplyLayout(layout);
+    if (TakeLayoutChange(pageLayout)) havePageLayout = true;
+    if (havePageLayout) ApplyLayout(pageLayout);
 }
 
 // Frames between looks at which screen is up (the page's Install button shows on the main menu).
@@ -401,7 +406,10 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
         game->ApplyPause();
     }
 
-    if (laidOut) ApplyLayout(layout);
+    if (laidOut) {
+        pageLayout = layout;
+        havePageLayout = true;
+    }
     FollowPageLayout();
     game->clock.Restart();
     // 0: the browser's animation frame sets the pace; returns at once.

@@ -296,6 +296,27 @@ describe('updates', () => {
   }
 });
 
+describe('without a worker (scripts/play --web --no-worker)', () => {
+  it('removes the worker installed before and its copies when the server has no sw.js', async () => {
+    let worker = true;
+    const dev = await serve(webDir, { answer: (name) => (name === '/sw.js' && !worker ? null : webDir) });
+    const { context, page, problems } = await phone(browser);
+    try {
+      await page.goto(dev.url);
+      await waitForGame(page);
+      await offlineReady(page);
+      worker = false;
+      await page.reload();
+      await waitForGame(page);
+      await until(page, async () => !(await navigator.serviceWorker.getRegistration()) && (await caches.keys()).length === 0, null, 10000);
+      noProblems(problems, ['404']);
+    } finally {
+      await context.close();
+      await dev.close();
+    }
+  });
+});
+
 describe('turning the phone', () => {
   const upright = { width: 390, height: 844 }, sideways = { width: 844, height: 390 };
   // Upright: the whole screen at 2x. Sideways: the 9:16 column (219 CSS pixels wide) with the
@@ -351,11 +372,16 @@ describe('a phone\'s profile', () => {
     await tap('UIMainMenu/PlayButton');
     await waitForLog(page, 'screen shown: UIGamePlay', 10000);
     await page.waitForFunction((p) => window.rdDebug.uiPoint(p), ui('UIGamePlay/FightButton'), { timeout: 20000, polling: 100 });
-    await page.waitForTimeout(1500);
+    // The camera glides to the posing view for about 1.5 s of game time (longer in real time on
+    // a loaded machine, where frames are capped at 0.1 s).
+    await page.waitForTimeout(3000);
     await page.screenshot({ path: saveShot('phone-posing.png') });
     await poseAndFight(page, cdp, 780, 1688, 2, ui('UIGamePlay/FightButton'));
-    await waitForLog(page, 'FAIL AI PLAYER', 20000);
-    await waitForLog(page, 'screen shown: UILevelSuccess', 20000);
+    await waitForLog(page, 'FAIL AI PLAYER', 40000).catch(async (e) => {
+      await page.screenshot({ path: saveShot('phone-road-failed.png') });
+      throw new Error(`${e.message}; the game's last lines: ${JSON.stringify(await page.evaluate(() => window.rdMetrics.log.slice(-8).map((l) => l[2])))}`);
+    });
+    await waitForLog(page, 'screen shown: UILevelSuccess', 30000);
     await page.waitForTimeout(3300);  // the no-thanks button shows after 3 s
     await page.screenshot({ path: saveShot('phone-success.png') });
     await tap('UILevelSuccess/NoThanksButton');
@@ -372,6 +398,36 @@ describe('a phone\'s profile', () => {
     const before = await framesRun(page);
     await page.waitForTimeout(500);
     assert.ok((await framesRun(page)) > before + 5, 'frames keep coming');
+    noProblems(problems);
+    await context.close();
+  });
+});
+
+describe('back/forward cache', () => {
+  it('a page restored from it goes on with its frames and its sound', async () => {
+    // Playwright turns the cache off by default; this browser keeps it.
+    const keeping = await chromium.launch({ executablePath: chromiumPath(), args: launchArgs(), ignoreDefaultArgs: ['--disable-back-forward-cache'] });
+    after(() => keeping.close());
+    const { context, page, problems, cdp } = await phone(keeping);
+    await context.addInitScript(() => {
+      window.rdShows = [];
+      window.addEventListener('pageshow', (e) => window.rdShows.push(e.persisted));
+    });
+    await page.goto(server.url);
+    await waitForGame(page);
+    await touchTap(cdp, { x: 20, y: 20 });
+    await page.waitForFunction(() => window.rdAudio.state() === 'running', null, { timeout: 3000 });
+    await cdp.send('Page.enable');
+    const notRestored = [];
+    cdp.on('Page.backForwardCacheNotUsed', (e) => notRestored.push(...e.notRestoredExplanations.map((x) => x.reason)));
+    await page.goto('about:blank');
+    await page.goBack({ waitUntil: 'commit' });  // a restored page fires no load event
+    await page.waitForFunction(() => window.rdShows && window.rdShows.includes(true), null, { timeout: 5000 })
+      .catch(() => assert.fail(`the page was not kept in the back/forward cache: ${notRestored.join(', ')}`));
+    await waitForLog(page, 'page: the game goes on', 3000);
+    await page.waitForFunction(() => window.rdAudio.state() === 'running', null, { timeout: 3000 });
+    const at = await framesRun(page);
+    await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 5, at, { timeout: 3000 });
     noProblems(problems);
     await context.close();
   });

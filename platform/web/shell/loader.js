@@ -83,8 +83,13 @@
     return laidOut;
   }
   function relayout() {
+    // Before the game listens there is nothing to re-fit: its start measures afresh.
+    if (!window.rdPage.onLayout) {
+      laidOut = null;
+      return;
+    }
     laidOut = measure();
-    if (window.rdPage.onLayout) window.rdPage.onLayout(laidOut);
+    window.rdPage.onLayout(laidOut);
   }
   window.addEventListener('resize', relayout);
   window.addEventListener('orientationchange', relayout);
