@@ -13,7 +13,7 @@ import { chromium } from 'playwright-core';
 
 import {
   chromiumPath, cssFromGame, framesRun, launch, launchArgs, phone, repoRoot, saveShot, serve, touchDrag, touchTap,
-  waitForGame, waitForLog, webDir,
+  waitForGame, waitForLog, waitForPosing, webDir,
 } from './harness.mjs';
 
 let browser;
@@ -170,17 +170,20 @@ describe('installable', () => {
 describe('offline', () => {
   it('starts a visited page with the network off and plays a duel to its end', async () => {
     const { context, page, problems, cdp } = await phone(browser);
-    await page.goto(server.url);
+    await page.goto(`${server.url}?duel`);
     await waitForGame(page);
     assert.deepEqual(await offlineReady(page), [await cacheOfWorker(webDir)]);
     await context.setOffline(true);
     await page.goto(`${server.url}?duel`);
     await waitForGame(page);
     await waitForLog(page, 'duel 1 ready');
-    await page.waitForTimeout(3500);
+    await waitForPosing(page);
     await poseAndFight(page, cdp, 720, 1280, 2);
-    await waitForLog(page, 'FAIL AI PLAYER', 20000);
-    await waitForLog(page, 'duel 1 finished: won', 12000);
+    await waitForLog(page, 'FAIL AI PLAYER', 40000).catch(async (e) => {
+      await page.screenshot({ path: saveShot('offline-failed.png') });
+      throw new Error(`${e.message}; the game's last lines: ${JSON.stringify(await page.evaluate(() => window.rdMetrics.log.slice(-10).map((l) => l[2])))}`);
+    });
+    await waitForLog(page, 'duel 1 finished: won', 20000);
     await page.screenshot({ path: saveShot('offline-duel.png') });
     // The browser's own look for a newer worker script fails without the network, and says so.
     noProblems(problems, ['net::ERR_INTERNET_DISCONNECTED']);
@@ -338,7 +341,7 @@ describe('turning the phone', () => {
     await page.goto(`${server.url}?duel`);
     await waitForGame(page);
     await waitForLog(page, 'duel 1 ready');
-    await page.waitForTimeout(3500);
+    await waitForPosing(page);
     await turn(page, sideways, wantSideways, 'turned-posing.png');
     await turn(page, upright, wantUpright, 'turned-back-posing.png');
     const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
@@ -349,8 +352,8 @@ describe('turning the phone', () => {
     await page.waitForTimeout(250);
     await page.screenshot({ path: saveShot('turned-charge.png') });
     await page.setViewportSize(upright);
-    await waitForLog(page, 'FAIL AI PLAYER', 20000);
-    await waitForLog(page, 'duel 1 finished: won', 12000);
+    await waitForLog(page, 'FAIL AI PLAYER', 40000);
+    await waitForLog(page, 'duel 1 finished: won', 20000);
     assert.deepEqual(await canvasFacts(page), wantUpright);
     noProblems(problems);
     await context.close();

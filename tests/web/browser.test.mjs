@@ -422,7 +422,7 @@ describe('budgets', () => {
   it('measures the duel on a phone 4x slower (CDP CPU throttling)', async () => {
     const { context, page, problems, cdp } = await phone(browser);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    const burst = await playToBurst(page, cdp, server.url);
+    const burst = await playToBurst(page, cdp, server.url, 212, { slow: 4 });
     const all = await page.evaluate(() => window.rdMetrics.frames.map((f) => f[1]));
     const sorted = [...all].sort((a, b) => a - b);
     budgets.throttled4x = {

@@ -184,22 +184,30 @@ export function saveShot(name) {
   return path.join(outDir, name);
 }
 
+// Until the posing view is reached: the handles are ready and the camera has glided there
+// (1.5 s of game time; 100 frames are at least 1.67 s whatever the frame length).
+export async function waitForPosing(page, timeout = 30000) {
+  const ready = await waitForLog(page, 'posing: the handles are ready', timeout);
+  await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 100, ready, { timeout });
+}
+
 // Plays the budget duel with frames of 1/60 s (as bench_duel_frame steps them) up to the strike:
 // the opponent presented, the right-hand weapon pulled up, FIGHT. Resolves to the frame of the
-// burst once `after` more frames have run.
-export async function playToBurst(page, cdp, url, after = 212) {
+// burst once `after` more frames have run. `slow` times the waits (a page under CPU throttling).
+export async function playToBurst(page, cdp, url, after = 212, { slow = 1 } = {}) {
   await page.goto(`${url}?duel&dt=0.0166667`);
   await waitForGame(page);
-  const ready = await waitForLog(page, 'duel 1 ready');
+  const ready = await waitForLog(page, 'duel 1 ready', 20000 * slow);
   // 3.5 s of game time: the opponent's presentation (2.5 s) is over.
-  await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 210, ready, { timeout: 30000 });
+  await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 210, ready, { timeout: 30000 * slow });
+  await waitForPosing(page, 30000 * slow);
   await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
-  await page.waitForTimeout(300);
+  await page.waitForTimeout(300 * slow);
   const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
   if (!fight) throw new Error('the FIGHT button is not on screen');
   await touchTap(cdp, cssFromGame(fight[0], fight[1]));
-  const burst = await waitForLog(page, 'FAIL AI PLAYER', 40000);
-  await page.waitForFunction(([n, k]) => window.rdMetrics.frames.at(-1)[0] >= n + k, [burst, after], { timeout: 60000 });
+  const burst = await waitForLog(page, 'FAIL AI PLAYER', 40000 * slow);
+  await page.waitForFunction(([n, k]) => window.rdMetrics.frames.at(-1)[0] >= n + k, [burst, after], { timeout: 60000 * slow });
   return burst;
 }
 
