@@ -1,6 +1,11 @@
 # Web build (em++): the same game and the same GL ES 3 renderer as the desktop, with the browser's
 # backends from platform/web, packed as game.js + game.wasm + game.data beside our own page.
-#   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build/web
+#   emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+#     -DRD_WEB_PAGE_DIR=$PWD/build/web && cmake --build build/web-build
+# The build folder holds the objects, libraries and tests; the page folder only what a deploy
+# copies.
+set(RD_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page (what a deploy copies) is written")
+file(MAKE_DIRECTORY ${RD_WEB_PAGE_DIR})
 
 file(GLOB_RECURSE RD_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 add_library(rd_game STATIC ${RD_GAME_SOURCES})
@@ -35,8 +40,8 @@ if(RD_WEB_PROFILE)
   list(APPEND RD_WEB_LINK_OPTIONS --profiling-funcs)
 endif()
 
-# The assets as the page downloads them: fonts cut to the characters the game draws, music as
-# 8-bit PCM (platform/web/pack_assets.py).
+# The assets as the page downloads them: fonts cut to the characters the game draws, the clips
+# as Ogg Vorbis (platform/web/pack_assets.py).
 file(GLOB_RECURSE RD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(RD_WEB_PACKED ${CMAKE_BINARY_DIR}/packed/assets)
 set(RD_WEB_PACKED_STAMP ${CMAKE_BINARY_DIR}/packed/stamp)
@@ -49,7 +54,8 @@ add_custom_target(rd_web_assets DEPENDS ${RD_WEB_PACKED_STAMP})
 
 add_executable(riderduel ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
 add_dependencies(riderduel rd_web_assets)
-set_target_properties(riderduel PROPERTIES OUTPUT_NAME game SUFFIX ".js")
+set_target_properties(riderduel PROPERTIES OUTPUT_NAME game SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${RD_WEB_PAGE_DIR})
 target_link_libraries(riderduel PRIVATE rd_game rd_web_platform)
 target_link_options(riderduel PRIVATE ${RD_WEB_LINK_OPTIONS}
   "SHELL:--preload-file ${RD_WEB_PACKED}@/assets")
@@ -61,9 +67,26 @@ set_property(TARGET riderduel APPEND PROPERTY LINK_DEPENDS ${RD_WEB_PACKED_STAMP
 # The page shell next to the game.
 file(GLOB RD_WEB_SHELL CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell/*)
 add_custom_target(rd_web_shell ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RD_WEB_SHELL} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RD_WEB_SHELL} ${RD_WEB_PAGE_DIR}
   DEPENDS ${RD_WEB_SHELL}
   COMMENT "page shell")
+
+# The app icons, drawn by the UI pictures' shape code.
+set(RD_WEB_ICONS ${RD_WEB_PAGE_DIR}/icon-192.png ${RD_WEB_PAGE_DIR}/icon-512.png
+  ${RD_WEB_PAGE_DIR}/icon-maskable-512.png)
+add_custom_command(OUTPUT ${RD_WEB_ICONS}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/platform/web/make_page_icons.py ${RD_WEB_PAGE_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/make_page_icons.py ${CMAKE_SOURCE_DIR}/tools/ui/icons.py
+  COMMENT "page icons")
+add_custom_target(rd_web_icons ALL DEPENDS ${RD_WEB_ICONS})
+
+# Last: the offline worker, named by a hash of every file of the page (runs each build; writes
+# sw.js only when the page changed).
+add_custom_target(rd_web_worker ALL
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/platform/web/stamp_page.py
+    ${CMAKE_SOURCE_DIR}/platform/web/worker.js ${RD_WEB_PAGE_DIR}
+  COMMENT "page worker")
+add_dependencies(rd_web_worker riderduel rd_web_shell rd_web_icons)
 
 # The store's own code under node against a localStorage stand-in (tests/web/test_prefs_web.cpp).
 enable_testing()

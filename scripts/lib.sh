@@ -5,15 +5,16 @@ RD_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What each is for: the compilers and build tools; SDL2, the GL ES 3 headers, OpenAL, SQLite and
 # the stb headers the native build compiles against; Mesa's drivers for the window and for
 # offscreen (EGL) runs; GoogleTest and Google Benchmark; the sqlite3 client (e2e scripts start
-# from prepared stores); emscripten (the web build); sox and fonttools (the web build packs the
-# clips and a subset of the fonts); chromium and nodejs (the browser suite); clang 14 with its
-# libFuzzer runtime (the fuzz targets) and clang-format (the formatting check); cpp-httplib, libpq
-# and the PostgreSQL server (the analytics collector serves HTTP and keeps its events in SQLite or
+# from prepared stores); emscripten (the web build); fonttools and vorbis-tools (the web build
+# packs a subset of the fonts and the clips as Ogg Vorbis with oggenc, which the clip decoder's
+# test uses too); chromium and nodejs (the browser suite); clang 14 with its libFuzzer runtime
+# (the fuzz targets) and clang-format (the formatting check); cpp-httplib, libpq and the
+# PostgreSQL server (the analytics collector serves HTTP and keeps its events in SQLite or
 # PostgreSQL; its tests start a throwaway PostgreSQL cluster). The fonts ship in assets/fonts.
 RD_PACKAGES=(build-essential cmake ninja-build libsdl2-dev libgles-dev libopenal-dev
   libsqlite3-dev libstb-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libgtest-dev
-  libbenchmark-dev sqlite3 emscripten sox fonttools chromium nodejs clang-14 libclang-rt-14-dev
-  clang-format libcpp-httplib-dev libpq-dev postgresql)
+  libbenchmark-dev sqlite3 emscripten fonttools vorbis-tools chromium nodejs clang-14
+  libclang-rt-14-dev clang-format libcpp-httplib-dev libpq-dev postgresql)
 
 rd_missing_packages() {
   local missing=() p

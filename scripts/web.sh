@@ -4,18 +4,23 @@
 # Debian's emscripten runs its JS optimiser on Debian's node modules (acorn).
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-# rd_build_web [DIR]: the whole game with em++ into DIR (default build/web): index.html,
-# loader.js, page.css, game.js, game.wasm and game.data — everything a deploy copies.
+# rd_build_web [PAGE_DIR]: the whole game with em++, built in PAGE_DIR-build (objects, libraries,
+# the node tests) and written to PAGE_DIR (default build/web): the page, its icons and manifest,
+# game.js, game.wasm, game.data and the offline worker sw.js — only what a deploy copies.
 rd_build_web() {
-  local dir=${1:-build/web}
-  emcmake cmake -S "$RD_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRD_WERROR=ON >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  local page=${1:-build/web}
+  case "$page" in /*) ;; *) page=$RD_ROOT/$page ;; esac
+  # A page folder that is still an old build folder (the page was built inside it) starts anew.
+  if [ -f "$page/CMakeCache.txt" ]; then rm -rf "$page"; fi
+  emcmake cmake -S "$RD_ROOT" -B "$page-build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRD_WERROR=ON \
+    -DRD_WEB_PAGE_DIR="$page" >/dev/null
+  cmake --build "$page-build" --parallel "$(nproc)"
 }
 
 # rd_browser_tests: the page's tests under node (store error paths) and in headless Chromium.
 rd_browser_tests() {
   local dir=${1:-build/web}
-  ctest --test-dir "$dir" --output-on-failure
+  ctest --test-dir "$dir-build" --output-on-failure
   (
     cd "$RD_ROOT/tests/web"
     # The packages come from the committed lock file; Chromium is Debian's, never a download.

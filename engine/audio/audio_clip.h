@@ -1,5 +1,6 @@
 #pragma once
-// Decoded sound: 16-bit signed PCM, interleaved when stereo. Clips come from WAV bytes.
+// Decoded sound: 16-bit signed PCM, interleaved when stereo. Clips come from WAV or Ogg Vorbis
+// bytes (the page's download packs its clips as Ogg Vorbis).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,16 @@ constexpr size_t kMaxWavBytes = 64u << 20;
 WavResult DecodeWav(const uint8_t* data, size_t size, const std::string& name);
 inline WavResult DecodeWav(const std::vector<uint8_t>& bytes, const std::string& name) {
     return DecodeWav(bytes.data(), bytes.size(), name);
+}
+
+// Decodes an Ogg Vorbis stream held in memory (mono or stereo). A stream that is not Vorbis,
+// damaged, empty or longer than kMaxWavBytes of decoded samples is refused with a message that
+// names `name`.
+WavResult DecodeOgg(const uint8_t* data, size_t size, const std::string& name);
+// WAV or Ogg Vorbis, told apart by the first bytes.
+WavResult DecodeClip(const uint8_t* data, size_t size, const std::string& name);
+inline WavResult DecodeClip(const std::vector<uint8_t>& bytes, const std::string& name) {
+    return DecodeClip(bytes.data(), bytes.size(), name);
 }
 
 // Reads and decodes a WAV file from disk.

@@ -55,7 +55,7 @@ AudioClipHandle Load(std::string_view path, std::string* error) {
     }
     auto asset = Assets::Load(path, &why);
     if (!asset) return Fail(Str("audio clip \"", path, "\": ", why), error);
-    WavResult wav = DecodeWav(asset->bytes(), asset->file());
+    WavResult wav = DecodeClip(asset->bytes(), asset->file());
     if (!wav) return Fail(Str("audio clip \"", path, "\": ", wav.error), error);
     held[std::string(path)] = wav.clip;
     return wav.clip;

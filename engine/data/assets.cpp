@@ -293,7 +293,7 @@ bool ResolveFull(std::string_view path, std::string& file, fs::path& real, fs::p
         error = "assets root '" + state().root + "' cannot be opened: " + ec.message();
         return false;
     }
-    static const char* kTried[] = {"", ".json", ".wav", ".png"};
+    static const char* kTried[] = {"", ".json", ".wav", ".png", ".ogg"};
     for (const char* ext : kTried) {
         std::string candidate = std::string(path) + ext;
         fs::path full = root / candidate;

@@ -7,12 +7,12 @@
 //   auto req = Assets::LoadAsync("UIPrefabs/UIStore");    // poll req->isDone() across frames
 //
 // A path names a file below the root with '/' between names; without an extension it finds
-// the first of <path>, <path>.json, <path>.wav, <path>.png. Absolute paths, "..", "." or empty
-// segments, backslashes and files that lie outside the root after links are followed are refused
-// with an error; the file is checked again once it is open, so a link swapped in after the check
-// cannot lead out either. ".json" files are read as JSON documents; everything else is raw bytes
-// that other modules decode. Loaded assets are cached by path until UnloadUnused() finds nothing
-// else holding them. Main thread only.
+// the first of <path>, <path>.json, <path>.wav, <path>.png, <path>.ogg. Absolute paths, "..", "."
+// or empty segments, backslashes and files that lie outside the root after links are followed are
+// refused with an error; the file is checked again once it is open, so a link swapped in after the
+// check cannot lead out either. ".json" files are read as JSON documents; everything else is raw
+// bytes that other modules decode. Loaded assets are cached by path until UnloadUnused() finds
+// nothing else holding them. Main thread only.
 #include <atomic>
 #include <cstdint>
 #include <map>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/math/scalar.h"
@@ -256,6 +257,38 @@ std::string PrimitiveKey(const PrimitiveDesc& d) {
                   PrimitiveKindName(d.kind), d.size.x, d.size.y, d.size.z, d.segments, d.rings,
                   d.color.r, d.color.g, d.color.b, d.color.a);
     return buf;
+}
+
+PrimitiveId PrimitiveIdOf(const PrimitiveDesc& d) {
+    auto tenthMm = [](float metres) { return static_cast<int>(std::lround(metres * 1e4f)); };
+    auto thousandths = [](float c) { return static_cast<int>(std::lround(c * 1e3f)); };
+    PrimitiveId id;
+    id.kind = static_cast<int>(d.kind);
+    id.size[0] = tenthMm(d.size.x);
+    id.size[1] = tenthMm(d.size.y);
+    id.size[2] = tenthMm(d.size.z);
+    id.segments = d.segments;
+    id.rings = d.rings;
+    id.color[0] = thousandths(d.color.r);
+    id.color[1] = thousandths(d.color.g);
+    id.color[2] = thousandths(d.color.b);
+    id.color[3] = thousandths(d.color.a);
+    return id;
+}
+
+size_t PrimitiveIdHash::operator()(const PrimitiveId& id) const {
+    // FNV-1a over the ten numbers.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int v) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 1099511628211ull;
+    };
+    mix(id.kind);
+    for (int v : id.size) mix(v);
+    mix(id.segments);
+    mix(id.rings);
+    for (int v : id.color) mix(v);
+    return static_cast<size_t>(h ^ (h >> 32));
 }
 
 }  // namespace rd

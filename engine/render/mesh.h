@@ -54,4 +54,19 @@ MeshData BuildPrimitive(const PrimitiveDesc& desc);
 // A stable text key: equal descriptions give equal keys (for sharing one GPU mesh).
 std::string PrimitiveKey(const PrimitiveDesc& desc);
 
+// The same description as whole numbers (sizes in 0.1 mm, colour channels in 1/1000), so that
+// descriptions a float's last bits apart share one mesh. A map key made without formatting text:
+// the renderer looks one up for every drawn object every frame.
+struct PrimitiveId {
+    int kind = 0;
+    int size[3] = {};
+    int segments = 0, rings = 0;
+    int color[4] = {};
+    bool operator==(const PrimitiveId&) const = default;
+};
+PrimitiveId PrimitiveIdOf(const PrimitiveDesc& desc);
+struct PrimitiveIdHash {
+    size_t operator()(const PrimitiveId& id) const;
+};
+
 }  // namespace rd

@@ -70,8 +70,7 @@ void RenderSystem::RemoveDebugShapes(int id) {
 }
 
 MeshHandle RenderSystem::Mesh(const PrimitiveDesc& shape) {
-    std::string key = PrimitiveKey(shape);
-    CachedMesh& entry = meshes_[key];
+    CachedMesh& entry = meshes_[PrimitiveIdOf(shape)];
     if (!entry.mesh) entry.mesh = std::make_shared<const MeshData>(BuildPrimitive(shape));
     entry.lastUsed = collects_;
     return entry.mesh;

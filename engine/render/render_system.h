@@ -101,7 +101,7 @@ private:
     TextPainter textPainter_;
     RenderFrame frame_;
     RenderStats stats_;
-    std::unordered_map<std::string, CachedMesh> meshes_;
+    std::unordered_map<PrimitiveId, CachedMesh, PrimitiveIdHash> meshes_;
     std::vector<StaticKey> staticKeys_;
     std::vector<std::pair<int, DebugShapes>> debugShapes_;
     int nextDebugId_ = 1;

@@ -3,8 +3,9 @@
 
 - fonts keep only the characters the game's text renderer draws (engine/ui/font.cpp bakes these
   ranges and nothing else), without hinting (the renderer ignores it), kerning kept;
-- music (WAV clips longer than MUSIC_SECONDS) becomes 8-bit PCM with dither, which the clip
-  decoder reads as it reads 16-bit; short effects stay as they are.
+- sound clips (WAV) become Ogg Vorbis (the clip decoder reads both; a clip keeps its name
+  without the extension, which is how the game asks for it), except where the Ogg file would not
+  be smaller (the shortest clicks), which stay WAV.
 
 Everything else is copied unchanged. Only files whose output would differ are written, so the
 page build relinks only when the assets changed.
@@ -20,7 +21,9 @@ import wave
 
 # The code points engine/ui/font.cpp bakes into its atlas.
 FONT_UNICODES = "U+0020-007E,U+00A0-017F,U+0400-04FF,U+2010-2027,U+20AC,U+20BA,U+FFFD"
-MUSIC_SECONDS = 5.0
+# oggenc's quality scale (-1..10): 2 is about 40 kbit/s for the game's 22 kHz mono clips, where
+# a phone's speaker hears no difference.
+OGG_QUALITY = 2
 
 
 def fail(message):
@@ -39,17 +42,17 @@ def subset_font(src, dst):
          f"--output-file={dst}"])
 
 
-def is_music(path):
+def check_wav(path):
     try:
         with wave.open(path, "rb") as w:
-            return w.getsampwidth() == 2 and w.getnframes() / w.getframerate() > MUSIC_SECONDS
-    except (wave.Error, EOFError, ZeroDivisionError) as e:
+            w.getnframes()
+    except (wave.Error, EOFError) as e:
         fail(f"{path} is not a readable WAV file ({e})")
 
 
-def music_to_8bit(src, dst):
-    # A fixed dither seed keeps the output the same from build to build.
-    run(["sox", "-R", src, "-b", "8", dst, "dither"])
+def wav_to_ogg(src, dst):
+    # A fixed stream serial number keeps the output the same from build to build.
+    run(["oggenc", "--quiet", "-q", str(OGG_QUALITY), "--serial", "1", "-o", dst, src])
 
 
 def write_if_changed(made, dst):
@@ -74,14 +77,17 @@ def main():
                 src = os.path.join(folder, name)
                 rel = os.path.relpath(src, src_root)
                 dst = os.path.join(out_root, rel)
-                wanted.add(os.path.normpath(dst))
                 made = src
                 if name.lower().endswith(".ttf"):
                     made = os.path.join(tmp, "font.ttf")
                     subset_font(src, made)
-                elif name.lower().endswith(".wav") and is_music(src):
-                    made = os.path.join(tmp, "music.wav")
-                    music_to_8bit(src, made)
+                elif name.lower().endswith(".wav"):
+                    check_wav(src)
+                    ogg = os.path.join(tmp, "clip.ogg")
+                    wav_to_ogg(src, ogg)
+                    if os.path.getsize(ogg) < os.path.getsize(src):
+                        made, dst = ogg, os.path.splitext(dst)[0] + ".ogg"
+                wanted.add(os.path.normpath(dst))
                 write_if_changed(made, dst)
     # Files removed from assets/ leave the package too.
     for folder, _, files in os.walk(out_root):

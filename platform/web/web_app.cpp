@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_system.h"
 #include "engine/run/frame_clock.h"
@@ -38,6 +41,10 @@ EM_JS(void, rd_page_watch_lifecycle, (), {
     // visibility change may never come.
     window.addEventListener("pagehide", function () { _rd_web_page_shown(0); });
     window.addEventListener("pageshow", function () { _rd_web_page_shown(1); });
+    // A frozen page (a phone's tab in the background, the back/forward cache) runs no frames;
+    // its sound is held too, and both go on when it resumes.
+    document.addEventListener("freeze", function () { _rd_web_page_frozen(1); });
+    document.addEventListener("resume", function () { _rd_web_page_frozen(0); });
     // What the page's tests read and call: the game's view of its store, its link opener and
     // where a UI object lies. Nothing a script of the page could not already reach.
     window.rdDebug = {
@@ -92,19 +99,24 @@ struct PageGame {
     FrameClock clock{[] { return emscripten_get_now() / 1000.0; }, kMaxFrameSeconds};
     bool hidden = false;      // visibilitychange
     bool pageHidden = false;  // pagehide / pageshow
+    bool frozen = false;      // freeze / resume
+    int menuShown = -1;       // what the page was last told (-1: nothing yet)
     bool graphicsLost = false;
     double lostAtMs = 0;
     bool gaveUp = false;
     bool shownFirstFrame = false;
     bool ended = false;
 
-    bool paused() const { return hidden || pageHidden || graphicsLost; }
+    bool unseen() const { return hidden || pageHidden || frozen; }
+    bool paused() const { return unseen() || graphicsLost; }
     void ApplyPause() {
         bool was = Application::isPaused;
         pause->Minimised(paused());
-        rd_web_audio_set_paused(hidden || pageHidden ? 1 : 0);
+        rd_web_audio_set_paused(unseen() ? 1 : 0);
         // A hidden page may never be shown again: what is queued goes to storage now.
-        if (hidden || pageHidden) analytics.SendNow();
+        if (unseen()) analytics.SendNow();
+        // The time away is no frame of the game's.
+        if (!paused()) clock.Restart();
         if (was != Application::isPaused)
             Log::Info(Application::isPaused ? "page: the game is paused"
                                             : "page: the game goes on");
@@ -119,15 +131,68 @@ std::unique_ptr<GlRenderer> MakeRenderer(std::string& error) {
     return gl;
 }
 
-void FollowLayout() {
-    PageLayout layout;
-    if (!LayoutPage(layout)) return;
+void ApplyLayout(const PageLayout& layout) {
     if (layout.width != Screen::width || layout.height != Screen::height)
         Screen::Set(layout.width, layout.height);
     // A CSS pixel is 1/96 inch.
     if (layout.pixelRatio > 0) Screen::dpi = 96 * layout.pixelRatio;
     // A simulated notch (?safe-area=...) wins over the browser's insets.
     if (Screen::simulatedSafeArea.width <= 0) Screen::safeArea = layout.safeArea;
+}
+
+// The page's latest layout, applied every frame: the screen's size and safe area are the page's
+// even where the game set them meanwhile (the runner's start, a scene load).
+PageLayout pageLayout;
+bool havePageLayout = false;
+
+void FollowLayout() {
+    if (TakeLayoutChange(pageLayout)) havePageLayout = true;
+    if (havePageLayout) ApplyLayout(pageLayout);
+}
+
+// Frames between looks at which screen is up (the page's Install button shows on the main menu).
+constexpr long long kMenuLookFrames = 15;
+
+SceneObject* ActiveDescendant(Transform* t, std::string_view name) {
+    for (Transform* child : t->children()) {
+        SceneObject* o = child->sceneObject();
+        if (!o->activeInTree()) continue;
+        if (o->name == name) return o;
+        if (SceneObject* found = ActiveDescendant(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The loading cover (a canvas of its own) is up: it stays a moment over a menu already shown.
+bool CoverShown(World& world) {
+    for (const auto& o : world.objects())
+        if (o && !o->transform()->parent() && o->name == "UILoading" && o->activeInTree() &&
+            ActiveDescendant(o->transform(), "UILoadingContainer"))
+            return true;
+    return false;
+}
+
+// The main menu is up with no popup and no loading cover over it.
+bool MainMenuShown(World& world) {
+    for (const auto& o : world.objects()) {
+        if (!o || o->transform()->parent() || o->name != "UIManager" || !o->activeInTree())
+            continue;
+        if (!ActiveDescendant(o->transform(), "UIMainMenu")) return false;
+        SceneObject* popups = ActiveDescendant(o->transform(), "UIPopupPrefabCreateTransform");
+        if (popups)
+            for (Transform* child : popups->transform()->children())
+                if (child->sceneObject()->activeInTree()) return false;
+        return !CoverShown(world);
+    }
+    return false;
+}
+
+void TellPageAboutMenu() {
+    if (game->runner->framesRun() % kMenuLookFrames) return;
+    int shown = MainMenuShown(game->runner->world()) ? 1 : 0;
+    if (shown == game->menuShown) return;
+    game->menuShown = shown;
+    MainMenuShownOnPage(shown != 0);
 }
 
 void EndGame() {
@@ -173,6 +238,7 @@ void Frame() {
         game->shownFirstFrame = true;
         PageReady();
     }
+    TellPageAboutMenu();
     if (game->runner->finished()) EndGame();
 }
 
@@ -280,6 +346,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rd_web_page_shown(int shown) {
     game->ApplyPause();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void rd_web_page_frozen(int frozen) {
+    if (!game) return;
+    game->frozen = frozen != 0;
+    game->ApplyPause();
+}
+
 bool StartPageGame(const RunOptions& options, GameEntry entry) {
     game = new PageGame();  // lives as long as the page
     std::string error;
@@ -298,7 +370,8 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
 
     RunOptions run = options;
     PageLayout layout;
-    if (LayoutPage(layout)) {
+    bool laidOut = LayoutPage(layout);
+    if (laidOut) {
         run.width = layout.width;
         run.height = layout.height;
     }
@@ -333,6 +406,11 @@ bool StartPageGame(const RunOptions& options, GameEntry entry) {
         game->ApplyPause();
     }
 
+    if (laidOut) {
+        pageLayout = layout;
+        havePageLayout = true;
+    }
+    FollowPageLayout();
     game->clock.Restart();
     // 0: the browser's animation frame sets the pace; returns at once.
     emscripten_set_main_loop(Frame, 0, EM_FALSE);

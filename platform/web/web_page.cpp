@@ -18,6 +18,15 @@ EM_JS(int, rd_page_layout, (float* out), {
     return 1;
 });
 
+// From now on the page hands each new layout over as it happens (resize, turning, zoom); the
+// game reads nothing of the page per frame.
+EM_JS(void, rd_page_follow_layout, (), {
+    if (typeof window === "undefined" || !window.rdPage) return;
+    window.rdPage.onLayout = function (l) {
+        _rd_web_page_layout(l.width, l.height, l.safeX, l.safeY, l.safeWidth, l.safeHeight, l.pixelRatio);
+    };
+});
+
 EM_JS(char*, rd_page_query, (), {
     var q = (typeof location === "undefined") ? "" : location.search.substring(1);
     var size = lengthBytesUTF8(q) + 1;
@@ -49,7 +58,35 @@ EM_JS(void, rd_page_log, (double frame, int level, const char* text), {
 });
 // clang-format on
 
+namespace {
+
+rd::web::PageLayout pendingLayout;
+bool layoutChanged = false;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rd_web_page_layout(float width, float height, float safeX,
+                                                        float safeY, float safeWidth,
+                                                        float safeHeight, float pixelRatio) {
+    pendingLayout.width = static_cast<int>(width);
+    pendingLayout.height = static_cast<int>(height);
+    pendingLayout.safeArea = {safeX, safeY, safeWidth, safeHeight};
+    pendingLayout.pixelRatio = pixelRatio;
+    layoutChanged = pendingLayout.width > 0 && pendingLayout.height > 0;
+}
+
 namespace rd::web {
+
+bool TakeLayoutChange(PageLayout& out) {
+    if (!layoutChanged) return false;
+    layoutChanged = false;
+    out = pendingLayout;
+    return true;
+}
+
+void FollowPageLayout() {
+    rd_page_follow_layout();
+}
 
 bool LayoutPage(PageLayout& out) {
     float v[7] = {};
@@ -86,6 +123,10 @@ void HideStatus() {
 
 void PageReady() {
     rd_page_call("ready", "", "");
+}
+
+void MainMenuShownOnPage(bool shown) {
+    rd_page_call("menuShown", shown ? "1" : "", "");
 }
 
 void RecordFrame(long long frame, double stepMs, double drawMs) {

@@ -16,6 +16,10 @@ struct PageLayout {
 // Places the canvas for the current viewport, sizes its buffer (device pixels, capped) and
 // measures the safe-area insets. False outside the shell.
 bool LayoutPage(PageLayout& out);
+// After this the page hands over every new layout at the moment it is made (resize, turning);
+// TakeLayoutChange gives the latest once, true when there was one since the last call.
+void FollowPageLayout();
+bool TakeLayoutChange(PageLayout& out);
 // The address's query string without '?' ("" when none).
 std::string PageQuery();
 // The one notice of the page (later calls while it was shown once do nothing).
@@ -27,6 +31,8 @@ void ShowStatus(const std::string& title, const std::string& text);
 void HideStatus();
 // The first frame is on the canvas.
 void PageReady();
+// The main menu came up (with nothing over it) or went: the page's own buttons for it follow.
+void MainMenuShownOnPage(bool shown);
 
 // Figures for the page's tests (window.rdMetrics): each frame's milliseconds in the world step
 // and in the renderer's draw calls, and each log line with the frame it was written in.

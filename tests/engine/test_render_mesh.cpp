@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "engine/render/mesh.h"
 
@@ -148,6 +149,38 @@ TEST(PrimitiveMeshTest, KeysTellShapesApart) {
     b = a;
     b.kind = PrimitiveKind::Sphere;
     EXPECT_NE(PrimitiveKey(a), PrimitiveKey(b));
+}
+
+TEST(PrimitiveMeshTest, IdsShareNearlyEqualShapesAndTellOthersApart) {
+    const PrimitiveDesc base = Shape(PrimitiveKind::Capsule, {0.2f, 0.6f, 0.2f});
+    struct Case {
+        const char* change;
+        void (*apply)(PrimitiveDesc&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [](PrimitiveDesc&) {}, true},
+        {"a float's last bits", [](PrimitiveDesc& d) { d.size.y = std::nextafter(d.size.y, 1.f); },
+         true},
+        {"0.01 mm of height", [](PrimitiveDesc& d) { d.size.y += 1e-5f; }, true},
+        {"1 mm of height", [](PrimitiveDesc& d) { d.size.y += 1e-3f; }, false},
+        {"width and depth swapped with height",
+         [](PrimitiveDesc& d) { std::swap(d.size.x, d.size.y); }, false},
+        {"the kind", [](PrimitiveDesc& d) { d.kind = PrimitiveKind::Cylinder; }, false},
+        {"segments", [](PrimitiveDesc& d) { d.segments = 24; }, false},
+        {"rings", [](PrimitiveDesc& d) { d.rings = 12; }, false},
+        {"red", [](PrimitiveDesc& d) { d.color.r = 0.5f; }, false},
+        {"alpha", [](PrimitiveDesc& d) { d.color.a = 0.5f; }, false},
+    };
+    PrimitiveIdHash hash;
+    for (const Case& c : cases) {
+        PrimitiveDesc other = base;
+        c.apply(other);
+        PrimitiveId a = PrimitiveIdOf(base), b = PrimitiveIdOf(other);
+        EXPECT_EQ(a == b, c.same) << c.change;
+        if (c.same) EXPECT_EQ(hash(a), hash(b)) << c.change;
+        if (!c.same) EXPECT_NE(hash(a), hash(b)) << c.change;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  cssFromGame, framesRun, launch, median, outDir, peek, peekUntil, phone, saveShot, serve, touchDrag, touchTap,
+  burstFigures, cssFromGame, framesRun, launch, median, outDir, peek, peekUntil, phone, playToBurst, saveShot, serve, touchDrag, touchTap,
   waitForGame, waitForLog, webDir,
 } from './harness.mjs';
 
@@ -240,7 +240,7 @@ describe('input', () => {
 });
 
 describe('page life', () => {
-  it('starts the sound on the first tap, pauses game and sound while hidden, goes on when shown', async () => {
+  it('starts the sound on the first tap, pauses game and sound while hidden or frozen, goes on when shown', async () => {
     const { context, page, problems, cdp } = await phone(browser);
     await page.goto(server.url, { waitUntil: 'commit' });
     await peekUntil(cdp, 'window.rdMetrics && window.rdMetrics.firstFrameMs > 0');
@@ -252,11 +252,12 @@ describe('page life', () => {
     const setHidden = (hidden, event) => page.evaluate(([h, e]) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-      if (e === 'visibilitychange') document.dispatchEvent(new Event('visibilitychange'));
+      // The page lifecycle's freeze and resume are the document's; pagehide and pageshow the window's.
+      if (['visibilitychange', 'freeze', 'resume'].includes(e)) document.dispatchEvent(new Event(e));
       else window.dispatchEvent(new Event(e));
     }, [hidden, event]);
 
-    for (const [hideWith, showWith] of [['visibilitychange', 'visibilitychange'], ['pagehide', 'pageshow']]) {
+    for (const [hideWith, showWith] of [['visibilitychange', 'visibilitychange'], ['pagehide', 'pageshow'], ['freeze', 'resume']]) {
       await setHidden(true, hideWith);
       await waitForLog(page, 'page: the game is paused', 2000);
       await page.waitForFunction(() => window.rdAudio.state() === 'suspended', null, { timeout: 3000 });
@@ -381,17 +382,18 @@ describe('bad outside conditions', () => {
 });
 
 describe('budgets', () => {
-  it('downloads at most 2 MB brotli-compressed', () => {
+  it('downloads at most 1 MB brotli-compressed on a first visit', () => {
     const sizes = {};
     let total = 0;
-    for (const f of ['game.wasm', 'game.js', 'game.data', 'index.html', 'loader.js', 'page.css']) {
+    // Every file of the page folder: the page, the game, its worker, manifest and icons.
+    for (const f of fs.readdirSync(webDir).sort()) {
       const raw = fs.readFileSync(path.join(webDir, f));
       const br = zlib.brotliCompressSync(raw, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
       sizes[f] = { raw: raw.length, brotli: br };
       total += br;
     }
     budgets.download = { ...sizes, totalBrotli: total };
-    assert.ok(total <= 2 * 1024 * 1024, `the page downloads ${total} bytes brotli-compressed`);
+    assert.ok(total <= 1000 * 1000, `the page downloads ${total} bytes brotli-compressed`);
   });
 
   it('measures the burst frame with frames of 1/60 s, as the native benchmark steps them', async () => {
@@ -413,6 +415,22 @@ describe('budgets', () => {
     // As the benchmark: 0.2 s for the struck part's burst and then the bones', then 200 frames.
     await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] >= n + 212, burstFrame, { timeout: 30000 });
     budgets.burstFrameMs = await burstFrames(page, burstFrame + 12, 200);
+    noProblems(problems);
+    await context.close();
+  });
+
+  it('measures the duel on a phone 4x slower (CDP CPU throttling)', async () => {
+    const { context, page, problems, cdp } = await phone(browser);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const burst = await playToBurst(page, cdp, server.url, 212, { slow: 4 });
+    const all = await page.evaluate(() => window.rdMetrics.frames.map((f) => f[1]));
+    const sorted = [...all].sort((a, b) => a - b);
+    budgets.throttled4x = {
+      frames: all.length,
+      medianFrameMs: round(median(all)),
+      p95FrameMs: round(sorted[Math.floor(sorted.length * 0.95)]),
+      burst: await burstFigures(page, burst + 12, 200),
+    };
     noProblems(problems);
     await context.close();
   });

@@ -19,15 +19,24 @@ const kTypes = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 at a free port. Resolves to { url, close() }.
-export async function serve(root = webDir) {
+// Serves `root` on 127.0.0.1 at a free port. Resolves to { url, close() }. `headers` go on every
+// answer (cross-origin isolation for fine timers); `answer(name)` may give another root for a
+// path (a new build) or null for 404.
+export async function serve(root = webDir, { headers = {}, answer = null } = {}) {
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     if (name === '/') name = '/index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep)) {
+    const from = answer ? answer(name) : root;
+    if (!from) {
+      res.writeHead(404).end();
+      return;
+    }
+    const file = path.join(from, path.normalize(name));
+    if (!file.startsWith(from + path.sep)) {
       res.writeHead(403).end();
       return;
     }
@@ -40,6 +49,7 @@ export async function serve(root = webDir) {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Content-Length': data.length,
         'Cache-Control': 'no-cache',
+        ...headers,
       });
       res.end(data);
     });
@@ -51,7 +61,7 @@ export async function serve(root = webDir) {
   };
 }
 
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.RD_CHROMIUM) return process.env.RD_CHROMIUM;
   try {
     return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {
@@ -62,12 +72,16 @@ function chromiumPath() {
   }
 }
 
-export async function launch() {
+export function launchArgs() {
   // Chromium's default autoplay policy holds sound back until a gesture, as on phones.
   const args = ['--enable-unsafe-swiftshader', ...(process.env.RD_CHROMIUM_ARGS ? process.env.RD_CHROMIUM_ARGS.split(' ') : [])];
   // Chromium's sandbox cannot start as root (CI containers); anywhere else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), args });
+  return args;
+}
+
+export async function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), args: launchArgs() });
 }
 
 // A phone: touch, mobile viewport. 360x640 CSS pixels at 2x gives the game the 720x1280 buffer
@@ -168,4 +182,47 @@ export function median(values) {
 export function saveShot(name) {
   fs.mkdirSync(outDir, { recursive: true });
   return path.join(outDir, name);
+}
+
+// Until the posing view is reached: the handles are ready and the camera has glided there
+// (1.5 s of game time; 100 frames are at least 1.67 s whatever the frame length).
+export async function waitForPosing(page, timeout = 30000) {
+  const ready = await waitForLog(page, 'posing: the handles are ready', timeout);
+  await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 100, ready, { timeout });
+}
+
+// Plays the budget duel with frames of 1/60 s (as bench_duel_frame steps them) up to the strike:
+// the opponent presented, the right-hand weapon pulled up, FIGHT. Resolves to the frame of the
+// burst once `after` more frames have run. `slow` times the waits (a page under CPU throttling).
+export async function playToBurst(page, cdp, url, after = 212, { slow = 1 } = {}) {
+  await page.goto(`${url}?duel&dt=0.0166667`);
+  await waitForGame(page);
+  const ready = await waitForLog(page, 'duel 1 ready', 20000 * slow);
+  // 3.5 s of game time: the opponent's presentation (2.5 s) is over.
+  await page.waitForFunction((n) => window.rdMetrics.frames.at(-1)[0] > n + 210, ready, { timeout: 30000 * slow });
+  await waitForPosing(page, 30000 * slow);
+  await touchDrag(cdp, cssFromGame(514, 790), cssFromGame(400, 1000), 0.5);
+  await page.waitForTimeout(300 * slow);
+  const fight = await page.evaluate(() => window.rdDebug.uiPoint('UIGamePlay/FightButton'));
+  if (!fight) throw new Error('the FIGHT button is not on screen');
+  await touchTap(cdp, cssFromGame(fight[0], fight[1]));
+  const burst = await waitForLog(page, 'FAIL AI PLAYER', 40000 * slow);
+  await page.waitForFunction(([n, k]) => window.rdMetrics.frames.at(-1)[0] >= n + k, [burst, after], { timeout: 60000 * slow });
+  return burst;
+}
+
+// The frames from `from` on (`count` of them): the world step with and without the renderer's
+// share, milliseconds.
+export async function burstFigures(page, from, count) {
+  const frames = await page.evaluate(([f0, n]) => window.rdMetrics.frames.filter((f) => f[0] >= f0 && f[0] < f0 + n), [from, count]);
+  const round = (v) => Math.round(v * 1000) / 1000;
+  const without = frames.map((f) => f[1] - f[2]);
+  return {
+    frames: frames.length,
+    medianStep: round(median(frames.map((f) => f[1]))),
+    meanStep: round(frames.reduce((sum, f) => sum + f[1], 0) / Math.max(1, frames.length)),
+    medianStepWithoutDraw: round(median(without)),
+    meanStepWithoutDraw: round(without.reduce((a, b) => a + b, 0) / Math.max(1, frames.length)),
+    p95Step: round([...frames.map((f) => f[1])].sort((a, b) => a - b)[Math.floor(frames.length * 0.95)] ?? 0),
+  };
 }

@@ -73,19 +73,28 @@
   }
 
   // Places the canvas and sizes its drawing buffer. Returns the buffer size and the safe area
-  // inside it, in buffer pixels with y up (what the game's Screen holds). The game asks every
-  // frame; the measuring (which makes the browser recompute styles) runs only when the viewport
-  // changed.
-  let laidOut = null, laidOutFor = '';
-  window.addEventListener('resize', () => { laidOutFor = ''; });
-  window.addEventListener('orientationchange', () => { laidOutFor = ''; });
+  // inside it, in buffer pixels with y up (what the game's Screen holds). The game asks once at
+  // its start; after that every resize or turn re-fits the canvas at once and hands the new
+  // layout to the game (rdPage.onLayout, set by the game), so nothing of the page is read per
+  // frame.
+  let laidOut = null;
   function layout() {
-    const key = `${window.innerWidth}x${window.innerHeight}@${window.devicePixelRatio}`;
-    if (laidOut && key === laidOutFor) return laidOut;
-    laidOutFor = key;
-    laidOut = measure();
+    if (!laidOut) laidOut = measure();
     return laidOut;
   }
+  function relayout() {
+    // Before the game listens there is nothing to re-fit: its start measures afresh.
+    if (!window.rdPage.onLayout) {
+      laidOut = null;
+      return;
+    }
+    laidOut = measure();
+    window.rdPage.onLayout(laidOut);
+  }
+  window.addEventListener('resize', relayout);
+  window.addEventListener('orientationchange', relayout);
+  // The safe-area insets can change without a resize (a phone turned by 180 degrees).
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', relayout);
 
   function measure() {
     const vw = window.innerWidth, vh = window.innerHeight;
@@ -107,6 +116,7 @@
     // Insets are measured from the viewport's edges; the column of a wide screen is clear of
     // the side ones already.
     const inset = insets();
+    placeFurniture(vw, vh, left, cssW, cssH, inset);
     const scale = w / cssW;
     const l = Math.max(0, inset.left - left) * scale;
     const r = Math.max(0, inset.right - (vw - left - cssW)) * scale;
@@ -115,6 +125,105 @@
       width: w, height: h, pixelRatio: w / cssW,
       safeX: l, safeY: b, safeWidth: Math.max(1, w - l - r), safeHeight: Math.max(1, h - t - b),
     };
+  }
+
+  // ---- beside and over the column: the turn hint and the Install button ------------------------
+
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : { matches: false };
+  // Pixels of free width beside the column below which the hint would crowd it.
+  const kHintRoom = 120;
+  function placeFurniture(vw, vh, left, cssW, cssH, inset) {
+    // A phone held sideways: the game stays the upright column, and the space beside it asks
+    // for the phone to be turned.
+    const turned = coarse.matches && vw > vh && left >= kHintRoom;
+    const hint = $('turn');
+    hint.hidden = !turned;
+    if (turned) {
+      hint.style.left = `${left + cssW}px`;
+      hint.style.width = `${vw - left - cssW - Math.max(0, inset.right)}px`;
+    }
+    // The Install button sits at the top centre of the column, between the top bar's settings
+    // button and coin counter.
+    const install = $('install');
+    install.style.left = `${left + cssW / 2}px`;
+    install.style.top = `${inset.top + cssH * 0.045}px`;
+    install.style.height = `${Math.max(32, cssH * 0.05)}px`;
+    install.style.fontSize = `${Math.max(13, cssH * 0.02)}px`;
+  }
+
+  // The browser's own install offer, kept for the button (it comes only where the browser can
+  // install the page, and not once it is installed).
+  let installOffer = null, menuShown = false;
+  function showInstall() {
+    $('install').hidden = !(installOffer && menuShown);
+  }
+  window.addEventListener('beforeinstallprompt', (e) => {
+    e.preventDefault();  // the game's own button asks, on the main menu, not the browser's bar
+    installOffer = e;
+    showInstall();
+  });
+  window.addEventListener('appinstalled', () => {
+    installOffer = null;
+    showInstall();
+  });
+  $('install').addEventListener('click', async () => {
+    const offer = installOffer;
+    if (!offer) return;
+    installOffer = null;  // an offer can be shown once
+    showInstall();
+    try {
+      await offer.prompt();
+    } catch (e) {
+      console.warn(`riderduel: the browser refused to show its install dialog (${e.message})`);
+    }
+  });
+
+  // The offline copy: sw.js keeps this build for starts without the network and fetches the
+  // next build in the background. A server without sw.js (scripts/play --web --no-worker) means
+  // no worker: one installed before goes, with its copies.
+  async function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    // Offline the installed worker (if any) goes on serving; nothing to ask the server.
+    if (navigator.onLine === false) return;
+    let status = 0;
+    try {
+      const response = await fetch('sw.js', { cache: 'no-store' });
+      status = response.status;
+      // Read to its end: a response left open holds Chrome's cache entry for the address, and
+      // the worker's own update check would wait on it for ever.
+      await response.arrayBuffer();
+    } catch (e) {
+      // The network failed: as offline.
+    }
+    if (status === 404) {
+      const registrations = await navigator.serviceWorker.getRegistrations();
+      await Promise.all(registrations.map((r) => r.unregister()));
+      for (const name of await caches.keys())
+        if (name.startsWith('riderduel-')) await caches.delete(name);
+      if (registrations.length)
+        console.warn('riderduel: this server has no sw.js: the offline copy is removed; the next start loads from the network');
+      return;
+    }
+    let registration;
+    try {
+      registration = await navigator.serviceWorker.getRegistration();
+      // The first visit: the worker installs this build; nothing newer to ask for yet.
+      if (!registration) {
+        await navigator.serviceWorker.register('sw.js');
+        return;
+      }
+    } catch (e) {
+      console.warn(`riderduel: no offline copy (${e.message})`);
+      return;
+    }
+    // Each later start asks for a newer build; one found is downloaded in the background and
+    // runs at the next start.
+    try {
+      
+      await registration.update();
+    } catch (e) {
+      console.warn(`riderduel: the check for a newer build failed (${e.message}); this build goes on`);
+    }
   }
 
   // ---- what the game calls ---------------------------------------------------------------------
@@ -131,6 +240,12 @@
     ready() {
       if (metrics.firstFrameMs < 0) metrics.firstFrameMs = performance.now();
       $('boot').classList.add('done');
+      // After the first frame, so the worker's downloads never slow the start.
+      keepOffline();
+    },
+    menuShown(shown) {
+      menuShown = !!shown;
+      showInstall();
     },
   };
 
