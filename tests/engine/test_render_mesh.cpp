@@ -178,8 +178,7 @@ TEST(PrimitiveMeshTest, IdsShareNearlyEqualShapesAndTellOthersApart) {
         c.apply(other);
         PrimitiveId a = PrimitiveIdOf(base), b = PrimitiveIdOf(other);
         EXPECT_EQ(a == b, c.same) << c.change;
-        if (c.same) EXPECT_EQ(hash(a), hash(b)) << c.change;
-        if (!c.same) EXPECT_NE(hash(a), hash(b)) << c.change;
+        EXPECT_EQ(hash(a) == hash(b), c.same) << c.change;
     }
 }
 
