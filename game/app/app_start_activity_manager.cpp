@@ -7,16 +7,16 @@
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/auto_quality_detect.h"
 #include "game/app/broken_data_screen.h"
 #include "game/app/stored_values.h"
-#include "game/app/ui_loading.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/rewards/store_records.h"
 #include "game/rewards/ui_store.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/ui/ui_loading.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {

@@ -1,4 +1,4 @@
-#include "game/app/app_value_controller.h"
+#include "game/shared/app_value_controller.h"
 
 #include <cstdint>
 #include <limits>
@@ -7,8 +7,8 @@
 #include "engine/prefs/prefs.h"
 #include "game/app/device_facts.h"
 #include "game/app/loading_seam.h"
-#include "game/app/manager_wake.h"
 #include "game/app/stored_values.h"
+#include "game/shared/manager_wake.h"
 
 namespace riderduel {
 

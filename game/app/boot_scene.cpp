@@ -10,11 +10,11 @@
 #include "engine/ui/ui.h"
 #include "game/app/broken_data_screen.h"
 #include "game/app/duel_mode.h"
+#include "game/app/menu_director.h"
 #include "game/game.h"
-#include "game/game_flags.h"
 #include "game/register_game.h"
 #include "game/services/services_setup.h"
-#include "game/ui/menu_director.h"
+#include "game/shared/game_flags.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {

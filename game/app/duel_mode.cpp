@@ -7,12 +7,12 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/app/app_start_activity_manager.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/broken_data_screen.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 

@@ -4,14 +4,14 @@
 #include "engine/data/template.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_hooks.h"
 #include "game/services/vibrations_controller.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel {
 

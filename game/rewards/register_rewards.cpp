@@ -1,13 +1,13 @@
 #include "game/rewards/register_rewards.h"
 
 #include "engine/data/component_registry.h"
-#include "game/rewards/camera_rotate.h"
-#include "game/rewards/duel_replay.h"
+#include "game/match/camera_rotate.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_preview.h"
 #include "game/rewards/ui_chest_reward.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/rewards/ui_store.h"
+#include "game/ui/duel_replay.h"
 
 namespace riderduel {
 

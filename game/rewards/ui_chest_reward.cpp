@@ -5,11 +5,11 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_event.h"
-#include "game/app/app_value_controller.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/screen_requests.h"
-#include "game/ui/ui_prefab_names.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
+#include "game/shared/ui_prefab_names.h"
 #include "game/ui/wired_buttons.h"
 
 namespace riderduel {

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "engine/data/template.h"
-#include "game/app/app_value_controller.h"
 #include "game/services/sound_hooks.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 

@@ -7,14 +7,14 @@
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_event.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/stored_values.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/screen_requests.h"
-#include "game/ui/ui_prefab_names.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
+#include "game/shared/ui_prefab_names.h"
 
 namespace riderduel {
 

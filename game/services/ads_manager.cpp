@@ -1,11 +1,11 @@
 #include "game/services/ads_manager.h"
 
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel {
 

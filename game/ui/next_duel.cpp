@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/services/rewarded_video.h"
 #include "game/match/game_manager.h"
-#include "game/rewards/duel_replay.h"
+#include "game/ui/duel_replay.h"
 
 namespace riderduel {
 

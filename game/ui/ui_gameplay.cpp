@@ -6,14 +6,14 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_event.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 #include "game/ui/captions.h"
-#include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/tween/tween.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
-#include "game/rewards/duel_replay.h"
 #include "game/services/ads_manager.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 #include "game/ui/captions.h"
+#include "game/ui/duel_replay.h"
 #include "game/ui/next_duel.h"
 #include "game/ui/notice.h"
-#include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_text.h"
 

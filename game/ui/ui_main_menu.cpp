@@ -1,10 +1,10 @@
 #include "game/ui/ui_main_menu.h"
 
 #include "engine/core/device.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 #include "game/ui/captions.h"
-#include "game/ui/screen_requests.h"
 #include "game/ui/wired_buttons.h"
 
 namespace riderduel {

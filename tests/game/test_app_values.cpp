@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/data/fields.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/device_facts.h"
 #include "game/app/loading_seam.h"
+#include "game/shared/app_value_controller.h"
 #include "game_fixture.h"
 
 namespace riderduel {

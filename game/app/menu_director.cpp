@@ -1,15 +1,15 @@
-#include "game/ui/menu_director.h"
+#include "game/app/menu_director.h"
 
 #include "engine/data/assets.h"
 #include "engine/data/scene_document.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "game/app/app_start_activity_manager.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/broken_data_screen.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {

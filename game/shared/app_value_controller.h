@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
-#include "game/app/player_data.h"
+#include "game/shared/player_data.h"
 
 namespace riderduel {
 

@@ -2,11 +2,11 @@
 
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/riders/fx_effect.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel::links {
 
