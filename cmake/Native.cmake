@@ -8,7 +8,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 file(GLOB_RECURSE RD_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/*.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/native/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/*.cpp)
 if(RD_PLATFORM_SOURCES)
   add_library(rd_platform STATIC ${RD_PLATFORM_SOURCES})
   target_link_libraries(rd_platform PUBLIC rd_engine SQLite::SQLite3 Threads::Threads
