@@ -7,7 +7,6 @@
 #include "game/rewards/ui_chest_reward.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/rewards/ui_store.h"
-#include "game/ui/duel_replay.h"
 
 namespace riderduel {
 
@@ -21,10 +20,8 @@ void RegisterRewardComponents() {
     ComponentRegistry::Register<CameraRotate>("CameraRotate");
     ComponentRegistry::Register<RiderOutfit>("RiderOutfit");
     ComponentRegistry::Register<StorePreview>("StorePreview");
-    ComponentRegistry::Register<DuelReplay>("DuelReplay");
     UIStore::RegisterButtonHandlers();
     UIChestReward::RegisterButtonHandlers();
-    DuelReplay::RegisterButtonHandlers();
 }
 
 }  // namespace riderduel
