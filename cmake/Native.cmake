@@ -76,6 +76,12 @@ endfunction()
 rd_add_tests(engine)
 rd_add_tests(game)
 
+# The source folders depend one way (the order stands in README.md's Layout section).
+add_test(NAME layering.include_order COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_layers.py
+  --root ${CMAKE_SOURCE_DIR})
+add_test(NAME layering.check_finds_planted_faults
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_layers.py --self-test)
+
 # End-to-end: every tests/e2e/*.rdscript is run through the real executable.
 file(GLOB RD_E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.rdscript)
 foreach(script ${RD_E2E_SCRIPTS})
