@@ -7,7 +7,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 file(GLOB_RECURSE RD_PLATFORM_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp
   ${CMAKE_SOURCE_DIR}/platform/native/*.cpp
   ${CMAKE_SOURCE_DIR}/platform/shared/*.cpp)
 if(RD_PLATFORM_SOURCES)
