@@ -80,6 +80,9 @@ add_test(NAME layering.include_order COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/c
   --root ${CMAKE_SOURCE_DIR})
 add_test(NAME layering.check_finds_planted_faults
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_layers.py --self-test)
+# The generators' --check: a file left in a generated folder that no generator writes.
+add_test(NAME tools.assets_out_unclaimed
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/test_assets_out.py)
 
 # End-to-end: every tests/e2e/*.rdscript is run through the real executable.
 file(GLOB RD_E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.rdscript)
