@@ -38,11 +38,6 @@ void Rigidbody::SetVelocity(Vec3 v) {
     WakeUp();
 }
 
-void Rigidbody::SetAngularVelocity(Vec3 w) {
-    angularVelocity_ = w;
-    WakeUp();
-}
-
 Vec3 Rigidbody::worldCenterOfMass() const {
     if (writtenVersion_ != transform()->version())
         return transform()->TransformPoint(comLocal_);  // moved since the last step
@@ -63,27 +58,6 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
             break;
         case ForceMode::VelocityChange:
             velocity_ += f;
-            break;
-    }
-    WakeUp();
-}
-
-void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
-    // Torque goes through the inertia at the next sub-step; impulses use the current inertia.
-    Vec3 local = Quat::Inverse(rotation_) * t;
-    Vec3 change = rotation_ * Vec3::Scale(local, invInertia_);
-    switch (mode) {
-        case ForceMode::Force:
-            torque_ += t;
-            break;
-        case ForceMode::Acceleration:
-            torque_ += t * (mass > 1e-6f ? mass : 1e-6f);
-            break;
-        case ForceMode::Impulse:
-            angularVelocity_ += change;
-            break;
-        case ForceMode::VelocityChange:
-            angularVelocity_ += t;
             break;
     }
     WakeUp();

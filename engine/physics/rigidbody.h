@@ -43,13 +43,11 @@ public:
     Vec3 velocity() const { return velocity_; }                // m/s, world
     Vec3 angularVelocity() const { return angularVelocity_; }  // radians/s, world
     void SetVelocity(Vec3 v);
-    void SetAngularVelocity(Vec3 w);
     // World centre of mass as of the last physics step (before its first step: the object's
     // origin, as the colliders have not been measured yet).
     Vec3 worldCenterOfMass() const;
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     // The push of an explosion at `explosionPosition` (world) reaching `explosionRadius` metres.
     //   d = distance from explosionPosition to this body's centre of mass
     //   nothing happens when explosionRadius > 0 and d > explosionRadius
