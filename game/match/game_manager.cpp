@@ -20,8 +20,7 @@ using namespace rd;
 namespace {
 // The shared values, or their defaults when no value store runs (a bare test scene).
 const AppValueController& Values() {
-    static const AppValueController defaults;
-    return AppValueController::Instance ? *AppValueController::Instance : defaults;
+    return AppValueController::InstanceOrDefaults();
 }
 int LevelCounter() {
     return LevelController::Instance ? LevelController::Instance->LevelCounterIndex : 0;

@@ -11,10 +11,9 @@
 namespace riderduel::links {
 
 namespace {
-// The values a rider uses when no AppValueController exists: the component's own defaults.
+// The values a rider uses; without an AppValueController, the component's own defaults.
 const AppValueController& Values() {
-    static const AppValueController defaults;
-    return AppValueController::Instance ? *AppValueController::Instance : defaults;
+    return AppValueController::InstanceOrDefaults();
 }
 }  // namespace
 

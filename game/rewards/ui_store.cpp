@@ -54,9 +54,7 @@ void ResumeItemPrice() {
 }
 
 float UIStore::HopInterval(float a, float b, float x) {
-    float c = Clamp01(x);
-    float s = 3 * c * c - 2 * c * c * c;
-    return 0.4f * (b * s + a * (1 - s));
+    return 0.4f * SmoothStep(a, b, x);
 }
 
 void UIStore::OnWake() {

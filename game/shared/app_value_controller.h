@@ -32,6 +32,12 @@ private:
 class AppValueController : public rd::Component {
 public:
     static inline AppValueController* Instance = nullptr;
+    // The live instance, or one built with the class defaults while none lives (a rider shown on
+    // its own, a bare test scene): readers of the shared constants never need to test for it.
+    static const AppValueController& InstanceOrDefaults() {
+        static const AppValueController defaults;
+        return Instance ? *Instance : defaults;
+    }
 
     std::string LanguageSettingName = "Language";
     std::string FirstRunApp = "FIRSTRUNAPP";

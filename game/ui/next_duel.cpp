@@ -18,4 +18,13 @@ bool ResultScreenHeld() {
     return DuelReplay::HoldsResultScreen() || rd::RewardedVideo::Get().isShowing();
 }
 
+rd::Routine ShowAfterResultDelay(rd::Ref<rd::SceneObject> button, float seconds) {
+    double until = rd::Time::time + seconds;
+    while (rd::Time::time < until) {
+        co_await rd::NextFrame();
+        if (ResultScreenHeld()) until += rd::Time::delta;
+    }
+    if (rd::SceneObject* b = button.get()) b->SetActivated(true);
+}
+
 }  // namespace riderduel

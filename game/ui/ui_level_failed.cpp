@@ -44,13 +44,7 @@ void UILevelFailed::Start() {
 }
 
 Routine UILevelFailed::WaitForNoThanks() {
-    // Game time, held while a replay of the duel or a rewarded video covers the screen.
-    double until = Time::time + kNoThanksDelay;
-    while (Time::time < until) {
-        co_await NextFrame();
-        if (ResultScreenHeld()) until += Time::delta;
-    }
-    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
+    return ShowAfterResultDelay(NoThanksButtonGameobject, kNoThanksDelay);
 }
 
 Routine UILevelFailed::HeartTimer() {

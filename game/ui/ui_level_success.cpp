@@ -64,13 +64,7 @@ void UILevelSuccess::FlyCoins(int from, int to) {
 }
 
 Routine UILevelSuccess::WaitForNoThanks() {
-    // Game time, held while a replay of the duel or a rewarded video covers the screen.
-    double until = Time::time + kNoThanksDelay;
-    while (Time::time < until) {
-        co_await NextFrame();
-        if (ResultScreenHeld()) until += Time::delta;
-    }
-    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
+    return ShowAfterResultDelay(NoThanksButtonGameobject, kNoThanksDelay);
 }
 
 void UILevelSuccess::UIChange(int index) {
