@@ -1,6 +1,6 @@
 // Text: glyph coverage of the atlas, metrics, wrapping, alignment, best fit, bad UTF-8.
 #include "engine/core/file_read.h"
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 #include "test_ui_fixture.h"
 
 namespace rd::test {

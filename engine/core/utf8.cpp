@@ -1,4 +1,4 @@
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace rd {
 
