@@ -38,20 +38,15 @@ float AngleBetween(Quat a, Quat b) {
     return Quat::Angle(a, b);
 }
 
-class StoredPose : public RiderWorld {
+class StoredPose : public PlayerRiderWorld {
 protected:
     void SetUp() override {
-        player = SpawnPlayer();
-        ASSERT_TRUE(player);
-        Step();
-        ik = player->characterIKController.get();
-        ASSERT_TRUE(ik);
+        PlayerRiderWorld::SetUp();
+        if (HasFatalFailure()) return;
         // The rider turned and moved, so local and world spaces differ.
         player->transform()->SetPosition({1, 0, 0});
         player->transform()->SetEulerAngles({0, 30, 0});
     }
-    PlayerController* player = nullptr;
-    CharacterIKController* ik = nullptr;
 };
 
 TEST_F(StoredPose, PositionsAreLocalHeadIsLocalWeaponsAreWorldThenSwung) {
