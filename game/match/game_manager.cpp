@@ -173,7 +173,7 @@ Routine GameManager::LevelFinish(bool isWin) {
     if (DrawActive) {
         Log::Info("DRAW");
         if (PlayerController* pc = player())
-            pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
+            pc->SetAnimationsBool(RiderAnimator::Horse, Values().AnimPlayerHorseDeath, true);
         co_await Wait(kDrawBurstDelay);
         PlayerController* pc = player();
         if (pc && !pc->isBlastDestroyCharacter && !isWin) {
@@ -221,13 +221,13 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
         co_await Wait(kWinDanceDelay - kWinHoldSeconds);
         if (PlayerController* pc = player()) {
             Tweens().Kill(pc->sceneObject());
-            pc->SetAnimationsBool(true, Values().AnimPlayerRun, false);
-            pc->SetAnimationsBool(false, Values().AnimPlayerHorseRun, false);
+            pc->SetAnimationsBool(RiderAnimator::Human, Values().AnimPlayerRun, false);
+            pc->SetAnimationsBool(RiderAnimator::Horse, Values().AnimPlayerHorseRun, false);
         }
         co_await Wait(kWinStopToDance);
         if (PlayerController* pc = player()) {
-            pc->SetAnimationsBool(true, Values().AnimPlayerDance, true);
-            pc->SetAnimationsTrigger(false, Values().AnimPlayerHorseWin);
+            pc->SetAnimationsBool(RiderAnimator::Human, Values().AnimPlayerDance, true);
+            pc->SetAnimationsTrigger(RiderAnimator::Horse, Values().AnimPlayerHorseWin);
         }
         co_await Wait(kWinDanceTime);
         co_return;
@@ -235,7 +235,7 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
     if (PlayerController* pc = player()) {
         Tweens().Kill(pc->sceneObject());
         Tweens().MoveAxis(pc->transform(), Axis::Z, -0.5f, 0.1f).SetEase(Ease::OutQuad);
-        pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
+        pc->SetAnimationsBool(RiderAnimator::Horse, Values().AnimPlayerHorseDeath, true);
     }
     co_await Wait(kLossFallTime);
 }

@@ -100,13 +100,16 @@ void PlayerController::SetRunAnimations() {
     if (rd::Animator* body = characterAnimator.get()) body->SetBool(links::AnimRun(), true);
 }
 
-void PlayerController::SetAnimationsTrigger(bool isHuman, const std::string& animName) {
-    rd::Animator* animator = isHuman ? characterAnimator.get() : characterHorseAnimator.get();
+void PlayerController::SetAnimationsTrigger(RiderAnimator which, const std::string& animName) {
+    rd::Animator* animator =
+        which == RiderAnimator::Human ? characterAnimator.get() : characterHorseAnimator.get();
     if (animator) animator->SetTrigger(animName);
 }
 
-void PlayerController::SetAnimationsBool(bool isHuman, const std::string& animName, bool animBool) {
-    rd::Animator* animator = isHuman ? characterAnimator.get() : characterHorseAnimator.get();
+void PlayerController::SetAnimationsBool(RiderAnimator which, const std::string& animName,
+                                         bool animBool) {
+    rd::Animator* animator =
+        which == RiderAnimator::Human ? characterAnimator.get() : characterHorseAnimator.get();
     if (animator) animator->SetBool(animName, animBool);
 }
 
@@ -127,7 +130,9 @@ rd::Routine PlayerController::DestroyObject(Ref<SceneObject> firstDestroyObject)
     Ref<FXEffect> fx = BlastFX(links::SpawnBlast());
     if (SceneObject* part = firstDestroyObject.get()) {
         part->SetActivated(false);
-        if (fx) fx->BlastEffect(part->transform()->position(), true, true);
+        if (fx)
+            fx->BlastEffect(part->transform()->position(),
+                            {.isPlayerTemp = true, .hasTrailTemp = true});
         links::VibrateSoft();
     }
     co_await rd::Wait(kBurstDelaySeconds);

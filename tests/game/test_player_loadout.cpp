@@ -266,9 +266,9 @@ TEST_F(PlayerRiderTest, RoutinesOwnedElsewhereOutliveTheRiderTheyActOn) {
 }
 
 TEST_F(PlayerRiderTest, AnimationCallsGoToTheBodyOrTheHorse) {
-    player->SetAnimationsBool(true, "Dance", true);
-    player->SetAnimationsBool(false, "Death", true);
-    player->SetAnimationsTrigger(false, "Win");
+    player->SetAnimationsBool(RiderAnimator::Human, "Dance", true);
+    player->SetAnimationsBool(RiderAnimator::Horse, "Death", true);
+    player->SetAnimationsTrigger(RiderAnimator::Horse, "Win");
     EXPECT_TRUE(player->characterAnimator->GetBool("Dance"));
     EXPECT_TRUE(player->characterHorseAnimator->GetBool("Death"));
     EXPECT_TRUE(player->characterHorseAnimator->IsTriggerSet("Win"));
