@@ -37,7 +37,7 @@ void AICharacterController::Start() {
     if (ik) {
         ik->SetEffectorsWeightToZero(bipedIK.get(), headEffector.get(), 0);
         if (CharacterSettings* settings = links::OpponentSettings())
-            ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform, false);
+            ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform);
     }
     StartRoutine(CreateWeaponAndShield(), "CreateWeaponAndShield");
 }

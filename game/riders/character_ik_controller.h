@@ -138,8 +138,7 @@ public:
     void SetEffectorsWeightToOne(rd::BipedIK* fullBodyBiped, rd::HeadEffector* fBBIKHead,
                                  float time);
     // Applies a stored pose at once, then swings each weapon handle by 45° or 60°.
-    void SetCharacterRigs(const RigSettings& rigSettings, const TargetTransform& targetTransform,
-                          bool isMyCharacter);
+    void SetCharacterRigs(const RigSettings& rigSettings, const TargetTransform& targetTransform);
 
     // The swing of one weapon handle (world rotation), applied after a stored pose.
     static void SwingWeaponHandle(rd::Transform& handle);

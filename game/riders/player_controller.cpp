@@ -49,15 +49,7 @@ void PlayerController::SaveMyCharacterRigs(const TargetTransform& targetTransfor
     CharacterSettings* settings = links::PlayerSettings();
     RigSettings& rig = foughtPose_;
     if (settings) rig = settings->rigSettings;
-    const TargetTransform& t = targetTransforms;
-    if (t.BodyTarget) rig.BodyTargetPos = t.BodyTarget->localPosition();
-    if (t.HeadTarget) rig.HeadTargetRot = t.HeadTarget->localEulerAngles();
-    if (t.LeftHandTarget) rig.LeftHandTargetPos = t.LeftHandTarget->localPosition();
-    if (t.RightHandTarget) rig.RightHandTargetPos = t.RightHandTarget->localPosition();
-    if (t.LeftFootTarget) rig.LeftFootTargetPos = t.LeftFootTarget->localPosition();
-    if (t.RightFootTarget) rig.RightFootTargetPos = t.RightFootTarget->localPosition();
-    if (t.LeftWeaponTarget) rig.LeftWeaponTargetRot = t.LeftWeaponTarget->eulerAngles();
-    if (t.RightWeaponTarget) rig.RightWeaponTargetRot = t.RightWeaponTarget->eulerAngles();
+    ReadRigSettings(targetTransforms, rig);
     hasFoughtPose_ = true;
     // The level's record keeps the pose too: the catalogue is where the rest of the game looks.
     if (settings) settings->rigSettings = rig;
@@ -67,10 +59,10 @@ void PlayerController::TakeFightPose(float blendSeconds) {
     CharacterIKController* ik = characterIKController.get();
     if (!ik) return;
     if (hasFoughtPose_) {
-        ik->SetCharacterRigs(foughtPose_, ik->targetTransform, true);
+        ik->SetCharacterRigs(foughtPose_, ik->targetTransform);
     } else if (CharacterSettings* settings = links::PlayerSettings()) {
         // Slow motion before any fight was started (a test, a replay): the level's pose.
-        ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform, true);
+        ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform);
     }
     ik->BeginClash();
     ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), blendSeconds);
