@@ -358,15 +358,16 @@ void UIStore::SetUnlockRandomButton() {
         PendingUnlock pending{CurrentCategoryIndex, price, Prefs::GetInt(avc->MONEYName),
                               shown ? OwnedCount(*shown) : -1};
         Prefs::SetString(kPendingUnlockKey, WriteJson(pending));
-        if (!avc->GameMoneyEconomy(-price)) {
+        const CoinChange paid = avc->GameMoneyEconomy(-price);
+        if (!paid) {
             Prefs::DeleteKey(kPendingUnlockKey);
             UIUpdate();
             return;
         }
         if (UICoinAnimation* coins = SpendCoinAnimation.get()) {
             coins->WhichPlus.clear();
-            coins->firstCount = avc->MONEY + price;
-            coins->finalCount = avc->MONEY;
+            coins->firstCount = paid.before;
+            coins->finalCount = paid.after;
             coins->SetRewardButton();
         }
     }

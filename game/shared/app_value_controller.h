@@ -29,6 +29,15 @@ private:
     const std::string* key_;
 };
 
+// What a coin operation did: whether it was accepted, and the stored balance before and after it
+// (equal when refused). Tests as its `accepted`, so callers read it as the plain yes or no.
+struct CoinChange {
+    bool accepted = false;
+    int before = 0;
+    int after = 0;
+    explicit operator bool() const { return accepted; }
+};
+
 class AppValueController : public rd::Component {
 public:
     static inline AppValueController* Instance = nullptr;
@@ -167,8 +176,8 @@ public:
     void PlayerDataSave(bool update);
 
     // Adds `fee` (negative to spend) to the stored coins unless the balance would go below 0 or
-    // past the 32-bit range; false changes nothing.
-    bool GameMoneyEconomy(int fee);
+    // past the 32-bit range; refused, it changes nothing. Screens show `before` and `after`.
+    CoinChange GameMoneyEconomy(int fee);
     // Whether the stored coins + fee >= 0. Stores nothing.
     bool GameMoneyEconomyIsEnoughMoneyForBuy(int fee);
     bool GameGoldEconomy(int fee);
@@ -191,7 +200,7 @@ public:
     static constexpr size_t kMaxPlayerDataNameBytes = 256;
 
 private:
-    bool Economy(const std::string& key, int fee);
+    CoinChange Economy(const std::string& key, int fee);
     bool IsEnough(const std::string& key, int fee);
 };
 

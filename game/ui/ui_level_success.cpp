@@ -43,9 +43,8 @@ void UILevelSuccess::Start() {
     StartRoutine(WaitForNoThanks(), "UILevelSuccess.WaitForNoThanks");
     if (SceneObject* b = ReplayButton.get()) b->SetActivated(DuelReplay::Available());
     if (AppValueController* values = AppValueController::Instance) {
-        const int before = values->MONEY;
-        values->GameMoneyEconomy(values->CurrentLevelWinCoin);
-        FlyCoins(before, values->MONEY);
+        const CoinChange paid = values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+        FlyCoins(paid.before, paid.after);
     }
 }
 

@@ -44,7 +44,10 @@ TEST_F(AppValues, CoinChangesAreRefusedBelowZeroAndStoredOtherwise) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Str(c.balance, " + ", c.fee));
         Prefs::SetInt("MONEY", c.balance);
-        EXPECT_EQ(values->GameMoneyEconomy(c.fee), c.accepted);
+        const CoinChange change = values->GameMoneyEconomy(c.fee);
+        EXPECT_EQ(change.accepted, c.accepted);
+        EXPECT_EQ(change.before, c.balance);
+        EXPECT_EQ(change.after, c.after);
         EXPECT_EQ(values->MONEY.value(), c.after);
         EXPECT_EQ(Prefs::GetInt("MONEY"), c.after);
     }
