@@ -8,6 +8,7 @@
 #include "game/rewards/ui_coin_animation.h"
 #include "game/services/sound_hooks.h"
 #include "game/shared/app_value_controller.h"
+#include "game/shared/coin_counter.h"
 #include "game/shared/screen_requests.h"
 #include "game/shared/ui_prefab_names.h"
 #include "game/ui/wired_buttons.h"
@@ -72,8 +73,7 @@ void UIChestReward::Start() {
 }
 
 void UIChestReward::UIUpdate() {
-    AppValueController* avc = AppValueController::Instance;
-    if (Text* t = CoinCountText.get()) t->text = Str(avc ? avc->MONEY : 0);
+    ShowBalance(CoinCountText);
 }
 
 void UIChestReward::KeyImageUpdate() {

@@ -13,6 +13,7 @@
 #include "game/rewards/ui_coin_animation.h"
 #include "game/services/sound_hooks.h"
 #include "game/shared/app_value_controller.h"
+#include "game/shared/coin_counter.h"
 #include "game/shared/screen_requests.h"
 #include "game/shared/ui_prefab_names.h"
 
@@ -451,7 +452,7 @@ void UIStore::UIUpdate() {
     bool enough = avc && avc->GameMoneyEconomyIsEnoughMoneyForBuy(-avc->StabilSpendCoin);
     if (!enough) Log::Info("PARAN YETMİYOR");
     if (Button* b = UnlockButton.get()) b->interactable = enough;
-    SetText(CoinCountText, Str(avc ? avc->MONEY : 0));
+    ShowBalance(CoinCountText);
     SetText(RewardCoinText, Str("+", Price()));
     // A price, next to the coin icon: a plus sign would read as coins gained.
     SetText(UnlockRandomCoinText, Str(Price()));

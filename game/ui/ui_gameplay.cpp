@@ -1,4 +1,5 @@
 #include "game/ui/ui_gameplay.h"
+#include "game/shared/coin_counter.h"
 
 #include <map>
 
@@ -148,9 +149,8 @@ void UIGamePlay::ShowLoadoutName(const std::string& name) {
 
 void UIGamePlay::UIUpdate() {
     int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
-    int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
     if (Text* t = LevelText.get()) t->text = Str(riderduel::Caption("LevelText"), " ", level + 1);
-    if (Text* t = CoinText.get()) t->text = Str(coins);
+    ShowBalance(CoinText);
     StartRoutine(ShowAIPlayerFirst(), "UIGamePlay.ShowAIPlayerFirst");
 }
 

@@ -1,4 +1,5 @@
 #include "game/ui/ui_level_success.h"
+#include "game/shared/coin_counter.h"
 
 #include "game/services/ads_manager.h"
 #include "game/shared/app_value_controller.h"
@@ -27,7 +28,7 @@ void UILevelSuccess::UIUpdate() {
     SetText(CoinCountText, Str("+", coins));
     SetText(RewardedCoinText, Str("+", coins));
     SetText(CollectCoinText, Str("+", collect));
-    if (values) SetText(CoinText, Str(values->MONEY));
+    if (values) ShowBalance(CoinText);
     SetLanguage();
 }
 
@@ -51,10 +52,10 @@ void UILevelSuccess::Start() {
 void UILevelSuccess::FlyCoins(int from, int to) {
     UICoinAnimation* fly = CoinAnimation.get();
     if (!fly || from == to) {
-        SetText(CoinText, Str(to));
+        ShowCoins(CoinText, to);
         return;
     }
-    SetText(CoinText, Str(from));
+    ShowCoins(CoinText, from);
     // The layout sets no mode flag: the range is the balance before and after the payment.
     fly->WhichPlus.clear();
     fly->firstCount = from;
