@@ -11,7 +11,7 @@
 #include "game/shared/coin_counter.h"
 #include "game/shared/screen_requests.h"
 #include "game/shared/ui_prefab_names.h"
-#include "game/ui/wired_buttons.h"
+#include "game/shared/wired_buttons.h"
 
 namespace riderduel {
 

@@ -5,8 +5,8 @@
 #include "game/match/level_controller.h"
 #include "game/shared/app_value_controller.h"
 #include "game/shared/screen_requests.h"
+#include "game/shared/wired_buttons.h"
 #include "game/ui/captions.h"
-#include "game/ui/wired_buttons.h"
 
 namespace riderduel {
 
