@@ -7,8 +7,8 @@
 #include "engine/prefs/prefs.h"
 #include "game/app/device_facts.h"
 #include "game/app/loading_seam.h"
-#include "game/app/stored_values.h"
 #include "game/shared/manager_wake.h"
+#include "game/shared/stored_values.h"
 
 namespace riderduel {
 

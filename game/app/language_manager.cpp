@@ -2,9 +2,9 @@
 
 #include "engine/core/device.h"
 #include "engine/prefs/prefs.h"
-#include "game/app/stored_values.h"
 #include "game/shared/app_value_controller.h"
 #include "game/shared/manager_wake.h"
+#include "game/shared/stored_values.h"
 
 namespace riderduel {
 

@@ -7,7 +7,6 @@
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_event.h"
-#include "game/app/stored_values.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_coin_animation.h"
@@ -15,6 +14,7 @@
 #include "game/shared/app_value_controller.h"
 #include "game/shared/coin_counter.h"
 #include "game/shared/screen_requests.h"
+#include "game/shared/stored_values.h"
 #include "game/shared/ui_prefab_names.h"
 
 namespace riderduel {
