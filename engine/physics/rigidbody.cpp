@@ -38,6 +38,11 @@ void Rigidbody::SetVelocity(Vec3 v) {
     WakeUp();
 }
 
+void Rigidbody::SetAngularVelocity(Vec3 w) {
+    angularVelocity_ = w;
+    WakeUp();
+}
+
 Vec3 Rigidbody::worldCenterOfMass() const {
     if (writtenVersion_ != transform()->version())
         return transform()->TransformPoint(comLocal_);  // moved since the last step

@@ -43,6 +43,7 @@ public:
     Vec3 velocity() const { return velocity_; }                // m/s, world
     Vec3 angularVelocity() const { return angularVelocity_; }  // radians/s, world
     void SetVelocity(Vec3 v);
+    void SetAngularVelocity(Vec3 w);
     // World centre of mass as of the last physics step (before its first step: the object's
     // origin, as the colliders have not been measured yet).
     Vec3 worldCenterOfMass() const;
