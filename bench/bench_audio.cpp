@@ -25,7 +25,7 @@
 #include "game/register_game.h"
 #include "game/services/sound_hooks.h"
 #include "game/services/sound_manager.h"
-#include "platform/native/openal_audio.h"
+#include "platform/shared/openal_audio.h"
 
 namespace {
 

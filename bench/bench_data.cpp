@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/template.h"
-#include "game/app/player_data.h"
+#include "game/shared/player_data.h"
 
 using namespace rd;
 

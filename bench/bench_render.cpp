@@ -24,8 +24,8 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/ui.h"
 #include "platform/native/gl_driver_pin.h"
-#include "platform/native/gl_renderer.h"
 #include "platform/native/sdl_window.h"
+#include "platform/shared/gl_renderer.h"
 
 namespace rd {
 namespace {

@@ -16,10 +16,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui.h"
+#include "game/app/menu_director.h"
 #include "game/match/game_manager.h"
 #include "game/register_game.h"
-#include "game/rewards/duel_replay.h"
-#include "game/ui/menu_director.h"
+#include "game/ui/duel_replay.h"
 #include "game/ui/screens.h"
 
 namespace {

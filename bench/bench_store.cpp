@@ -12,12 +12,12 @@
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
-#include "game/app/app_value_controller.h"
 #include "game/register_game.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_chest_reward.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/rewards/ui_store.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 namespace {

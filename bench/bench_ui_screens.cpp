@@ -16,8 +16,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui.h"
+#include "game/app/menu_director.h"
 #include "game/register_game.h"
-#include "game/ui/menu_director.h"
 #include "game/ui/screens.h"
 
 namespace {

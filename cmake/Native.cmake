@@ -7,8 +7,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 file(GLOB_RECURSE RD_PLATFORM_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/*.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/native/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/*.cpp)
 if(RD_PLATFORM_SOURCES)
   add_library(rd_platform STATIC ${RD_PLATFORM_SOURCES})
   target_link_libraries(rd_platform PUBLIC rd_engine SQLite::SQLite3 Threads::Threads
@@ -74,6 +74,15 @@ function(rd_add_tests dir)
 endfunction()
 rd_add_tests(engine)
 rd_add_tests(game)
+
+# The source folders depend one way (the order stands in README.md's Layout section).
+add_test(NAME layering.include_order COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_layers.py
+  --root ${CMAKE_SOURCE_DIR})
+add_test(NAME layering.check_finds_planted_faults
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_layers.py --self-test)
+# The generators' --check: a file left in a generated folder that no generator writes.
+add_test(NAME tools.assets_out_unclaimed
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/test_assets_out.py)
 
 # End-to-end: every tests/e2e/*.rdscript is run through the real executable.
 file(GLOB RD_E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.rdscript)

@@ -13,13 +13,13 @@ target_link_libraries(rd_game PUBLIC rd_engine)
 
 # Desktop sources that only need GL ES 3, OpenAL, stb and the engine: shared, not copied.
 set(RD_WEB_SHARED_NATIVE
-  ${CMAKE_SOURCE_DIR}/platform/native/gl_renderer.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/gl_renderer_ui.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/gl_shaders.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/png_file.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/debug_text.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/openal_audio.cpp
-  ${CMAKE_SOURCE_DIR}/platform/native/app_pause.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/shared/gl_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/gl_renderer_ui.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/gl_shaders.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/png_file.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/debug_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/openal_audio.cpp
+  ${CMAKE_SOURCE_DIR}/platform/shared/app_pause.cpp)
 file(GLOB RD_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 list(REMOVE_ITEM RD_WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
 add_library(rd_web_platform STATIC ${RD_WEB_SOURCES} ${RD_WEB_SHARED_NATIVE})

@@ -3,12 +3,8 @@
 #include "engine/data/component_registry.h"
 #include "engine/register_components.h"
 #include "game/app/app_start_activity_manager.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/auto_quality_detect.h"
-#include "game/app/canvas_helper.h"
 #include "game/app/duel_mode.h"
-#include "game/app/language_manager.h"
-#include "game/app/ui_loading.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/rewards/register_rewards.h"
@@ -18,8 +14,12 @@
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/language_manager.h"
+#include "game/ui/canvas_helper.h"
 #include "game/ui/register_screens.h"
 #include "game/ui/ui_gameplay.h"
+#include "game/ui/ui_loading.h"
 
 namespace riderduel {
 

@@ -24,12 +24,13 @@
 #include "platform/native/native_app.h"
 #endif
 
-// assets/ next to the executable (the build links it there).
-static std::string DefaultAssetsDir(const char* argv0) {
+// The executable's folder: assets/ is linked there by the build, and a script's relative
+// screenshots land there (inside the build folder, never in the folder the run started from).
+static std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return (exe.parent_path() / "assets").string();
+    return exe.parent_path();
 }
 
 int main(int argc, char** argv) {
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
         std::printf("%s", rd::UsageText(entry.flags).c_str());
         return 0;
     }
-    const std::string assetsRoot =
-        options.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : options.assetsDir;
+    const std::string assetsRoot = options.assetsDir.empty()
+                                       ? (ExecutableDir(argv[0]) / "assets").string()
+                                       : options.assetsDir;
+    if (options.shotsDir.empty()) options.shotsDir = ExecutableDir(argv[0]).string();
     // Everything read from outside is checked before the store is opened or created.
     std::string inputError;
     if (!rd::CheckRunInputs(options, assetsRoot, inputError)) {

@@ -1,8 +1,50 @@
 """The write-or-check step shared by the asset generators: each tool builds its files in memory
 (path below assets/ -> bytes) and hands them here."""
+import importlib.util
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "assets")
+
+# Every generator and the function that builds its files (path below assets/ -> bytes).
+GENERATORS = {"gen_ui.py": "files", "gen_content.py": "documents", "gen_sound.py": "documents"}
+# Files made by hand that live in folders the generators write.
+HAND_MADE = {
+    "Managers/AdsManager.json",
+    "Managers/FacebookManager.json",
+    "Managers/GameAnalyticsManager.json",
+    "Managers/VibrationsController.json",
+    "Sound/alsoft.conf",
+}
+
+
+def written_by(tool):
+    """The paths the generator `tool` writes, built in this process (nothing is written)."""
+    spec = importlib.util.spec_from_file_location(tool[:-3], os.path.join(HERE, tool))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return set(getattr(module, GENERATORS[tool])())
+
+
+def unclaimed(files, tool, root=ROOT):
+    """The files in the folders `tool` writes that no generator writes and nobody made by hand
+    (left behind when a generator stopped writing them). The other generators are built only
+    when such a candidate exists."""
+    folders = {os.path.dirname(p) for p in files}
+    candidates = []
+    for folder in sorted(folders):
+        full = os.path.join(root, folder)
+        for name in sorted(os.listdir(full)) if os.path.isdir(full) else ():
+            path = folder + "/" + name if folder else name
+            if os.path.isfile(os.path.join(full, name)) and path not in files and path not in HAND_MADE:
+                candidates.append(path)
+    if not candidates:
+        return []
+    others = set()
+    for other in sorted(GENERATORS):
+        if other != tool:
+            others |= written_by(other)
+    return [p for p in candidates if p not in others]
 
 
 def sync(files, tool, check):
@@ -21,7 +63,14 @@ def sync(files, tool, check):
         with open(full, "wb") as f:
             f.write(data)
         print("wrote assets/" + path)
+    code = 0
     if stale:
         print("out of date (run tools/%s): %s" % (tool, ", ".join(stale)))
-        return 1
-    return 0
+        code = 1
+    if check:
+        left = unclaimed(files, tool)
+        if left:
+            print("written by no generator (delete it, or list it in HAND_MADE in "
+                  "tools/assets_out.py): %s" % ", ".join("assets/" + p for p in left))
+            code = 1
+    return code

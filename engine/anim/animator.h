@@ -52,8 +52,6 @@ public:
     float stateTime() const { return current_.time; }
     // Puts the current state at `seconds` of its play (a replay resuming a recorded moment).
     void SetStateTime(float seconds) { current_.time = seconds; }
-    // Finds the bones again (after bones were added or renamed below this object).
-    void Rebind() { bound_ = false; }
 
     // Advances by `deltaSeconds` of game time and poses the bones (the animation phase calls it).
     void Evaluate(float deltaSeconds);

@@ -96,11 +96,6 @@ ControllerBuilder& ControllerBuilder::State(const std::string& name, const std::
     return *this;
 }
 
-ControllerBuilder& ControllerBuilder::DefaultState(const std::string& name) {
-    controller_.defaultState = name;
-    return *this;
-}
-
 ControllerBuilder& ControllerBuilder::Transition(const std::string& from, const std::string& to) {
     AnimatorTransition t;
     t.from = from;
@@ -137,11 +132,6 @@ ControllerBuilder& ControllerBuilder::ExitTime(float normalizedTime) {
 
 ControllerBuilder& ControllerBuilder::Duration(float seconds) {
     Last().duration = seconds;
-    return *this;
-}
-
-ControllerBuilder& ControllerBuilder::CanTransitionToSelf(bool can) {
-    Last().canTransitionToSelf = can;
     return *this;
 }
 

@@ -116,7 +116,6 @@ public:
     ControllerBuilder& Trigger(const std::string& name);
     ControllerBuilder& Clip(AnimationClip clip);
     ControllerBuilder& State(const std::string& name, const std::string& clip, float speed = 1);
-    ControllerBuilder& DefaultState(const std::string& name);
     // Starts a transition; the calls below until the next one shape it.
     ControllerBuilder& Transition(const std::string& from, const std::string& to);
     ControllerBuilder& FromAnyState(const std::string& to);
@@ -124,7 +123,6 @@ public:
     ControllerBuilder& WhenTriggered(const std::string& triggerParameter);
     ControllerBuilder& ExitTime(float normalizedTime);
     ControllerBuilder& Duration(float seconds);
-    ControllerBuilder& CanTransitionToSelf(bool can = true);
     AnimatorController Build() const { return controller_; }
 
 private:

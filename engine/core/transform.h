@@ -42,10 +42,6 @@ public:
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     // Direction: rotation only, length kept.
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
-    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(rotation()) * d; }
-    // Vector: rotation and scale.
-    Vec3 TransformVector(Vec3 v) const { return localToWorldMatrix().MultiplyVector(v); }
-    Vec3 InverseTransformVector(Vec3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
 
     void Translate(Vec3 delta, Space space = Space::Self);
     void Rotate(Vec3 eulerDeg, Space space = Space::Self);

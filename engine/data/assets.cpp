@@ -276,10 +276,6 @@ const std::string& Root() {
 void SetAsyncReads(AsyncReads mode) {
     state().asyncReads = mode;
 }
-AsyncReads GetAsyncReads() {
-    return state().asyncReads;
-}
-
 namespace {
 
 // Resolve, also giving the file after links (`real`) and the canonical root.

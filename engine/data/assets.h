@@ -100,7 +100,6 @@ const std::string& Root();
 // frame after it was asked for (fixed-step runs and tests: no waiting on a thread).
 enum class AsyncReads { Worker, OnNextFrame };
 void SetAsyncReads(AsyncReads mode);
-AsyncReads GetAsyncReads();
 
 // Loads now (or returns the cached asset). nullptr when the path is refused, the file is missing
 // or a document is malformed; the reason goes to the log and to `error` when given.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/utf8.h"
 #include "engine/data/json.h"
 
 namespace rd {
@@ -171,51 +172,6 @@ private:
         return true;
     }
 
-    static void AppendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // Length of the well-formed UTF-8 sequence at pos_ (no overlongs, no surrogates, at most
-    // U+10FFFF), or 0.
-    size_t Utf8Length() const {
-        auto at = [&](size_t i) { return static_cast<unsigned char>(s_[pos_ + i]); };
-        unsigned char c = at(0);
-        size_t n;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return 0;
-        }
-        if (pos_ + n > s_.size()) return 0;
-        if (at(1) < lo || at(1) > hi) return 0;
-        for (size_t i = 2; i < n; ++i)
-            if (at(i) < 0x80 || at(i) > 0xBF) return 0;
-        return n;
-    }
-
     bool ParseEscape(std::string& out) {
         if (pos_ >= s_.size()) return Error("unexpected end of text in a string");
         char e = s_[pos_++];
@@ -264,7 +220,7 @@ private:
                 return ErrorAt(start, "unpaired surrogate in a \\u escape");
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        AppendUtf8(out, cp);
+        out += EncodeUtf8(std::u32string(1, static_cast<char32_t>(cp)));
         return true;
     }
 
@@ -290,7 +246,7 @@ private:
                 continue;
             }
             if (c < 0x20) return Error("control character in a string (escape it)");
-            size_t n = Utf8Length();
+            size_t n = Utf8SequenceLength(s_, pos_);
             if (n == 0) return Error("invalid UTF-8 in a string");
             out.append(s_.data() + pos_, n);
             pos_ += n;

@@ -99,11 +99,6 @@ bool Input::GetKey(std::string_view k) {
 bool Input::GetKeyUp(std::string_view k) {
     return S().keysUp.count(Lower(k)) != 0;
 }
-bool Input::anyKeyDown() {
-    auto& s = S();
-    return !s.keysDown.empty() || s.down[0] || s.down[1] || s.down[2];
-}
-
 float Input::GetAxis(std::string_view name) {
     auto& s = S();
     if (name == "Mouse X") return (s.position.x - s.frameStartPosition.x) * kMouseAxisScale;

@@ -40,7 +40,6 @@ public:
     static bool GetKeyDown(std::string_view key);
     static bool GetKey(std::string_view key);
     static bool GetKeyUp(std::string_view key);
-    static bool anyKeyDown();
 
     // "Mouse X", "Mouse Y": pointer movement this frame in pixels times 0.1;
     // "Mouse ScrollWheel": wheel notches this frame (positive away from the user). Others: 0,

@@ -13,8 +13,6 @@ struct Mat4 {
     static Mat4 Scale(Vec3 s) { return TRS(Vec3::zero(), Quat::identity(), s); }
     // Left-handed view space (+z forward) to GL clip space (depth -1..1). fovY in degrees.
     static Mat4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ);
-    // Pixels (origin bottom-left) to GL clip space, for UI.
-    static Mat4 Ortho(float left, float right, float bottom, float top, float nearZ, float farZ);
 
     Mat4 operator*(const Mat4& b) const;
     Vec4 operator*(Vec4 v) const;

@@ -13,12 +13,6 @@ float Vec3::Angle(Vec3 from, Vec3 to) {
     return std::acos(c) * kRadToDeg;
 }
 
-float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
-    float a = Angle(from, to);
-    float s = Dot(axis, Cross(from, to));
-    return s < 0 ? -a : a;
-}
-
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     if (n.sqrMagnitude() == 0) return identity();
@@ -127,12 +121,6 @@ Quat Quat::Lerp(Quat a, Quat b, float t) {
         .normalized();
 }
 
-Quat Quat::RotateTowards(Quat from, Quat to, float maxDegreesDelta) {
-    float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, std::fmin(1.0f, maxDegreesDelta / angle));
-}
-
 Vec3 Quat::eulerAngles() const {
     Quat q = normalized();
     float m12 = 2 * (q.y * q.z - q.w * q.x);
@@ -153,14 +141,6 @@ Vec3 Quat::eulerAngles() const {
     }
     return {WrapAngle360(ex * kRadToDeg), WrapAngle360(ey * kRadToDeg),
             WrapAngle360(ez * kRadToDeg)};
-}
-
-void Quat::ToAngleAxis(float& degrees, Vec3& axis) const {
-    Quat q = normalized();
-    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
-    float s = std::sqrt(std::fmax(0.0f, 1 - q.w * q.w));
-    degrees = 2 * std::acos(Clamp(q.w, -1.0f, 1.0f)) * kRadToDeg;
-    axis = s < 1e-6f ? Vec3::right() : Vec3{q.x / s, q.y / s, q.z / s};
 }
 
 Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
@@ -195,17 +175,6 @@ Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
     o.m[2][2] = (f + n) / (f - n);
     o.m[2][3] = 1.0f;
     o.m[3][2] = -2.0f * f * n / (f - n);
-    return o;
-}
-
-Mat4 Mat4::Ortho(float l, float r, float b, float t, float n, float f) {
-    Mat4 o;
-    o.m[0][0] = 2 / (r - l);
-    o.m[1][1] = 2 / (t - b);
-    o.m[2][2] = -2 / (f - n);
-    o.m[3][0] = -(r + l) / (r - l);
-    o.m[3][1] = -(t + b) / (t - b);
-    o.m[3][2] = -(f + n) / (f - n);
     return o;
 }
 

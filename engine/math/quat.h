@@ -29,13 +29,11 @@ struct Quat {
     static Quat SlerpUnclamped(Quat a, Quat b, float t);
     // Normalised linear interpolation along the shortest arc; t clamped to [0, 1].
     static Quat Lerp(Quat a, Quat b, float t);
-    static Quat RotateTowards(Quat from, Quat to, float maxDegreesDelta);
     static Quat FromMatrixColumns(Vec3 xAxis, Vec3 yAxis, Vec3 zAxis);
 
     Quat normalized() const;
     // Euler angles in degrees, each in [0, 360), x folded into [0, 90] u [270, 360).
     Vec3 eulerAngles() const;
-    void ToAngleAxis(float& degrees, Vec3& axis) const;
 
     Quat operator*(Quat b) const {
         return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,

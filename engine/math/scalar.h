@@ -45,23 +45,12 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
-inline float MoveTowardsAngle(float current, float target, float maxDelta) {
-    float d = DeltaAngle(current, target);
-    if (-maxDelta < d && d < maxDelta) return target;
-    return MoveTowards(current, current + d, maxDelta);
-}
 // Folds any angle into [0, 360).
 inline float WrapAngle360(float a) {
     float r = std::fmod(a, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
     return r;
-}
-inline bool NearlyEqual(float a, float b) {
-    return std::fabs(b - a) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 1e-6f * 8);
-}
-constexpr float Sign(float v) {
-    return v >= 0 ? 1.0f : -1.0f;
 }
 inline float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);

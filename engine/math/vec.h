@@ -125,12 +125,8 @@ struct Vec3 {
         float d = Dot(onNormal, onNormal);
         return d < 1e-12f ? Vec3{} : onNormal * (Dot(v, onNormal) / d);
     }
-    static Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) { return v - Project(v, planeNormal); }
     // Unsigned angle in degrees, [0, 180].
     static float Angle(Vec3 from, Vec3 to);
-    // Signed angle in degrees about `axis` (positive = clockwise seen from the axis tip,
-    // left-handed).
-    static float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
     static Vec3 Min(Vec3 a, Vec3 b) {
         return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
     }

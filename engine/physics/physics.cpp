@@ -167,21 +167,6 @@ bool Physics::CastRay(const Ray& ray, float maxDistance, unsigned layerMask, Ray
     return true;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, unsigned layerMask,
-                                              QueryTriggers triggers) {
-    Physics& p = Current();
-    bool hitTriggers = triggers == QueryTriggers::UseGlobal ? p.queriesHitTriggers
-                                                            : triggers == QueryTriggers::Collide;
-    Shape probe = Shape::Sphere(center, radius);
-    std::vector<Collider*> out;
-    for (Collider* c : p.colliders_) {
-        if (!c || (c->isTrigger && !hitTriggers)) continue;
-        if (!(layerMask & LayerMask::Bit(c->sceneObject()->layer)) || !c->TakesPart()) continue;
-        if (Overlap(probe, c->worldShape())) out.push_back(c);
-    }
-    return out;
-}
-
 bool Physics::PairCounts(const Collider& a, const Collider& b) const {
     if (!a.isTrigger && !b.isTrigger) return false;
     if (!a.TakesPart() || !b.TakesPart()) return false;

@@ -83,10 +83,6 @@ public:
                         unsigned layerMask = kDefaultRaycastLayers) {
         return Raycast(ray, maxDistance, layerMask, hit);
     }
-    // Colliders taking part whose shapes touch the sphere, in collider id order.
-    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
-                                                unsigned layerMask = LayerMask::kEverything,
-                                                QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Whether colliders on layers a and b report contacts and push each other (all do at first).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);

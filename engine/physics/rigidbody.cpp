@@ -68,27 +68,6 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     WakeUp();
 }
 
-void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
-    // Torque goes through the inertia at the next sub-step; impulses use the current inertia.
-    Vec3 local = Quat::Inverse(rotation_) * t;
-    Vec3 change = rotation_ * Vec3::Scale(local, invInertia_);
-    switch (mode) {
-        case ForceMode::Force:
-            torque_ += t;
-            break;
-        case ForceMode::Acceleration:
-            torque_ += t * (mass > 1e-6f ? mass : 1e-6f);
-            break;
-        case ForceMode::Impulse:
-            angularVelocity_ += change;
-            break;
-        case ForceMode::VelocityChange:
-            angularVelocity_ += t;
-            break;
-    }
-    WakeUp();
-}
-
 void Rigidbody::AddExplosionForce(float explosionForce, Vec3 explosionPosition,
                                   float explosionRadius, float upwardsModifier, ForceMode mode) {
     Vec3 com = worldCenterOfMass();

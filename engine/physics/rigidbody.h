@@ -49,7 +49,6 @@ public:
     Vec3 worldCenterOfMass() const;
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
     // The push of an explosion at `explosionPosition` (world) reaching `explosionRadius` metres.
     //   d = distance from explosionPosition to this body's centre of mass
     //   nothing happens when explosionRadius > 0 and d > explosionRadius

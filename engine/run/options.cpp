@@ -120,6 +120,8 @@ std::string UsageText(const std::vector<GameFlag>& gameFlags) {
         "  --size WxH          window size in pixels (default 720x1280)\n"
         "  --script FILE       run an automation script through the input path\n"
         "  --screenshot PATH   write a PNG of the last frame\n"
+        "  --shots DIR         the folder of a script's relative screenshot paths\n"
+        "                      (default: the executable's folder)\n"
         "  --assets DIR        the assets root (default: next to the executable)\n"
         "  --safe-area X,Y,W,H simulate a safe area in pixels\n"
         "  --collector URL     send analytics to this collector (kept; 'none' stops)\n";
@@ -182,6 +184,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args, RunOptions& o,
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return Fail("--screenshot needs a path");
             o.screenshotPath = v;
+        } else if (a == "--shots") {
+            if (!value(v) || v.empty()) return Fail("--shots needs a folder");
+            o.shotsDir = v;
         } else if (a == "--assets") {
             if (!value(v) || v.empty()) return Fail("--assets needs a folder");
             o.assetsDir = v;

@@ -44,6 +44,7 @@ struct RunOptions {
     int width = 720, height = 1280;  // window size in pixels
     std::string scriptPath;
     std::string screenshotPath;
+    std::string shotsDir;  // where a script's relative screenshot paths land ("": as given)
     std::string assetsDir;
     std::string safeArea;  // "X,Y,W,H" in pixels, simulates a notch
     // The analytics collector ("http://host:port"); "" not given, "none" forgets the stored one.

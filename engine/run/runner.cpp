@@ -65,7 +65,7 @@ Runner::Runner(const RunOptions& options, GameEntry entry)
     if (Application::quitRequested) return;
     // Made before the game so that its log, from the first line on, is seen by expectations.
     if (scripted) {
-        script_ = std::make_unique<ScriptRunner>(*world_, std::move(script));
+        script_ = std::make_unique<ScriptRunner>(*world_, std::move(script), options_.shotsDir);
         world_->System<ScriptResolvers>().findUiCentre = [](std::string_view path, Vec2& centre,
                                                             std::string& err) {
             return UiTapPoint(std::string(path), centre, err);

@@ -270,8 +270,8 @@ bool LoadScript(const std::string& path, Script& out, std::string& error) {
     return ParseScript(std::string(bytes.begin(), bytes.end()), path, out, error);
 }
 
-ScriptRunner::ScriptRunner(World& world, Script script)
-    : world_(world), script_(std::move(script)) {
+ScriptRunner::ScriptRunner(World& world, Script script, std::string shotsDir)
+    : world_(world), script_(std::move(script)), shotsDir_(std::move(shotsDir)) {
     for (const ScriptCommand& c : script_.commands)
         if (c.op == ScriptOp::ExpectLog) expected_.emplace(c.text, false);
     sink_ = Log::AddSink([this](LogLevel, std::string_view text) { OnLogLine(text); });
@@ -373,8 +373,10 @@ bool ScriptRunner::Screenshot(const ScriptCommand& c) {
                          " skipped: nothing renders in this run (headless)"));
         return true;
     }
+    const bool relative = !c.text.empty() && c.text[0] != '/';
+    const std::string path = relative && !shotsDir_.empty() ? shotsDir_ + "/" + c.text : c.text;
     std::string error;
-    if (resolvers->writeScreenshot(c.text, error)) return true;
+    if (resolvers->writeScreenshot(path, error)) return true;
     Fail(c, Str("screenshot ", c.text, ": ", error.empty() ? "not written" : error));
     return false;
 }

@@ -18,7 +18,8 @@
 //                                caused counts), with `within S` for up to S real seconds
 //   expect-screen NAME [within S] the screen or popup NAME is shown (checked like expect-log)
 //   expect-text PATH TEXT [within S] the UI text at PATH reads exactly TEXT (checked alike)
-//   screenshot FILE              a picture of the last rendered frame; without a renderer (a
+//   screenshot FILE              a picture of the last rendered frame; a relative FILE lands in
+//                                the runner's pictures folder (`--shots`); without a renderer (a
 //                                headless run) it is skipped with a warning
 //   quit                         ends the run with exit code 0
 // Coordinates are pixels with y up from the bottom, as Input reports them. Commands of one line
@@ -98,7 +99,8 @@ public:
 // a FrameEnd hook checks expectations. Ending the run goes through Application::Quit.
 class ScriptRunner {
 public:
-    ScriptRunner(World& world, Script script);
+    // `shotsDir`: the folder a relative screenshot path is written under ("": as given).
+    ScriptRunner(World& world, Script script, std::string shotsDir = {});
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -146,6 +148,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     std::string failure_;
+    std::string shotsDir_;
     // The log is not kept whole (a long run logs without end): every line is matched on arrival
     // against the texts the script's expectations name, and only the last few are remembered
     // for failure messages.

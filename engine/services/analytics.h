@@ -66,7 +66,6 @@ public:
     void SetCustomId(const std::string& userId);
     const std::string& customId() const { return userId_; }
     void Initialize();
-    bool isInitialized() const { return initialized_; }
     // A random id made when the service is (re)made: 16 hex digits.
     const std::string& runId() const { return runId_; }
 

@@ -31,7 +31,6 @@ public:
         items_.clear();
         dropped_ = 0;
     }
-    std::vector<T> ToVector() const { return {items_.begin(), items_.end()}; }
     friend bool operator==(const Recent& a, const std::vector<T>& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
     }

@@ -67,7 +67,6 @@ public:
     // Starts the service in the current world; a second call while initialising or initialised
     // only records the call.
     void Initialize(const std::string& gameId, bool testMode);
-    bool isInitialized() const { return state_ == State::Ready; }
     bool IsReady(const std::string& placementId) const;
     // Shows the placement's video (see the header comment); the outcome comes to the listeners.
     void Show(const std::string& placementId);

@@ -178,10 +178,6 @@ int Tween::Kill(Object* object) {
     return n;
 }
 
-void Tween::KillAll() {
-    for (auto& e : entries_) e->ended = true;
-}
-
 size_t Tween::activeCount() const {
     return static_cast<size_t>(
         std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->ended; }));

@@ -95,8 +95,6 @@ public:
     // components; given another component or object, the tweens whose target is exactly it.
     // Returns how many were ended.
     int Kill(Object* object);
-    // Ends every tween without completing it.
-    void KillAll();
     // Tweens neither completed nor ended.
     size_t activeCount() const;
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/font_check.h"
-#include "engine/ui/utf8.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC

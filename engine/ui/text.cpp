@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/ui/utf8.h"
 
 namespace rd {
 

@@ -38,8 +38,6 @@ public:
     }
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
     // Calls the listeners in the order added, then the wired calls in order. A wired call whose
     // target is gone or whose method is unknown logs an error naming both and is skipped.
     void Invoke() const;

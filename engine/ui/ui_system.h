@@ -43,7 +43,6 @@ public:
     static Selectable* HandlerFor(Graphic* hit);
 
     bool pressBeganOverUI() const { return pressBeganOverUI_; }
-    Selectable* pressedControl() const { return pressed_.get(); }
 
     // The Input-phase step: one pointer down / drag / up against the current layout.
     void HandlePointer();

@@ -7,16 +7,17 @@
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/auto_quality_detect.h"
 #include "game/app/broken_data_screen.h"
-#include "game/app/stored_values.h"
-#include "game/app/ui_loading.h"
+#include "game/app/first_run_values.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/rewards/store_records.h"
 #include "game/rewards/ui_store.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/stored_values.h"
+#include "game/ui/ui_loading.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {
@@ -85,24 +86,7 @@ void AppStartActivityManager::ShowBrokenData(const std::string& detail) {
 }
 
 void AppStartActivityManager::WriteFirstRunValues(bool onlyMissing) {
-    AppValueController& values = *AppValueController::Instance;
-    auto setInt = [onlyMissing](const std::string& key, int32_t value) {
-        if (!onlyMissing || !Prefs::HasKey(key)) Prefs::SetInt(key, value);
-    };
-    auto setString = [onlyMissing](const std::string& key, const char* value) {
-        if (!onlyMissing || !Prefs::HasKey(key)) Prefs::SetString(key, value);
-    };
-    Prefs::SetString(values.FirstRunApp, "active");
-    setInt(values.ScreenWidthText, Screen::width);
-    setInt(values.ScreenHeightText, Screen::height);
-    setInt(values.MONEYName, values.FirstRunMONEY);
-    setInt(values.GOLDName, values.FirstRunGOLD);
-    setInt(values.QualityIndexText, 1);
-    setString(values.SoundIndexText, "1");
-    setString(values.MusicIndexText, "1");
-    if (VibrationsController* haptics = VibrationsController::Instance)
-        if (!onlyMissing || !Prefs::HasKey(haptics->VibrateActive))
-            haptics->SetVibrateSettings(VibrateStates::Active);
+    SeedFirstRunValues(onlyMissing ? FirstRunSeed::MarkerLost : FirstRunSeed::NewInstallation);
 }
 
 void AppStartActivityManager::ReadEveryRunValues() {

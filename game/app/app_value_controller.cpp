@@ -1,4 +1,4 @@
-#include "game/app/app_value_controller.h"
+#include "game/shared/app_value_controller.h"
 
 #include <cstdint>
 #include <limits>
@@ -7,8 +7,8 @@
 #include "engine/prefs/prefs.h"
 #include "game/app/device_facts.h"
 #include "game/app/loading_seam.h"
-#include "game/app/manager_wake.h"
-#include "game/app/stored_values.h"
+#include "game/shared/manager_wake.h"
+#include "game/shared/stored_values.h"
 
 namespace riderduel {
 
@@ -75,23 +75,27 @@ void AppValueController::PlayerDataSave(bool update) {
     Prefs::SetString(PlayerDataText, WriteJson(playerData));
 }
 
-bool AppValueController::Economy(const std::string& key, int fee) {
-    int64_t sum = int64_t{Prefs::GetInt(key)} + fee;
-    if (sum < 0) return false;
+CoinChange AppValueController::Economy(const std::string& key, int fee) {
+    CoinChange change;
+    change.before = change.after = Prefs::GetInt(key);
+    int64_t sum = int64_t{change.before} + fee;
+    if (sum < 0) return change;
     if (sum > std::numeric_limits<int32_t>::max()) {
         Log::Error(Str("\"", key, "\" change by ", fee, " refused: the balance would be ", sum,
                        ", outside 0..", std::numeric_limits<int32_t>::max()));
-        return false;
+        return change;
     }
     Prefs::SetInt(key, static_cast<int32_t>(sum));
-    return true;
+    change.accepted = true;
+    change.after = Prefs::GetInt(key);
+    return change;
 }
 
 bool AppValueController::IsEnough(const std::string& key, int fee) {
     return int64_t{Prefs::GetInt(key)} + fee >= 0;
 }
 
-bool AppValueController::GameMoneyEconomy(int fee) {
+CoinChange AppValueController::GameMoneyEconomy(int fee) {
     return Economy(MONEYName, fee);
 }
 
@@ -100,7 +104,7 @@ bool AppValueController::GameMoneyEconomyIsEnoughMoneyForBuy(int fee) {
 }
 
 bool AppValueController::GameGoldEconomy(int fee) {
-    return Economy(GOLDName, fee);
+    return Economy(GOLDName, fee).accepted;
 }
 
 bool AppValueController::GameGoldEconomyIsEnoughGoldForBuy(int fee) {

@@ -6,9 +6,9 @@
 #include "engine/data/assets.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality.h"
-#include "game/app/app_value_controller.h"
-#include "game/app/manager_wake.h"
-#include "game/app/stored_values.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/manager_wake.h"
+#include "game/shared/stored_values.h"
 
 namespace riderduel {
 

@@ -7,12 +7,13 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/app/app_start_activity_manager.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/broken_data_screen.h"
+#include "game/app/first_run_values.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 
@@ -64,13 +65,7 @@ void DuelDirector::CreateManagers() {
         AddBareManager(path);
     }
     // The coins a duel shows come from the store; a fresh store starts with the template's.
-    if (AppValueController* values = AppValueController::Instance) {
-        if (!Prefs::HasKey(values->MONEYName))
-            Prefs::SetInt(values->MONEYName, values->FirstRunMONEY);
-        // Sound and music start on, as the start-up's first run leaves them.
-        for (const std::string* key : {&values->SoundIndexText, &values->MusicIndexText})
-            if (!Prefs::HasKey(*key)) Prefs::SetString(*key, "1");
-    }
+    SeedFirstRunValues(FirstRunSeed::MissingOnly);
 }
 
 void DuelDirector::ShowGamePlayScreen() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel {
 

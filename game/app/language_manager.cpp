@@ -1,10 +1,10 @@
-#include "game/app/language_manager.h"
+#include "game/shared/language_manager.h"
 
 #include "engine/core/device.h"
 #include "engine/prefs/prefs.h"
-#include "game/app/app_value_controller.h"
-#include "game/app/manager_wake.h"
-#include "game/app/stored_values.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/manager_wake.h"
+#include "game/shared/stored_values.h"
 
 namespace riderduel {
 

@@ -1,7 +1,7 @@
 #include "game/app/loading_seam.h"
 
 #include "engine/core/log.h"
-#include "game/app/ui_loading.h"
+#include "game/ui/ui_loading.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {

@@ -30,8 +30,10 @@ void Take(AnimatorMoment& moment, const Ref<Animator>& animator) {
 }  // namespace
 
 std::array<const Ref<Transform>*, 8> HandlesOf(const TargetTransform& t) {
-    return {&t.HeadTarget,     &t.BodyTarget,      &t.LeftHandTarget,   &t.RightHandTarget,
-            &t.LeftFootTarget, &t.RightFootTarget, &t.LeftWeaponTarget, &t.RightWeaponTarget};
+    std::array<const Ref<Transform>*, 8> handles{};
+    for (RigPoints point : kRigPointOrder)
+        handles[static_cast<size_t>(point)] = &HandleOf(t, point);
+    return handles;
 }
 
 DuelRecord RecordDuel(const GameManager& gm) {

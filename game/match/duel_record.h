@@ -46,7 +46,7 @@ struct DuelRecord {
     WeaponList secondWeapon = WeaponList::None;
     ShieldList firstShield = ShieldList::None;
     ShieldList secondShield = ShieldList::None;
-    // In `TargetTransform` order: head, body, hands, feet, weapons.
+    // Indexed by `RigPoints` (kRigPointOrder).
     std::array<HandlePose, 8> handles{};
     float frameStep = 0;  // real seconds per frame of a fixed-step run; 0 when measured
     // The player's body and horse, then the opponent's body and horse. The idle clips run
@@ -56,7 +56,7 @@ struct DuelRecord {
     DuelOutcome result;
 };
 
-// A rig's eight handles in the record's order.
+// A rig's eight handles, indexed by `RigPoints`.
 std::array<const rd::Ref<rd::Transform>*, 8> HandlesOf(const TargetTransform& t);
 
 // The record of the duel `gm` is about to charge; invalid without a player rider.

@@ -5,13 +5,13 @@
 #include "engine/camera/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tween.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/riders/reach_guides.h"
 #include "game/services/sound_hooks.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 

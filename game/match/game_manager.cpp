@@ -4,7 +4,6 @@
 #include "engine/data/template.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/fx_effect.h"
@@ -12,7 +11,8 @@
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_hooks.h"
 #include "game/services/vibrations_controller.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel {
 
@@ -21,8 +21,7 @@ using namespace rd;
 namespace {
 // The shared values, or their defaults when no value store runs (a bare test scene).
 const AppValueController& Values() {
-    static const AppValueController defaults;
-    return AppValueController::Instance ? *AppValueController::Instance : defaults;
+    return AppValueController::InstanceOrDefaults();
 }
 int LevelCounter() {
     return LevelController::Instance ? LevelController::Instance->LevelCounterIndex : 0;
@@ -181,7 +180,7 @@ Routine GameManager::LevelFinish(bool isWin) {
     if (DrawActive) {
         Log::Info("DRAW");
         if (PlayerController* pc = player())
-            pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
+            pc->SetAnimationsBool(RiderAnimator::Horse, Values().AnimPlayerHorseDeath, true);
         co_await Wait(kDrawBurstDelay);
         PlayerController* pc = player();
         if (pc && !pc->isBlastDestroyCharacter && !isWin) {
@@ -229,13 +228,13 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
         co_await Wait(kWinDanceDelay - kWinHoldSeconds);
         if (PlayerController* pc = player()) {
             Tweens().Kill(pc->sceneObject());
-            pc->SetAnimationsBool(true, Values().AnimPlayerRun, false);
-            pc->SetAnimationsBool(false, Values().AnimPlayerHorseRun, false);
+            pc->SetAnimationsBool(RiderAnimator::Human, Values().AnimPlayerRun, false);
+            pc->SetAnimationsBool(RiderAnimator::Horse, Values().AnimPlayerHorseRun, false);
         }
         co_await Wait(kWinStopToDance);
         if (PlayerController* pc = player()) {
-            pc->SetAnimationsBool(true, Values().AnimPlayerDance, true);
-            pc->SetAnimationsTrigger(false, Values().AnimPlayerHorseWin);
+            pc->SetAnimationsBool(RiderAnimator::Human, Values().AnimPlayerDance, true);
+            pc->SetAnimationsTrigger(RiderAnimator::Horse, Values().AnimPlayerHorseWin);
         }
         co_await Wait(kWinDanceTime);
         co_return;
@@ -243,7 +242,7 @@ Routine GameManager::LevelFinishAnimations(bool isWin) {
     if (PlayerController* pc = player()) {
         Tweens().Kill(pc->sceneObject());
         Tweens().MoveAxis(pc->transform(), Axis::Z, -0.5f, 0.1f).SetEase(Ease::OutQuad);
-        pc->SetAnimationsBool(false, Values().AnimPlayerHorseDeath, true);
+        pc->SetAnimationsBool(RiderAnimator::Horse, Values().AnimPlayerHorseDeath, true);
     }
     co_await Wait(kLossFallTime);
 }

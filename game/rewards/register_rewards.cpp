@@ -1,8 +1,7 @@
 #include "game/rewards/register_rewards.h"
 
 #include "engine/data/component_registry.h"
-#include "game/rewards/camera_rotate.h"
-#include "game/rewards/duel_replay.h"
+#include "game/match/camera_rotate.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_preview.h"
 #include "game/rewards/ui_chest_reward.h"
@@ -21,10 +20,8 @@ void RegisterRewardComponents() {
     ComponentRegistry::Register<CameraRotate>("CameraRotate");
     ComponentRegistry::Register<RiderOutfit>("RiderOutfit");
     ComponentRegistry::Register<StorePreview>("StorePreview");
-    ComponentRegistry::Register<DuelReplay>("DuelReplay");
     UIStore::RegisterButtonHandlers();
     UIChestReward::RegisterButtonHandlers();
-    DuelReplay::RegisterButtonHandlers();
 }
 
 }  // namespace riderduel

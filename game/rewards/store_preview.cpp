@@ -6,8 +6,8 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_rect.h"
+#include "game/match/camera_rotate.h"
 #include "game/match/game_manager.h"
-#include "game/rewards/camera_rotate.h"
 #include "game/rewards/ui_store.h"
 
 namespace riderduel {

@@ -5,12 +5,13 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_event.h"
-#include "game/app/app_value_controller.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/screen_requests.h"
-#include "game/ui/ui_prefab_names.h"
-#include "game/ui/wired_buttons.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/coin_counter.h"
+#include "game/shared/screen_requests.h"
+#include "game/shared/ui_prefab_names.h"
+#include "game/shared/wired_buttons.h"
 
 namespace riderduel {
 
@@ -72,8 +73,7 @@ void UIChestReward::Start() {
 }
 
 void UIChestReward::UIUpdate() {
-    AppValueController* avc = AppValueController::Instance;
-    if (Text* t = CoinCountText.get()) t->text = Str(avc ? avc->MONEY : 0);
+    ShowBalance(CoinCountText);
 }
 
 void UIChestReward::KeyImageUpdate() {

@@ -4,8 +4,9 @@
 #include <charconv>
 
 #include "engine/data/template.h"
-#include "game/app/app_value_controller.h"
 #include "game/services/sound_hooks.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/coin_counter.h"
 
 namespace riderduel {
 
@@ -116,7 +117,7 @@ Routine UICoinAnimation::CoinAnimation(Ref<SceneObject> coinPrefab, int index) {
         co_await NextFrame();
         if (t2 >= static_cast<float>(FinalTimerCount)) break;
     }
-    if (Text* text = CoinCountText.get()) text->text = Str(Overlapped(finalCount));
+    ShowCoins(CoinCountText, Overlapped(finalCount));
     if (index == 0) PlaySoundEffect(SoundID::Coins);  // once, as the first coin lands
     // A landed coin would sit over the counter's digits (or the button it flew to) for good.
     if (SceneObject* coin = coinPrefab.get()) {
@@ -144,7 +145,7 @@ void UICoinAnimation::OnCoinAnimationComplete() {
         avc->RewardedCoin = 0;
         Log::Info(Str("chest coins credited: ", credited, ", MONEY ", avc->MONEY));
         // What every opening so far has paid, whatever run wrote last.
-        if (Text* text = CoinCountText.get()) text->text = Str(avc->MONEY);
+        ShowBalance(CoinCountText);
     }
     if (SceneObject* block = RayBlockImage.get()) block->SetActivated(false);
     ++runsCompleted_;

@@ -7,14 +7,15 @@
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_event.h"
-#include "game/app/app_value_controller.h"
-#include "game/app/stored_values.h"
 #include "game/rewards/rider_outfit.h"
 #include "game/rewards/store_pictures.h"
 #include "game/rewards/ui_coin_animation.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/screen_requests.h"
-#include "game/ui/ui_prefab_names.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/coin_counter.h"
+#include "game/shared/screen_requests.h"
+#include "game/shared/stored_values.h"
+#include "game/shared/ui_prefab_names.h"
 
 namespace riderduel {
 
@@ -54,9 +55,7 @@ void ResumeItemPrice() {
 }
 
 float UIStore::HopInterval(float a, float b, float x) {
-    float c = Clamp01(x);
-    float s = 3 * c * c - 2 * c * c * c;
-    return 0.4f * (b * s + a * (1 - s));
+    return 0.4f * SmoothStep(a, b, x);
 }
 
 void UIStore::OnWake() {
@@ -360,15 +359,16 @@ void UIStore::SetUnlockRandomButton() {
         PendingUnlock pending{CurrentCategoryIndex, price, Prefs::GetInt(avc->MONEYName),
                               shown ? OwnedCount(*shown) : -1};
         Prefs::SetString(kPendingUnlockKey, WriteJson(pending));
-        if (!avc->GameMoneyEconomy(-price)) {
+        const CoinChange paid = avc->GameMoneyEconomy(-price);
+        if (!paid) {
             Prefs::DeleteKey(kPendingUnlockKey);
             UIUpdate();
             return;
         }
         if (UICoinAnimation* coins = SpendCoinAnimation.get()) {
             coins->WhichPlus.clear();
-            coins->firstCount = avc->MONEY + price;
-            coins->finalCount = avc->MONEY;
+            coins->firstCount = paid.before;
+            coins->finalCount = paid.after;
             coins->SetRewardButton();
         }
     }
@@ -452,7 +452,7 @@ void UIStore::UIUpdate() {
     bool enough = avc && avc->GameMoneyEconomyIsEnoughMoneyForBuy(-avc->StabilSpendCoin);
     if (!enough) Log::Info("PARAN YETMİYOR");
     if (Button* b = UnlockButton.get()) b->interactable = enough;
-    SetText(CoinCountText, Str(avc ? avc->MONEY : 0));
+    ShowBalance(CoinCountText);
     SetText(RewardCoinText, Str("+", Price()));
     // A price, next to the coin icon: a plus sign would read as coins gained.
     SetText(UnlockRandomCoinText, Str(Price()));

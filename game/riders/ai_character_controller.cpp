@@ -37,7 +37,7 @@ void AICharacterController::Start() {
     if (ik) {
         ik->SetEffectorsWeightToZero(bipedIK.get(), headEffector.get(), 0);
         if (CharacterSettings* settings = links::OpponentSettings())
-            ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform, false);
+            ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform);
     }
     StartRoutine(CreateWeaponAndShield(), "CreateWeaponAndShield");
 }
@@ -83,14 +83,16 @@ void AICharacterController::SetRunAnimations() {
     if (rd::Animator* body = aiCharacterAnimator.get()) body->SetBool(links::AnimRun(), true);
 }
 
-void AICharacterController::SetAnimationsTrigger(bool isHuman, const std::string& animName) {
-    rd::Animator* animator = isHuman ? aiCharacterAnimator.get() : aiHorseAnimator.get();
+void AICharacterController::SetAnimationsTrigger(RiderAnimator which, const std::string& animName) {
+    rd::Animator* animator =
+        which == RiderAnimator::Human ? aiCharacterAnimator.get() : aiHorseAnimator.get();
     if (animator) animator->SetTrigger(animName);
 }
 
-void AICharacterController::SetAnimationsBool(bool isHuman, const std::string& animName,
+void AICharacterController::SetAnimationsBool(RiderAnimator which, const std::string& animName,
                                               bool animBool) {
-    rd::Animator* animator = isHuman ? aiCharacterAnimator.get() : aiHorseAnimator.get();
+    rd::Animator* animator =
+        which == RiderAnimator::Human ? aiCharacterAnimator.get() : aiHorseAnimator.get();
     if (animator) animator->SetBool(animName, animBool);
 }
 
@@ -125,7 +127,9 @@ rd::Routine AICharacterController::DestroyObject(Ref<SceneObject> firstDestroyOb
     SceneObject* part = firstDestroyObject.get();
     if (part) part->SetActivated(false);
     Ref<FXEffect> fx = BlastFX(links::SpawnBlast());
-    if (fx && part) fx->BlastEffect(part->transform()->position(), false, true);
+    if (fx && part)
+        fx->BlastEffect(part->transform()->position(),
+                        {.isPlayerTemp = false, .hasTrailTemp = true});
     links::VibrateSoft();
     co_await rd::Wait(kBurstDelaySeconds);
     if (!self) co_return;

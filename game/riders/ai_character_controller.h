@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/ik/biped_ik.h"
 #include "engine/ik/head_effector.h"
+#include "game/riders/rider_animator.h"
 
 namespace riderduel {
 
@@ -61,8 +62,8 @@ public:
     // Gallop, weights to zero at once, charge along x; weights back to 1 when the charge ends.
     rd::Routine StartRun();
     void SetRunAnimations();
-    void SetAnimationsTrigger(bool isHuman, const std::string& animName);
-    void SetAnimationsBool(bool isHuman, const std::string& animName, bool animBool);
+    void SetAnimationsTrigger(RiderAnimator which, const std::string& animName);
+    void SetAnimationsBool(RiderAnimator which, const std::string& animName, bool animBool);
     // Started under the striking weapon's trigger: bursts, then starts LevelFinish(true).
     rd::Routine Fail(rd::Ref<rd::SceneObject> firstDestroyObject);
     rd::Routine DestroyObject(rd::Ref<rd::SceneObject> firstDestroyObject);

@@ -53,72 +53,43 @@ void AICharacterController::PlaceShield(SceneObject& item, const Transform* anch
 }
 
 rd::Routine AICharacterController::CreateWeaponAndShield() {
-    Ref<AICharacterController> self(this);
-    for (size_t i = 0; i < links::WeaponTable().size(); ++i) {
-        const Weapons row = links::WeaponTable()[i];
-        const std::string path = ItemPath(links::WeaponsFolder(), row.WeaponResourceName);
-        CharacterSettings* settings = links::OpponentSettings();
-        // While the first weapon slot is empty the second one is never looked at.
-        if (!settings || settings->firstWeapon == WeaponList::None) continue;
-        if (settings->firstWeapon == row.WeaponID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
-                settings = links::OpponentSettings();
-                PlaceWeapon(*item, ParentWeapon1.get(),
-                            settings ? settings->rigSettings.RightWeaponTargetRot : Vec3{});
-                weapon1Temp = item;
-                MarkOpponents(*item);
-            }
-        }
-        settings = links::OpponentSettings();
-        if (settings && settings->secondWeapon != WeaponList::None &&
-            settings->secondWeapon == row.WeaponID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
-                settings = links::OpponentSettings();
-                PlaceWeapon(*item, ParentWeapon2.get(),
-                            settings ? settings->rigSettings.LeftWeaponTargetRot : Vec3{});
-                weapon2Temp = item;
-                MarkOpponents(*item);
-            }
-        }
-    }
-    for (size_t i = 0; i < links::ShieldTable().size(); ++i) {
-        const Shields row = links::ShieldTable()[i];
-        const std::string path = ItemPath(links::ShieldsFolder(), row.ShieldResourceName);
-        CharacterSettings* settings = links::OpponentSettings();
-        if (settings && settings->firstShield != ShieldList::None &&
-            settings->firstShield == row.ShieldID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
-                settings = links::OpponentSettings();
-                PlaceShield(*item, ParentShield1.get(),
-                            settings ? settings->rigSettings.LeftWeaponTargetRot : Vec3{});
-                shield1Temp = item;
-                MarkOpponents(*item);
-            }
-        }
-        settings = links::OpponentSettings();
-        if (settings && settings->secondShield != ShieldList::None &&
-            settings->secondShield == row.ShieldID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "AICharacterController")) {
-                settings = links::OpponentSettings();
-                PlaceShield(*item, ParentShield2.get(),
-                            settings ? settings->rigSettings.RightWeaponTargetRot : Vec3{});
-                shield2Temp = item;
-                MarkOpponents(*item);
-            }
-        }
-    }
+    // Each item lands at its anchor with the world rotation the level's pose gives its hand.
+    auto rotation = [](Vec3 RigSettings::*field) {
+        const CharacterSettings* settings = links::OpponentSettings();
+        return settings ? settings->rigSettings.*field : Vec3{};
+    };
+    ItemWalk weapons = WeaponWalk({
+        {SlotWants(links::OpponentSettings, &CharacterSettings::firstWeapon),
+         [this, rotation](SceneObject& item, const std::string&) {
+             PlaceWeapon(item, ParentWeapon1.get(), rotation(&RigSettings::RightWeaponTargetRot));
+             weapon1Temp = &item;
+             MarkOpponents(item);
+         },
+         // While the first weapon slot is empty the second one is never looked at.
+         true},
+        {SlotWants(links::OpponentSettings, &CharacterSettings::secondWeapon),
+         [this, rotation](SceneObject& item, const std::string&) {
+             PlaceWeapon(item, ParentWeapon2.get(), rotation(&RigSettings::LeftWeaponTargetRot));
+             weapon2Temp = &item;
+             MarkOpponents(item);
+         }},
+    });
+    ItemWalk shields = ShieldWalk({
+        {SlotWants(links::OpponentSettings, &CharacterSettings::firstShield),
+         [this, rotation](SceneObject& item, const std::string&) {
+             PlaceShield(item, ParentShield1.get(), rotation(&RigSettings::LeftWeaponTargetRot));
+             shield1Temp = &item;
+             MarkOpponents(item);
+         }},
+        {SlotWants(links::OpponentSettings, &CharacterSettings::secondShield),
+         [this, rotation](SceneObject& item, const std::string&) {
+             PlaceShield(item, ParentShield2.get(), rotation(&RigSettings::RightWeaponTargetRot));
+             shield2Temp = &item;
+             MarkOpponents(item);
+         }},
+    });
+    return LoadItemSlots(Ref<rd::Component>(this), {std::move(weapons), std::move(shields)},
+                         "AICharacterController");
 }
 
 }  // namespace riderduel

@@ -131,11 +131,6 @@ public:
     void SnapHandleToBone(rd::Transform* handle);
     // Glides one handle onto where its bone stands now, over 0.1 s.
     void GlideHandleToBone(rd::Transform* handle);
-    // The system's own names of the three, kept for their callers: one overload snaps many
-    // handles, the other glides one back.
-    void SetTargetObjectPositions(int differ) { SnapHandlesToBones(differ); }
-    void SetTargetObjectPosition(rd::Transform* targetObject) { SnapHandleToBone(targetObject); }
-    void SetTargetObjectPositions(rd::Transform* target) { GlideHandleToBone(target); }
     // Every effector weight to 0 over `time` seconds; this rider's weapon handles turn to (0,0,0).
     void SetEffectorsWeightToZero(rd::BipedIK* fullBodyBiped, rd::HeadEffector* fBBIKHead,
                                   float time);
@@ -143,8 +138,7 @@ public:
     void SetEffectorsWeightToOne(rd::BipedIK* fullBodyBiped, rd::HeadEffector* fBBIKHead,
                                  float time);
     // Applies a stored pose at once, then swings each weapon handle by 45° or 60°.
-    void SetCharacterRigs(const RigSettings& rigSettings, const TargetTransform& targetTransform,
-                          bool isMyCharacter);
+    void SetCharacterRigs(const RigSettings& rigSettings, const TargetTransform& targetTransform);
 
     // The swing of one weapon handle (world rotation), applied after a stored pose.
     static void SwingWeaponHandle(rd::Transform& handle);

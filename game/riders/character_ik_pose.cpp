@@ -24,22 +24,10 @@ void CharacterIKController::SwingWeaponHandle(Transform& handle) {
 }
 
 void CharacterIKController::SetCharacterRigs(const RigSettings& rigSettings,
-                                             const TargetTransform& targets, bool isMyCharacter) {
-    (void)isMyCharacter;  // both riders take their pose the same way
-    if (Transform* t = targets.BodyTarget.get()) t->SetLocalPosition(rigSettings.BodyTargetPos);
-    if (Transform* t = targets.HeadTarget.get()) t->SetLocalEulerAngles(rigSettings.HeadTargetRot);
-    if (Transform* t = targets.LeftHandTarget.get())
-        t->SetLocalPosition(rigSettings.LeftHandTargetPos);
-    if (Transform* t = targets.RightHandTarget.get())
-        t->SetLocalPosition(rigSettings.RightHandTargetPos);
-    if (Transform* t = targets.LeftFootTarget.get())
-        t->SetLocalPosition(rigSettings.LeftFootTargetPos);
-    if (Transform* t = targets.RightFootTarget.get())
-        t->SetLocalPosition(rigSettings.RightFootTargetPos);
+                                             const TargetTransform& targets) {
+    WriteRigSettings(rigSettings, targets);
     Transform* left = targets.LeftWeaponTarget.get();
     Transform* right = targets.RightWeaponTarget.get();
-    if (left) left->SetEulerAngles(rigSettings.LeftWeaponTargetRot);
-    if (right) right->SetEulerAngles(rigSettings.RightWeaponTargetRot);
     if (right) SwingWeaponHandle(*right);
     if (left) SwingWeaponHandle(*left);
 }

@@ -29,9 +29,9 @@ const rd::Template* FXEffect::ShardTemplate() {
     return t;
 }
 
-void FXEffect::BlastEffect(Vec3 spawnPosition, bool isPlayerTemp, bool hasTrailTemp) {
-    isPlayer = isPlayerTemp;
-    hasTrail = hasTrailTemp;
+void FXEffect::BlastEffect(Vec3 spawnPosition, BlastOptions options) {
+    isPlayer = options.isPlayerTemp;
+    hasTrail = options.hasTrailTemp;
     if (spawnSphereCount <= 0) return;
     const rd::Template* shardTemplate = ShardTemplate();
     if (!shardTemplate) return;

@@ -50,8 +50,14 @@ public:
     // after that (or without a pool). Not designer data: the duel's set-up hands it over.
     rd::Ref<ShardPool> pool;
 
+    // Whose burst it is (the player's shards take `playerMaterial`) and whether shards draw trails;
+    // both are kept as `isPlayer` and `hasTrail`.
+    struct BlastOptions {
+        bool isPlayerTemp = false;
+        bool hasTrailTemp = false;
+    };
     // `spawnSphereCount` shards around `spawnPosition` (world, metres), each removed 5 s later.
-    void BlastEffect(rd::Vec3 spawnPosition, bool isPlayerTemp, bool hasTrailTemp);
+    void BlastEffect(rd::Vec3 spawnPosition, BlastOptions options);
 
     // Seconds of game time a shard lives.
     static constexpr float kShardLifetime = 5;

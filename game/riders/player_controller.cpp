@@ -49,15 +49,7 @@ void PlayerController::SaveMyCharacterRigs(const TargetTransform& targetTransfor
     CharacterSettings* settings = links::PlayerSettings();
     RigSettings& rig = foughtPose_;
     if (settings) rig = settings->rigSettings;
-    const TargetTransform& t = targetTransforms;
-    if (t.BodyTarget) rig.BodyTargetPos = t.BodyTarget->localPosition();
-    if (t.HeadTarget) rig.HeadTargetRot = t.HeadTarget->localEulerAngles();
-    if (t.LeftHandTarget) rig.LeftHandTargetPos = t.LeftHandTarget->localPosition();
-    if (t.RightHandTarget) rig.RightHandTargetPos = t.RightHandTarget->localPosition();
-    if (t.LeftFootTarget) rig.LeftFootTargetPos = t.LeftFootTarget->localPosition();
-    if (t.RightFootTarget) rig.RightFootTargetPos = t.RightFootTarget->localPosition();
-    if (t.LeftWeaponTarget) rig.LeftWeaponTargetRot = t.LeftWeaponTarget->eulerAngles();
-    if (t.RightWeaponTarget) rig.RightWeaponTargetRot = t.RightWeaponTarget->eulerAngles();
+    ReadRigSettings(targetTransforms, rig);
     hasFoughtPose_ = true;
     // The level's record keeps the pose too: the catalogue is where the rest of the game looks.
     if (settings) settings->rigSettings = rig;
@@ -67,10 +59,10 @@ void PlayerController::TakeFightPose(float blendSeconds) {
     CharacterIKController* ik = characterIKController.get();
     if (!ik) return;
     if (hasFoughtPose_) {
-        ik->SetCharacterRigs(foughtPose_, ik->targetTransform, true);
+        ik->SetCharacterRigs(foughtPose_, ik->targetTransform);
     } else if (CharacterSettings* settings = links::PlayerSettings()) {
         // Slow motion before any fight was started (a test, a replay): the level's pose.
-        ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform, true);
+        ik->SetCharacterRigs(settings->rigSettings, ik->targetTransform);
     }
     ik->BeginClash();
     ik->SetEffectorsWeightToOne(ik->bipedIK.get(), ik->headEffector.get(), blendSeconds);
@@ -100,13 +92,16 @@ void PlayerController::SetRunAnimations() {
     if (rd::Animator* body = characterAnimator.get()) body->SetBool(links::AnimRun(), true);
 }
 
-void PlayerController::SetAnimationsTrigger(bool isHuman, const std::string& animName) {
-    rd::Animator* animator = isHuman ? characterAnimator.get() : characterHorseAnimator.get();
+void PlayerController::SetAnimationsTrigger(RiderAnimator which, const std::string& animName) {
+    rd::Animator* animator =
+        which == RiderAnimator::Human ? characterAnimator.get() : characterHorseAnimator.get();
     if (animator) animator->SetTrigger(animName);
 }
 
-void PlayerController::SetAnimationsBool(bool isHuman, const std::string& animName, bool animBool) {
-    rd::Animator* animator = isHuman ? characterAnimator.get() : characterHorseAnimator.get();
+void PlayerController::SetAnimationsBool(RiderAnimator which, const std::string& animName,
+                                         bool animBool) {
+    rd::Animator* animator =
+        which == RiderAnimator::Human ? characterAnimator.get() : characterHorseAnimator.get();
     if (animator) animator->SetBool(animName, animBool);
 }
 
@@ -127,7 +122,9 @@ rd::Routine PlayerController::DestroyObject(Ref<SceneObject> firstDestroyObject)
     Ref<FXEffect> fx = BlastFX(links::SpawnBlast());
     if (SceneObject* part = firstDestroyObject.get()) {
         part->SetActivated(false);
-        if (fx) fx->BlastEffect(part->transform()->position(), true, true);
+        if (fx)
+            fx->BlastEffect(part->transform()->position(),
+                            {.isPlayerTemp = true, .hasTrailTemp = true});
         links::VibrateSoft();
     }
     co_await rd::Wait(kBurstDelaySeconds);

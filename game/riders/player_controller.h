@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "game/catalogue/level_records.h"
+#include "game/riders/rider_animator.h"
 #include "game/riders/target_transform.h"
 
 namespace riderduel {
@@ -55,9 +56,8 @@ public:
     // Stores the pose, waits CharacterRigLerpTime, starts the gallop and the charge along x.
     rd::Routine PrepareForBattle();
     void SetRunAnimations();
-    // On the rider's animator when `isHuman`, on the horse's otherwise.
-    void SetAnimationsTrigger(bool isHuman, const std::string& animName);
-    void SetAnimationsBool(bool isHuman, const std::string& animName, bool animBool);
+    void SetAnimationsTrigger(RiderAnimator which, const std::string& animName);
+    void SetAnimationsBool(RiderAnimator which, const std::string& animName, bool animBool);
     rd::Routine CreateWeapons();
     rd::Routine CreateShields();
     // Writes the loadout into the current level's player settings and loads it (both walks run

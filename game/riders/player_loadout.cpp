@@ -55,74 +55,47 @@ void MarkMine(SceneObject& item) {
 }  // namespace
 
 rd::Routine PlayerController::CreateWeapons() {
-    Ref<PlayerController> self(this);
-    // The table and the settings are read afresh at every step: a wait lies between steps.
-    for (size_t i = 0; i < links::WeaponTable().size(); ++i) {
-        const Weapons row = links::WeaponTable()[i];
-        const std::string path = ItemPath(links::WeaponsFolder(), row.WeaponResourceName);
-        CharacterSettings* settings = links::PlayerSettings();
-        if (settings && settings->firstWeapon != WeaponList::None &&
-            settings->firstWeapon == row.WeaponID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
-                Hold(*item, Hand::Right, kWeaponAnchorChild, path);
-                MarkMine(*item);
-                weapon1Temp = item;
-            }
-        }
-        settings = links::PlayerSettings();
-        if (settings && settings->secondWeapon != WeaponList::None &&
-            settings->secondWeapon == row.WeaponID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
-                Hold(*item, Hand::Left, kWeaponAnchorChild, path);
-                MarkMine(*item);
-                weapon2Temp = item;
-            }
-        }
-    }
-    CharacterIKController* ik = characterIKController.get();
-    if (!ik) co_return;
-    if (Transform* t = ik->targetTransform.RightWeaponTarget.get())
-        t->SetPosition(weaponRightTargetStartPosition);
-    if (Transform* t = ik->targetTransform.LeftWeaponTarget.get())
-        t->SetPosition(weaponLeftTargetStartPosition);
+    ItemWalk weapons = WeaponWalk({
+        {SlotWants(links::PlayerSettings, &CharacterSettings::firstWeapon),
+         [this](SceneObject& item, const std::string& path) {
+             Hold(item, Hand::Right, kWeaponAnchorChild, path);
+             MarkMine(item);
+             weapon1Temp = &item;
+         }},
+        {SlotWants(links::PlayerSettings, &CharacterSettings::secondWeapon),
+         [this](SceneObject& item, const std::string& path) {
+             Hold(item, Hand::Left, kWeaponAnchorChild, path);
+             MarkMine(item);
+             weapon2Temp = &item;
+         }},
+    });
+    return LoadItemSlots(Ref<rd::Component>(this), {std::move(weapons)}, "PlayerController",
+                         [this] {
+                             CharacterIKController* ik = characterIKController.get();
+                             if (!ik) return;
+                             if (Transform* t = ik->targetTransform.RightWeaponTarget.get())
+                                 t->SetPosition(weaponRightTargetStartPosition);
+                             if (Transform* t = ik->targetTransform.LeftWeaponTarget.get())
+                                 t->SetPosition(weaponLeftTargetStartPosition);
+                         });
 }
 
 rd::Routine PlayerController::CreateShields() {
-    Ref<PlayerController> self(this);
-    for (size_t i = 0; i < links::ShieldTable().size(); ++i) {
-        const Shields row = links::ShieldTable()[i];
-        const std::string path = ItemPath(links::ShieldsFolder(), row.ShieldResourceName);
-        CharacterSettings* settings = links::PlayerSettings();
-        if (settings && settings->firstShield != ShieldList::None &&
-            settings->firstShield == row.ShieldID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
-                Hold(*item, Hand::Left, kShieldAnchorChild, path);
-                MarkMine(*item);
-                shield1Temp = item;
-            }
-        }
-        settings = links::PlayerSettings();
-        if (settings && settings->secondShield != ShieldList::None &&
-            settings->secondShield == row.ShieldID) {
-            auto request = rd::Assets::LoadAsync(path);
-            while (!request->isDone()) co_await rd::NextFrame();
-            if (!self) co_return;
-            if (SceneObject* item = CreateLoadedItem(*request, "PlayerController")) {
-                Hold(*item, Hand::Right, kShieldAnchorChild, path);
-                MarkMine(*item);
-                shield2Temp = item;
-            }
-        }
-    }
+    ItemWalk shields = ShieldWalk({
+        {SlotWants(links::PlayerSettings, &CharacterSettings::firstShield),
+         [this](SceneObject& item, const std::string& path) {
+             Hold(item, Hand::Left, kShieldAnchorChild, path);
+             MarkMine(item);
+             shield1Temp = &item;
+         }},
+        {SlotWants(links::PlayerSettings, &CharacterSettings::secondShield),
+         [this](SceneObject& item, const std::string& path) {
+             Hold(item, Hand::Right, kShieldAnchorChild, path);
+             MarkMine(item);
+             shield2Temp = &item;
+         }},
+    });
+    return LoadItemSlots(Ref<rd::Component>(this), {std::move(shields)}, "PlayerController");
 }
 
 }  // namespace riderduel

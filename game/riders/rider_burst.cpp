@@ -43,7 +43,8 @@ void BreakHeldItems(std::initializer_list<const rd::Ref<rd::SceneObject>*> items
 
 void BurstAtBones(FXEffect& fx, const rd::BipedIK* solver, bool isPlayer) {
     for (rd::Transform* bone : BurstBones(solver))
-        if (bone) fx.BlastEffect(bone->position(), isPlayer, false);
+        if (bone)
+            fx.BlastEffect(bone->position(), {.isPlayerTemp = isPlayer, .hasTrailTemp = false});
 }
 
 }  // namespace riderduel

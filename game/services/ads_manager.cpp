@@ -1,11 +1,10 @@
 #include "game/services/ads_manager.h"
 
-#include "game/app/app_value_controller.h"
-#include "game/match/game_manager.h"
-#include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/match_links.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel {
 
@@ -59,7 +58,7 @@ bool AdsManager::ShowAdReward(const std::string& rewardedName) {
 void AdsManager::ContinueToMenu() {
     // Through the match flow's own continuation: if the failed screen's countdown continues
     // too, the later set-up replaces the earlier one and one pair of riders stands.
-    if (GameManager* gm = GameManager::Instance) gm->SetupNextDuel();
+    match_links::SetupNextDuel();
     ScreenRequests::Current().UICreatePrefabs(static_cast<int>(UIPrefabNames::MainMenu));
 }
 
@@ -77,11 +76,9 @@ void AdsManager::OnAdsDidFinish(const std::string&, rd::ShowResult showResult) {
             PlaySoundEffect(SoundID::Coins);
             ContinueToMenu();
         } else if (whichRewardSelect.find(rewardNextLevel) != std::string::npos) {
-            if (LevelController* levels = LevelController::Instance) {
-                levels->NextLevel();
-                Log::Info(Str("AdsManager: ", whichRewardSelect, " granted, level counter ",
-                              levels->LevelCounterIndex));
-            }
+            if (std::optional<int> counter = match_links::NextLevel())
+                Log::Info(
+                    Str("AdsManager: ", whichRewardSelect, " granted, level counter ", *counter));
             ContinueToMenu();
         }
         GameAnalyticsManager* a = GameAnalyticsManager::Instance;

@@ -5,8 +5,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/run/options.h"
 #include "engine/services/analytics.h"
-#include "game/app/app_value_controller.h"
 #include "game/services/ads_manager.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 

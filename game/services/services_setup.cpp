@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/rewarded_video.h"
-#include "game/game_flags.h"
+#include "game/shared/game_flags.h"
 
 namespace riderduel {
 

@@ -5,7 +5,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
-#include "game/app/app_value_controller.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 

@@ -3,7 +3,7 @@
 // "NoThanksText", ...), from the language manager (its English defaults before it exists).
 #include <string>
 
-#include "game/app/language_manager.h"
+#include "game/shared/language_manager.h"
 
 namespace riderduel {
 

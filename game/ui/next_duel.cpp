@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/services/rewarded_video.h"
 #include "game/match/game_manager.h"
-#include "game/rewards/duel_replay.h"
+#include "game/ui/duel_replay.h"
 
 namespace riderduel {
 
@@ -16,6 +16,15 @@ void StartNextDuelSetup() {
 
 bool ResultScreenHeld() {
     return DuelReplay::HoldsResultScreen() || rd::RewardedVideo::Get().isShowing();
+}
+
+rd::Routine ShowAfterResultDelay(rd::Ref<rd::SceneObject> button, float seconds) {
+    double until = rd::Time::time + seconds;
+    while (rd::Time::time < until) {
+        co_await rd::NextFrame();
+        if (ResultScreenHeld()) until += rd::Time::delta;
+    }
+    if (rd::SceneObject* b = button.get()) b->SetActivated(true);
 }
 
 }  // namespace riderduel

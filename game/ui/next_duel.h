@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/engine.h"
+
 namespace riderduel {
 
 // The continuation of a result screen: the next duel's set-up, run by the match flow so that it
@@ -10,5 +12,9 @@ void StartNextDuelSetup();
 // timers (the no-thanks delay, the failed screen's countdown) stand still meanwhile, so nothing
 // continues the game behind the player's back.
 bool ResultScreenHeld();
+
+// A result screen's late button: activates `button` after `seconds` of game time, the clock
+// standing still while the screen is held (see ResultScreenHeld).
+rd::Routine ShowAfterResultDelay(rd::Ref<rd::SceneObject> button, float seconds);
 
 }  // namespace riderduel

@@ -1,4 +1,5 @@
 #include "game/ui/ui_gameplay.h"
+#include "game/shared/coin_counter.h"
 
 #include <map>
 
@@ -6,14 +7,14 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_event.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 #include "game/ui/captions.h"
-#include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {
@@ -148,9 +149,8 @@ void UIGamePlay::ShowLoadoutName(const std::string& name) {
 
 void UIGamePlay::UIUpdate() {
     int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
-    int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
     if (Text* t = LevelText.get()) t->text = Str(riderduel::Caption("LevelText"), " ", level + 1);
-    if (Text* t = CoinText.get()) t->text = Str(coins);
+    ShowBalance(CoinText);
     StartRoutine(ShowAIPlayerFirst(), "UIGamePlay.ShowAIPlayerFirst");
 }
 

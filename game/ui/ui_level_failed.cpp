@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/tween/tween.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
-#include "game/rewards/duel_replay.h"
 #include "game/services/ads_manager.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 #include "game/ui/captions.h"
+#include "game/ui/duel_replay.h"
 #include "game/ui/next_duel.h"
 #include "game/ui/notice.h"
-#include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_text.h"
 
@@ -44,13 +44,7 @@ void UILevelFailed::Start() {
 }
 
 Routine UILevelFailed::WaitForNoThanks() {
-    // Game time, held while a replay of the duel or a rewarded video covers the screen.
-    double until = Time::time + kNoThanksDelay;
-    while (Time::time < until) {
-        co_await NextFrame();
-        if (ResultScreenHeld()) until += Time::delta;
-    }
-    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
+    return ShowAfterResultDelay(NoThanksButtonGameobject, kNoThanksDelay);
 }
 
 Routine UILevelFailed::HeartTimer() {

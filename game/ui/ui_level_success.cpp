@@ -1,12 +1,13 @@
 #include "game/ui/ui_level_success.h"
+#include "game/shared/coin_counter.h"
 
-#include "game/app/app_value_controller.h"
-#include "game/rewards/duel_replay.h"
 #include "game/services/ads_manager.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 #include "game/ui/captions.h"
+#include "game/ui/duel_replay.h"
 #include "game/ui/next_duel.h"
 #include "game/ui/notice.h"
-#include "game/ui/screen_requests.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_text.h"
 
@@ -27,7 +28,7 @@ void UILevelSuccess::UIUpdate() {
     SetText(CoinCountText, Str("+", coins));
     SetText(RewardedCoinText, Str("+", coins));
     SetText(CollectCoinText, Str("+", collect));
-    if (values) SetText(CoinText, Str(values->MONEY));
+    if (values) ShowBalance(CoinText);
     SetLanguage();
 }
 
@@ -43,19 +44,18 @@ void UILevelSuccess::Start() {
     StartRoutine(WaitForNoThanks(), "UILevelSuccess.WaitForNoThanks");
     if (SceneObject* b = ReplayButton.get()) b->SetActivated(DuelReplay::Available());
     if (AppValueController* values = AppValueController::Instance) {
-        const int before = values->MONEY;
-        values->GameMoneyEconomy(values->CurrentLevelWinCoin);
-        FlyCoins(before, values->MONEY);
+        const CoinChange paid = values->GameMoneyEconomy(values->CurrentLevelWinCoin);
+        FlyCoins(paid.before, paid.after);
     }
 }
 
 void UILevelSuccess::FlyCoins(int from, int to) {
     UICoinAnimation* fly = CoinAnimation.get();
     if (!fly || from == to) {
-        SetText(CoinText, Str(to));
+        ShowCoins(CoinText, to);
         return;
     }
-    SetText(CoinText, Str(from));
+    ShowCoins(CoinText, from);
     // The layout sets no mode flag: the range is the balance before and after the payment.
     fly->WhichPlus.clear();
     fly->firstCount = from;
@@ -64,13 +64,7 @@ void UILevelSuccess::FlyCoins(int from, int to) {
 }
 
 Routine UILevelSuccess::WaitForNoThanks() {
-    // Game time, held while a replay of the duel or a rewarded video covers the screen.
-    double until = Time::time + kNoThanksDelay;
-    while (Time::time < until) {
-        co_await NextFrame();
-        if (ResultScreenHeld()) until += Time::delta;
-    }
-    if (SceneObject* b = NoThanksButtonGameobject.get()) b->SetActivated(true);
+    return ShowAfterResultDelay(NoThanksButtonGameobject, kNoThanksDelay);
 }
 
 void UILevelSuccess::UIChange(int index) {

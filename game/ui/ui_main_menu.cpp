@@ -1,11 +1,12 @@
 #include "game/ui/ui_main_menu.h"
+#include "game/shared/coin_counter.h"
 
 #include "engine/core/device.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
+#include "game/shared/wired_buttons.h"
 #include "game/ui/captions.h"
-#include "game/ui/screen_requests.h"
-#include "game/ui/wired_buttons.h"
 
 namespace riderduel {
 
@@ -25,10 +26,10 @@ void UIMainMenu::OnEnabled() {
 
 void UIMainMenu::UIUpdate() {
     const int level = LevelController::Instance ? LevelController::Instance->LevelCurrentIndex : 0;
-    const int coins = AppValueController::Instance ? AppValueController::Instance->MONEY : 0;
+    const int coins = ShownCoins();
     const std::string line = Str(Caption("LevelText"), " ", level + 1);
     if (Text* t = LevelText.get()) t->text = line;
-    if (Text* t = CoinText.get()) t->text = Str(coins);
+    ShowCoins(CoinText, coins);
     const AppValueController* v = AppValueController::Instance;
     ShowOnlyButtonsWithLinks(*sceneObject(),
                              {{"SetInstagramButton", v ? &v->InstagramLink : nullptr},

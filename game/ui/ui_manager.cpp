@@ -9,7 +9,7 @@
 #include "engine/data/template.h"
 #include "engine/ui/ui_animation.h"
 #include "game/services/sound_hooks.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel {
 

@@ -21,8 +21,8 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/resolution_scaler.h"
+#include "game/shared/ui_prefab_names.h"
 #include "game/ui/gui_controller.h"
-#include "game/ui/ui_prefab_names.h"
 
 namespace riderduel {
 

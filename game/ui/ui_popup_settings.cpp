@@ -3,13 +3,13 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "game/app/app_value_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/wired_buttons.h"
 #include "game/ui/ui_gameplay.h"
 #include "game/ui/ui_main_menu.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/wired_buttons.h"
 
 namespace riderduel {
 

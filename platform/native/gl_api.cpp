@@ -1,4 +1,4 @@
-#include "platform/native/gl_api.h"
+#include "platform/shared/gl_api.h"
 
 #include <SDL.h>
 

@@ -17,16 +17,16 @@
 #include "engine/run/frame_clock.h"
 #include "engine/run/script.h"
 #include "engine/services/haptics.h"
-#include "platform/native/app_pause.h"
-#include "platform/native/debug_text.h"
-#include "platform/native/gl_api.h"
 #include "platform/native/gl_driver_pin.h"
-#include "platform/native/gl_renderer.h"
 #include "platform/native/native_device.h"
-#include "platform/native/openal_audio.h"
 #include "platform/native/sdl_input.h"
 #include "platform/native/sdl_rumble.h"
 #include "platform/native/sdl_window.h"
+#include "platform/shared/app_pause.h"
+#include "platform/shared/debug_text.h"
+#include "platform/shared/gl_api.h"
+#include "platform/shared/gl_renderer.h"
+#include "platform/shared/openal_audio.h"
 
 namespace rd {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/prefs/memory_prefs.h"
 
 // Each storage call returns 0 when it went through, else 1 with the browser's reason kept for
@@ -102,30 +103,10 @@ std::string Reason(int failed) {
 // Text the JS side can carry unchanged: valid UTF-8 without NUL (JS strings hold UTF-16; a
 // broken sequence would come back as U+FFFD).
 bool IsPlainText(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == 0) return false;
-        size_t extra = c < 0x80             ? 0
-                       : (c & 0xE0) == 0xC0 ? 1
-                       : (c & 0xF0) == 0xE0 ? 2
-                       : (c & 0xF8) == 0xF0 ? 3
-                                            : 4;
-        if (extra == 4 || i + extra >= s.size()) return false;
-        unsigned code = extra == 0   ? c
-                        : extra == 1 ? (c & 0x1Fu)
-                        : extra == 2 ? (c & 0x0Fu)
-                                     : (c & 0x07u);
-        for (size_t k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d >> 6) != 0x2) return false;
-            code = (code << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-        static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kMin[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        i += extra + 1;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = Utf8SequenceLength(s, i);
+        if (n == 0 || s[i] == 0) return false;
+        i += n;
     }
     return true;
 }

@@ -52,13 +52,6 @@ EM_JS(int, rd_device_open, (const char* url), {
         return 0;
     }
 });
-
-EM_JS(int, rd_device_vibrate, (const int* pattern, int count), {
-    if (!navigator.vibrate) return 0;
-    var list = [];
-    for (var i = 0; i < count; ++i) list.push(HEAP32[(pattern >> 2) + i]);
-    try { return navigator.vibrate(list) ? 1 : 0; } catch (e) { return 0; }
-});
 // clang-format on
 
 namespace rd::web {
@@ -87,11 +80,6 @@ bool OpenLinkInNewTab(const std::string& url) {
     if (rd_device_open(url.c_str())) return true;
     Log::Warning("OpenURL: the browser refused to open a new tab");
     return false;
-}
-
-bool Vibrate(const std::vector<int>& pattern) {
-    if (pattern.empty()) return false;
-    return rd_device_vibrate(pattern.data(), static_cast<int>(pattern.size())) != 0;
 }
 
 }  // namespace rd::web

@@ -3,9 +3,8 @@
 // frame): memory (navigator.deviceMemory where offered),
 // language (navigator.language), a device id kept in localStorage ("riderduel.device-id"; for
 // this page only when storage is blocked), handheld when a coarse pointer (touch) is the main
-// one; links opened with window.open in a new tab without an opener; vibration.
+// one; links opened with window.open in a new tab without an opener (haptics: web_vibration.h).
 #include <string>
-#include <vector>
 
 namespace rd::web {
 
@@ -13,9 +12,5 @@ void InitWebDeviceFacts();
 
 // Opens an accepted http(s) link in a new tab that gets no handle back to the game's page.
 bool OpenLinkInNewTab(const std::string& url);
-
-// navigator.vibrate with on/off milliseconds; false where the browser has no vibration (or
-// refused it, e.g. before the first tap).
-bool Vibrate(const std::vector<int>& pattern);
 
 }  // namespace rd::web

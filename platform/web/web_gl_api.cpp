@@ -3,7 +3,7 @@
 #include <GLES3/gl3.h>
 #undef GL_GLES_PROTOTYPES
 
-#include "platform/native/gl_api.h"
+#include "platform/shared/gl_api.h"
 
 namespace rd::gl {
 

@@ -11,8 +11,8 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "platform/native/app_pause.h"
-#include "platform/native/openal_audio.h"
+#include "platform/shared/app_pause.h"
+#include "platform/shared/openal_audio.h"
 
 namespace rd {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/fields.h"
-#include "game/app/player_data.h"
+#include "game/shared/player_data.h"
 
 using namespace rd;
 using riderduel::PlayerData;

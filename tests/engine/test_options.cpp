@@ -6,9 +6,10 @@ using namespace rd;
 
 TEST(Options, ParsesTheRunFlags) {
     RunOptions o;
-    auto r = ParseArgs({"--headless", "--frames", "600", "--dt", "0.0166667", "--seed", "9",
-                        "--size", "540x960", "--store", "/tmp/x.db", "--log", "/tmp/log.txt"},
-                       o);
+    auto r = ParseArgs(
+        {"--headless", "--frames", "600", "--dt", "0.0166667", "--seed", "9", "--size", "540x960",
+         "--store", "/tmp/x.db", "--log", "/tmp/log.txt", "--shots", "/tmp/shots"},
+        o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 600);
@@ -17,6 +18,7 @@ TEST(Options, ParsesTheRunFlags) {
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_EQ(o.storePath, "/tmp/x.db");
+    EXPECT_EQ(o.shotsDir, "/tmp/shots");
 }
 
 TEST(Options, RejectsUnknownFlagsAndBadValuesNamingThem) {
@@ -24,10 +26,17 @@ TEST(Options, RejectsUnknownFlagsAndBadValuesNamingThem) {
         std::vector<std::string> args;
         std::string mentions;
     } cases[] = {
-        {{"--bogus"}, "--bogus"},   {{"--frames"}, "--frames"}, {{"--frames", "ten"}, "ten"},
-        {{"--frames", "-3"}, "-3"}, {{"--dt", "0"}, "--dt"},    {{"--dt", "nan"}, "nan"},
-        {{"--seed", "1x"}, "1x"},   {{"--size", "720"}, "720"}, {{"--size", "10x10"}, "10x10"},
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-3"}, "-3"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "nan"}, "nan"},
+        {{"--seed", "1x"}, "1x"},
+        {{"--size", "720"}, "720"},
+        {{"--size", "10x10"}, "10x10"},
         {{"--script"}, "--script"},
+        {{"--shots"}, "--shots needs a folder"},
     };
     for (const auto& c : cases) {
         RunOptions o;

@@ -15,11 +15,11 @@
 #include "engine/render/render_quality.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
-#include "platform/native/debug_text.h"
 #include "platform/native/gl_driver_pin.h"
-#include "platform/native/gl_renderer.h"
-#include "platform/native/png_file.h"
 #include "platform/native/sdl_window.h"
+#include "platform/shared/debug_text.h"
+#include "platform/shared/gl_renderer.h"
+#include "platform/shared/png_file.h"
 
 namespace rd {
 namespace {

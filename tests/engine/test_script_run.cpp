@@ -58,11 +58,11 @@ protected:
     }
     void TearDown() override { Application::Reset(); }
 
-    void Start(const std::string& text) {
+    void Start(const std::string& text, const std::string& shotsDir = {}) {
         Script s;
         std::string error;
         ASSERT_TRUE(ParseScript(text, "run.rdscript", s, error)) << error;
-        runner = std::make_unique<ScriptRunner>(world, std::move(s));
+        runner = std::make_unique<ScriptRunner>(world, std::move(s), shotsDir);
     }
     // Steps until the script asks to quit (at most `limit` frames); returns the frames run.
     int RunToQuit(int limit = 200) {
@@ -313,6 +313,15 @@ TEST_F(ScriptRunTest, ScreenshotWithoutARendererIsSkippedWithAWarning) {
     EXPECT_EQ(written, (std::vector<std::string>{"good.png", "bad.png"}));
     EXPECT_NE(runner->failure().find("run.rdscript:2: screenshot bad.png: disk full"),
               std::string::npos);
+
+    // With a pictures folder a relative path lands in it; an absolute one stays as written.
+    written.clear();
+    Application::Reset();
+    Start("screenshot good.png\nscreenshot sub/good.png\nscreenshot /tmp/good.png", "/build/shots");
+    RunToQuit();
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(written, (std::vector<std::string>{"/build/shots/good.png",
+                                                 "/build/shots/sub/good.png", "/tmp/good.png"}));
 }
 
 TEST_F(ScriptRunTest, QuitEndsTheRunAndSkipsTheRest) {

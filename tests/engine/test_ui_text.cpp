@@ -1,6 +1,6 @@
 // Text: glyph coverage of the atlas, metrics, wrapping, alignment, best fit, bad UTF-8.
 #include "engine/core/file_read.h"
-#include "engine/ui/utf8.h"
+#include "engine/core/utf8.h"
 #include "test_ui_fixture.h"
 
 namespace rd::test {
@@ -265,6 +265,40 @@ TEST(Utf8, MalformedBytesBecomeReplacementSigns) {
         EXPECT_EQ(DecodeUtf8(c.bytes), c.decoded);
     }
     EXPECT_EQ(EncodeUtf8(DecodeUtf8("Şişli Жук €")), "Şişli Жук €");
+}
+
+// The one reading the layout, the JSON reader and the page's store share: the edges of each
+// length, and each way a sequence can be malformed.
+TEST(Utf8, SequenceLengthAcceptsOnlyWellFormedSequences) {
+    struct Case {
+        std::string bytes;
+        size_t length;
+    };
+    const Case cases[] = {
+        {std::string(1, '\0'), 1},
+        {"\x7F", 1},
+        {"\xC2\x80", 2},
+        {"\xDF\xBF", 2},
+        {"\xE0\xA0\x80", 3},
+        {"\xED\x9F\xBF", 3},  // the last code point before the surrogates
+        {"\xEF\xBF\xBF", 3},
+        {"\xF0\x90\x80\x80", 4},
+        {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+        {"\x80", 0},              // stray continuation byte
+        {"\xC1\xBF", 0},          // overlong two-byte form
+        {"\xE0\x9F\xBF", 0},      // overlong three-byte form
+        {"\xF0\x8F\xBF\xBF", 0},  // overlong four-byte form
+        {"\xED\xA0\x80", 0},      // surrogate
+        {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0},
+        {"\xE2\x82", 0},   // cut short by the end
+        {"\xE2\x82x", 0},  // a continuation byte missing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(Utf8SequenceLength(c.bytes, 0), c.length);
+        EXPECT_EQ(Utf8SequenceLength("a" + c.bytes, 1), c.length) << "at an offset";
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "engine/data/fields.h"
 #include "engine/data/fields_read.h"
-#include "game/app/player_data.h"
 #include "game/catalogue/level_records.h"
+#include "game/shared/player_data.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/render/quality.h"
 #include "engine/ui/font.h"
 #include "game/app/app_start_activity_manager.h"
-#include "game/app/canvas_helper.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
+#include "game/ui/canvas_helper.h"
 #include "game/ui/ui_manager.h"
 #include "game_fixture.h"
 

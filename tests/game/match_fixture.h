@@ -2,12 +2,12 @@
 // A game scene without riders: the managers the match flow talks to, a main camera and the
 // GameManager, with screen requests recorded.
 #include "engine/camera/camera.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/screen_requests.h"
 #include "game_fixture.h"
 
 namespace riderduel::testing {

@@ -7,8 +7,8 @@
 #include "engine/data/assets.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
-#include "game/app/app_value_controller.h"
 #include "game/rewards/store_pictures.h"
+#include "game/shared/app_value_controller.h"
 #include "game_fixture.h"
 
 namespace riderduel::testing {

@@ -5,12 +5,12 @@
 
 #include "engine/data/assets.h"
 #include "engine/ui/ui.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/duel_mode.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 #include "game/ui/ui_gameplay.h"
 #include "game_fixture.h"
 

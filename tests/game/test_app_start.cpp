@@ -4,16 +4,16 @@
 #include "app_start_fixture.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/auto_quality_detect.h"
 #include "game/app/duel_mode.h"
-#include "game/app/language_manager.h"
-#include "game/app/stored_values.h"
-#include "game/app/ui_loading.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/language_manager.h"
+#include "game/shared/stored_values.h"
+#include "game/ui/ui_loading.h"
 
 namespace riderduel {
 namespace {

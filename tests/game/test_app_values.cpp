@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/data/fields.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/device_facts.h"
+#include "game/app/first_run_values.h"
 #include "game/app/loading_seam.h"
+#include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 #include "game_fixture.h"
 
 namespace riderduel {
@@ -42,10 +44,45 @@ TEST_F(AppValues, CoinChangesAreRefusedBelowZeroAndStoredOtherwise) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Str(c.balance, " + ", c.fee));
         Prefs::SetInt("MONEY", c.balance);
-        EXPECT_EQ(values->GameMoneyEconomy(c.fee), c.accepted);
+        const CoinChange change = values->GameMoneyEconomy(c.fee);
+        EXPECT_EQ(change.accepted, c.accepted);
+        EXPECT_EQ(change.before, c.balance);
+        EXPECT_EQ(change.after, c.after);
         EXPECT_EQ(values->MONEY.value(), c.after);
         EXPECT_EQ(Prefs::GetInt("MONEY"), c.after);
     }
+}
+
+// Every start path seeds through one function: a new installation stores every first-run value
+// over what is there; a developer shortcut fills in only what the store lacks.
+TEST_F(AppValues, FirstRunSeedOverwritesOnANewInstallationAndOtherwiseFillsTheGaps) {
+    AppValueController* values = Make();
+    ASSERT_TRUE(values);
+    SceneObject* haptics = Build(R"({"name": "VibrationsController", "components": [
+        {"type": "VibrationsController", "fields": {}}]})");
+    ASSERT_TRUE(haptics && VibrationsController::Instance);
+    Prefs::SetInt("MONEY", 5);
+    Prefs::SetString("SoundIndex", "0");
+    Prefs::SetString("VibrateActive", "Deactive");
+
+    SeedFirstRunValues(FirstRunSeed::MissingOnly);
+    EXPECT_EQ(Prefs::GetInt("MONEY"), 5);
+    EXPECT_EQ(Prefs::GetString("SoundIndex"), "0");
+    EXPECT_EQ(Prefs::GetString("MusicIndex"), "1");
+    EXPECT_EQ(Prefs::GetString("VibrateActive"), "Deactive");
+    EXPECT_FALSE(Prefs::HasKey("FIRSTRUNAPP")) << "a shortcut is no installation";
+    EXPECT_FALSE(Prefs::HasKey("GOLD"));
+    Prefs::DeleteKey("VibrateActive");
+    SeedFirstRunValues(FirstRunSeed::MissingOnly);
+    EXPECT_EQ(Prefs::GetString("VibrateActive"), "Active");
+
+    SeedFirstRunValues(FirstRunSeed::NewInstallation);
+    EXPECT_EQ(Prefs::GetString("FIRSTRUNAPP"), "active");
+    EXPECT_EQ(Prefs::GetInt("MONEY"), values->FirstRunMONEY);
+    EXPECT_TRUE(Prefs::HasKey("GOLD"));
+    EXPECT_EQ(Prefs::GetInt("QualityIndex"), 1);
+    EXPECT_EQ(Prefs::GetString("SoundIndex"), "1");
+    EXPECT_EQ(Prefs::GetString("VibrateActive"), "Active");
 }
 
 TEST_F(AppValues, GoldGoesThroughItsOwnKey) {

@@ -111,7 +111,7 @@ TEST_F(Burst, ZeroShardsOnlyRecordsTheFlags) {
     SceneObject* blast = Spawn("Prefabs/Blast");
     FXEffect* fx = blast->GetComponent<FXEffect>();
     fx->spawnSphereCount = 0;
-    fx->BlastEffect({0, 1, 0}, true, true);
+    fx->BlastEffect({0, 1, 0}, {.isPlayerTemp = true, .hasTrailTemp = true});
     EXPECT_TRUE(fx->isPlayer);
     EXPECT_TRUE(fx->hasTrail);
     EXPECT_EQ(Shards().size(), 0u);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
-#include "game/rewards/camera_rotate.h"
+#include "game/match/camera_rotate.h"
 #include "rewards_fixture.h"
 
 namespace riderduel {

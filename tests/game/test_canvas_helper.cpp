@@ -3,7 +3,7 @@
 // notification on a resize.
 #include "engine/core/screen.h"
 #include "engine/ui/ui.h"
-#include "game/app/canvas_helper.h"
+#include "game/ui/canvas_helper.h"
 #include "game_fixture.h"
 
 namespace riderduel {

@@ -7,7 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/rewards/ui_chest_reward.h"
 #include "game/rewards/ui_coin_animation.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
 #include "rewards_fixture.h"
 
 namespace riderduel {

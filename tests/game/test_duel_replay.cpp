@@ -9,14 +9,14 @@
 
 #include "engine/camera/camera.h"
 #include "engine/physics/physics.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
-#include "game/rewards/duel_replay.h"
 #include "game/rewards/ui_chest_reward.h"
 #include "game/riders/character_ik_controller.h"
 #include "game/services/game_analytics_manager.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
+#include "game/ui/duel_replay.h"
 #include "screens_fixture.h"
 
 namespace riderduel {

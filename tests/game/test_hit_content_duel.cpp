@@ -22,7 +22,7 @@
 #include "game/riders/ai_character_controller.h"
 #include "game/riders/player_controller.h"
 #include "game/riders/weapon.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "fixtures/riders/rider_world.h"
 
 #include "game/riders/weapon_trigger.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "game/riders/collider_time_scale.h"
 #include "game/riders/weapon_trigger.h"
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
 
 namespace riderduel::test {
 namespace {

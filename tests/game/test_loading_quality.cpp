@@ -7,10 +7,10 @@
 #include "engine/core/screen.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/auto_quality_detect.h"
-#include "game/app/stored_values.h"
-#include "game/app/ui_loading.h"
+#include "game/shared/app_value_controller.h"
+#include "game/shared/stored_values.h"
+#include "game/ui/ui_loading.h"
 #include "game_fixture.h"
 
 namespace riderduel {

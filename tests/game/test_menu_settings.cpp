@@ -5,9 +5,9 @@
 #include "engine/core/device.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/analytics.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/level_controller.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 #include "screens_fixture.h"
 
 namespace riderduel {

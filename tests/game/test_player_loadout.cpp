@@ -95,15 +95,8 @@ const Loadout kLoadouts[] = {
      None},
 };
 
-class PlayerLoadout : public RiderWorld, public testing::WithParamInterface<Loadout> {
+class PlayerLoadout : public PlayerRiderWorld, public testing::WithParamInterface<Loadout> {
 protected:
-    void SetUp() override {
-        player = SpawnPlayer();
-        ASSERT_TRUE(player);
-        Step();
-        ik = player->characterIKController.get();
-        ASSERT_TRUE(ik);
-    }
     SceneObject* Temp(Slot s) const {
         switch (s) {
             case W1:
@@ -118,8 +111,6 @@ protected:
                 return nullptr;
         }
     }
-    PlayerController* player = nullptr;
-    CharacterIKController* ik = nullptr;
 };
 
 TEST_P(PlayerLoadout, ItemsAreMadeHeldAndAnchored) {
@@ -185,18 +176,7 @@ TEST_P(PlayerLoadout, ItemsAreMadeHeldAndAnchored) {
 INSTANTIATE_TEST_SUITE_P(Walks, PlayerLoadout, testing::ValuesIn(kLoadouts),
                          [](const testing::TestParamInfo<Loadout>& i) { return i.param.name; });
 
-class PlayerRiderTest : public RiderWorld {
-protected:
-    void SetUp() override {
-        player = SpawnPlayer();
-        ASSERT_TRUE(player);
-        Step();
-        ik = player->characterIKController.get();
-        ASSERT_TRUE(ik);
-    }
-    PlayerController* player = nullptr;
-    CharacterIKController* ik = nullptr;
-};
+class PlayerRiderTest : public PlayerRiderWorld {};
 
 TEST_F(PlayerRiderTest, FourNoneSendsTheWeaponHandlesBackAtOnce) {
     Transform* right = ik->targetTransform.RightWeaponTarget.get();
@@ -286,9 +266,9 @@ TEST_F(PlayerRiderTest, RoutinesOwnedElsewhereOutliveTheRiderTheyActOn) {
 }
 
 TEST_F(PlayerRiderTest, AnimationCallsGoToTheBodyOrTheHorse) {
-    player->SetAnimationsBool(true, "Dance", true);
-    player->SetAnimationsBool(false, "Death", true);
-    player->SetAnimationsTrigger(false, "Win");
+    player->SetAnimationsBool(RiderAnimator::Human, "Dance", true);
+    player->SetAnimationsBool(RiderAnimator::Horse, "Death", true);
+    player->SetAnimationsTrigger(RiderAnimator::Horse, "Win");
     EXPECT_TRUE(player->characterAnimator->GetBool("Dance"));
     EXPECT_TRUE(player->characterHorseAnimator->GetBool("Death"));
     EXPECT_TRUE(player->characterHorseAnimator->IsTriggerSet("Win"));

@@ -2,9 +2,9 @@
 // the 3 s no-thanks and 10 s countdown in game time, the rewarded videos, the chest screen at
 // three keys, and the continuation that must leave exactly one pair of riders for the next duel.
 #include "engine/prefs/prefs.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
+#include "game/shared/app_value_controller.h"
 #include "game/ui/notice.h"
 #include "screens_fixture.h"
 

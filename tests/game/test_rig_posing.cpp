@@ -17,14 +17,11 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class RigPosing : public RiderWorld {
+class RigPosing : public PlayerRiderWorld {
 protected:
     void SetUp() override {
-        player = SpawnPlayer();
-        ASSERT_TRUE(player);
-        Step();  // handles snap onto their bones
-        ik = player->characterIKController.get();
-        ASSERT_TRUE(ik);
+        PlayerRiderWorld::SetUp();
+        if (HasFatalFailure()) return;
         ik->AllowPosing();
         Step();
     }
@@ -45,9 +42,6 @@ protected:
         Release(ScreenOnWall(x, y));
         Step();
     }
-
-    PlayerController* player = nullptr;
-    CharacterIKController* ik = nullptr;
 };
 
 TEST_F(RigPosing, HandlesRestOnTheirBonesUntilPosingStarts) {

@@ -38,21 +38,31 @@ float AngleBetween(Quat a, Quat b) {
     return Quat::Angle(a, b);
 }
 
-class StoredPose : public RiderWorld {
+class StoredPose : public PlayerRiderWorld {
 protected:
     void SetUp() override {
-        player = SpawnPlayer();
-        ASSERT_TRUE(player);
-        Step();
-        ik = player->characterIKController.get();
-        ASSERT_TRUE(ik);
+        PlayerRiderWorld::SetUp();
+        if (HasFatalFailure()) return;
         // The rider turned and moved, so local and world spaces differ.
         player->transform()->SetPosition({1, 0, 0});
         player->transform()->SetEulerAngles({0, 30, 0});
     }
-    PlayerController* player = nullptr;
-    CharacterIKController* ik = nullptr;
 };
+
+// The one index order in code is the handles' own: each handle found by its RigPoints value
+// carries that value, in the template as the designers made it.
+TEST_F(StoredPose, EachRigPointFindsTheHandleThatCarriesIt) {
+    for (size_t i = 0; i < kRigPointOrder.size(); ++i) {
+        const RigPoints point = kRigPointOrder[i];
+        SCOPED_TRACE(static_cast<int>(point));
+        EXPECT_EQ(static_cast<size_t>(point), i);
+        rd::Transform* handle = HandleOf(ik->targetTransform, point).get();
+        ASSERT_TRUE(handle);
+        const RigPoint* mark = handle->sceneObject()->GetComponent<RigPoint>();
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->rigPoints, point);
+    }
+}
 
 TEST_F(StoredPose, PositionsAreLocalHeadIsLocalWeaponsAreWorldThenSwung) {
     RigSettings pose;
@@ -65,7 +75,7 @@ TEST_F(StoredPose, PositionsAreLocalHeadIsLocalWeaponsAreWorldThenSwung) {
     pose.RightWeaponTargetRot = {0, 90, 0};  // level, y < 180: -45 about up
     pose.LeftWeaponTargetRot = {30, 0, 0};   // raised, p < 180: -60 about right
     const TargetTransform& t = ik->targetTransform;
-    ik->SetCharacterRigs(pose, t, true);
+    ik->SetCharacterRigs(pose, t);
 
     EXPECT_EQ(t.BodyTarget->localPosition(), pose.BodyTargetPos);
     EXPECT_LT(AngleBetween(t.HeadTarget->localRotation(), Quat::Euler(pose.HeadTargetRot)), 0.01f);
@@ -97,7 +107,7 @@ TEST_F(StoredPose, SavedPoseComesBackInTheSameSpaces) {
 
     t.BodyTarget->SetLocalPosition({});
     t.RightHandTarget->SetLocalPosition({});
-    ik->SetCharacterRigs(saved, t, true);
+    ik->SetCharacterRigs(saved, t);
     EXPECT_EQ(t.BodyTarget->localPosition(), saved.BodyTargetPos);
     EXPECT_EQ(t.RightHandTarget->localPosition(), saved.RightHandTargetPos);
     EXPECT_NEAR(t.RightWeaponTarget->eulerAngles().y, 245, 0.01f) << "+45 about up";

@@ -8,9 +8,9 @@
 
 #include "app_start_fixture.h"
 #include "engine/ui/grid_layout.h"
-#include "game/app/canvas_helper.h"
-#include "game/app/ui_loading.h"
+#include "game/ui/canvas_helper.h"
 #include "game/ui/ui_gameplay.h"
+#include "game/ui/ui_loading.h"
 #include "screens_fixture.h"
 
 namespace riderduel {

@@ -2,8 +2,8 @@
 // rider while the store is shown, taps on the store's controls leave it alone, a drag over the
 // rider turns it, and closing the store gives the camera back its pose and the follow.
 #include "engine/camera/camera.h"
+#include "game/match/camera_rotate.h"
 #include "game/match/game_manager.h"
-#include "game/rewards/camera_rotate.h"
 #include "game/rewards/store_preview.h"
 #include "game/rewards/ui_store.h"
 #include "rewards_fixture.h"

@@ -2,8 +2,8 @@
 // before the payment, counts up as the coins arrive and ends on the stored balance; the coins
 // are paid once, by the screen, never by the animation.
 #include "engine/prefs/prefs.h"
-#include "game/app/app_value_controller.h"
 #include "game/rewards/ui_coin_animation.h"
+#include "game/shared/app_value_controller.h"
 #include "screens_fixture.h"
 
 namespace riderduel {

@@ -21,9 +21,9 @@
 #include "engine/run/runner.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/duel_mode.h"
 #include "game/game.h"
+#include "game/shared/app_value_controller.h"
 #include "platform/native/native_app.h"
 #include "platform/native/prefs_sqlite.h"
 

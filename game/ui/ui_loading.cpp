@@ -1,7 +1,7 @@
-#include "game/app/ui_loading.h"
+#include "game/ui/ui_loading.h"
 
-#include "game/app/language_manager.h"
-#include "game/app/manager_wake.h"
+#include "game/shared/language_manager.h"
+#include "game/shared/manager_wake.h"
 
 namespace riderduel {
 

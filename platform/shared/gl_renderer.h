@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/render_backend.h"
-#include "platform/native/gl_api.h"
+#include "platform/shared/gl_api.h"
 
 namespace rd {
 

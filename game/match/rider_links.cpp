@@ -2,19 +2,18 @@
 
 #include "engine/data/assets.h"
 #include "engine/data/template.h"
-#include "game/app/app_value_controller.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/riders/fx_effect.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel::links {
 
 namespace {
-// The values a rider uses when no AppValueController exists: the component's own defaults.
+// The values a rider uses; without an AppValueController, the component's own defaults.
 const AppValueController& Values() {
-    static const AppValueController defaults;
-    return AppValueController::Instance ? *AppValueController::Instance : defaults;
+    return AppValueController::InstanceOrDefaults();
 }
 }  // namespace
 

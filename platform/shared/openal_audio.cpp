@@ -1,4 +1,4 @@
-#include "platform/native/openal_audio.h"
+#include "platform/shared/openal_audio.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,4 +1,4 @@
-#include "game/game_flags.h"
+#include "game/shared/game_flags.h"
 
 namespace riderduel {
 

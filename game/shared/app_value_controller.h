@@ -11,7 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
-#include "game/app/player_data.h"
+#include "game/shared/player_data.h"
 
 namespace riderduel {
 
@@ -29,9 +29,24 @@ private:
     const std::string* key_;
 };
 
+// What a coin operation did: whether it was accepted, and the stored balance before and after it
+// (equal when refused). Tests as its `accepted`, so callers read it as the plain yes or no.
+struct CoinChange {
+    bool accepted = false;
+    int before = 0;
+    int after = 0;
+    explicit operator bool() const { return accepted; }
+};
+
 class AppValueController : public rd::Component {
 public:
     static inline AppValueController* Instance = nullptr;
+    // The live instance, or one built with the class defaults while none lives (a rider shown on
+    // its own, a bare test scene): readers of the shared constants never need to test for it.
+    static const AppValueController& InstanceOrDefaults() {
+        static const AppValueController defaults;
+        return Instance ? *Instance : defaults;
+    }
 
     std::string LanguageSettingName = "Language";
     std::string FirstRunApp = "FIRSTRUNAPP";
@@ -161,8 +176,8 @@ public:
     void PlayerDataSave(bool update);
 
     // Adds `fee` (negative to spend) to the stored coins unless the balance would go below 0 or
-    // past the 32-bit range; false changes nothing.
-    bool GameMoneyEconomy(int fee);
+    // past the 32-bit range; refused, it changes nothing. Screens show `before` and `after`.
+    CoinChange GameMoneyEconomy(int fee);
     // Whether the stored coins + fee >= 0. Stores nothing.
     bool GameMoneyEconomyIsEnoughMoneyForBuy(int fee);
     bool GameGoldEconomy(int fee);
@@ -185,7 +200,7 @@ public:
     static constexpr size_t kMaxPlayerDataNameBytes = 256;
 
 private:
-    bool Economy(const std::string& key, int fee);
+    CoinChange Economy(const std::string& key, int fee);
     bool IsEnough(const std::string& key, int fee);
 };
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/ui/ui_prefab_names.h"
+#include "game/shared/ui_prefab_names.h"
 
 namespace riderduel {
 

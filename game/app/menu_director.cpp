@@ -1,26 +1,21 @@
-#include "game/ui/menu_director.h"
+#include "game/app/menu_director.h"
 
 #include "engine/data/assets.h"
 #include "engine/data/scene_document.h"
 #include "engine/data/template.h"
 #include "engine/prefs/prefs.h"
 #include "game/app/app_start_activity_manager.h"
-#include "game/app/app_value_controller.h"
 #include "game/app/broken_data_screen.h"
+#include "game/app/first_run_values.h"
 #include "game/match/game_manager.h"
 #include "game/match/level_controller.h"
 #include "game/services/vibrations_controller.h"
+#include "game/shared/app_value_controller.h"
 #include "game/ui/ui_manager.h"
 
 namespace riderduel {
 
 using namespace rd;
-
-namespace {
-void StoreIfMissing(const std::string& key, const char* value) {
-    if (!Prefs::HasKey(key)) Prefs::SetString(key, value);
-}
-}  // namespace
 
 void MenuDirector::Start() {
     for (const std::string& path : ManagerTemplates) {
@@ -34,14 +29,7 @@ void MenuDirector::Start() {
         }
         if (auto* levels = made->GetComponent<LevelController>()) levels->assetName = path;
     }
-    if (AppValueController* values = AppValueController::Instance) {
-        if (!Prefs::HasKey(values->MONEYName))
-            Prefs::SetInt(values->MONEYName, values->FirstRunMONEY);
-        StoreIfMissing(values->SoundIndexText, "1");
-        StoreIfMissing(values->MusicIndexText, "1");
-    }
-    if (VibrationsController* haptics = VibrationsController::Instance)
-        StoreIfMissing(haptics->VibrateActive, "Active");
+    SeedFirstRunValues(FirstRunSeed::MissingOnly);
     StartRoutine(OpenMenu(), "MenuDirector.OpenMenu");
 }
 

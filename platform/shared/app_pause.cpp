@@ -1,4 +1,4 @@
-#include "platform/native/app_pause.h"
+#include "platform/shared/app_pause.h"
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/application.h"

@@ -1,4 +1,4 @@
-#include "platform/native/gl_shaders.h"
+#include "platform/shared/gl_shaders.h"
 
 namespace rd::shaders {
 

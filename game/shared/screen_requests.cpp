@@ -1,4 +1,4 @@
-#include "game/ui/screen_requests.h"
+#include "game/shared/screen_requests.h"
 
 #include "engine/core/log.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/wired_buttons.h"
+#include "game/shared/wired_buttons.h"
 
 namespace riderduel {
 

@@ -1,11 +1,11 @@
-#include "game/rewards/camera_rotate.h"
+#include "game/match/camera_rotate.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
-#include "game/app/app_value_controller.h"
+#include "game/shared/app_value_controller.h"
 
 namespace riderduel {
 

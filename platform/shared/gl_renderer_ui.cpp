@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "platform/native/gl_renderer.h"
+#include "platform/shared/gl_renderer.h"
 
 namespace rd {
 namespace {

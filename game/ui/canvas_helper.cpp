@@ -1,4 +1,4 @@
-#include "game/app/canvas_helper.h"
+#include "game/ui/canvas_helper.h"
 
 #include <algorithm>
 

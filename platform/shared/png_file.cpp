@@ -1,4 +1,4 @@
-#include "platform/native/png_file.h"
+#include "platform/shared/png_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_IMPLEMENTATION

@@ -1,4 +1,4 @@
-#include "platform/native/gl_renderer.h"
+#include "platform/shared/gl_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
 #include "engine/render/screen_tint.h"
-#include "platform/native/gl_shaders.h"
-#include "platform/native/png_file.h"
+#include "platform/shared/gl_shaders.h"
+#include "platform/shared/png_file.h"
 
 namespace rd {
 namespace {

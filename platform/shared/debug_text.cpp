@@ -1,4 +1,4 @@
-#include "platform/native/debug_text.h"
+#include "platform/shared/debug_text.h"
 
 #include <stb/stb_easy_font.h>
 

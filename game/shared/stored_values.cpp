@@ -1,4 +1,4 @@
-#include "game/app/stored_values.h"
+#include "game/shared/stored_values.h"
 
 #include <cerrno>
 #include <cstdlib>
