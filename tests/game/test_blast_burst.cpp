@@ -230,14 +230,15 @@ TEST_F(Burst, AnEmptiedPoolLetsTheBurstMakeItsShardsAndARefillDropsTheUntakenOne
     SceneObject* blast = Spawn("Prefabs/Blast");
     FXEffect* fx = blast->GetComponent<FXEffect>();
     fx->pool = pool;
-    for (int i = 0; i < FXEffect::kBurstsPerRider; ++i) fx->BlastEffect({0, 1, 0}, true, false);
+    for (int i = 0; i < FXEffect::kBurstsPerRider; ++i)
+        fx->BlastEffect({0, 1, 0}, {.isPlayerTemp = true});
     EXPECT_EQ(Shards().size(), 180u);
     EXPECT_EQ(pool->available(), 0u);
-    fx->BlastEffect({0, 1, 0}, false, false);
+    fx->BlastEffect({0, 1, 0}, {});
     EXPECT_EQ(Shards().size(), 200u) << "made once the pool is empty";
 
     pool->Fill(match->BlastEffect);
-    fx->BlastEffect({0, 1, 0}, false, false);
+    fx->BlastEffect({0, 1, 0}, {});
     Step();
     EXPECT_EQ(pool->available(), 160u);
     size_t inactive = 0;
