@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { framesRun, launch, phone, saveShot, serve, touchDrag, touchTap, waitForGame, waitForLog, webDir } from './harness.mjs';
+import { framesRun, launch, phone, saveShot, serve, touchDrag, touchTap, waitForGame, waitForLog, waitForPosing, webDir } from './harness.mjs';
 
 let server;
 let browser;
@@ -111,12 +111,14 @@ for (const shape of phones) {
 
       await tap(`${S}/UIMainMenu/PlayButton`);
       await waitForLog(page, 'screen shown: UIGamePlay', 20000);
-      await wait(4.0);
+      // The handles take a finger once the camera rests on the posing view; a fixed wait drew
+      // or lost the duel on a loaded machine (and then the chest screen went unchecked).
+      await waitForPosing(page);
       for (const p of ['TopBar/SettingButton', 'TopBar/LevelPill', 'TopBar/Coin', 'FightButton'])
         await inside(`${S}/UIGamePlay/${p}`);
       // The right-hand weapon's handle pulled up and back, as the desktop's winning duel does.
       const at = (x, y) => css([(x * box.w) / 720, (y * box.h) / 1280]);
-      await touchDrag(cdp, at(514, 790), at(400, 1000), 0.5);
+      await touchDrag(cdp, at(514, 790), at(650, 1000), 0.5);
       await wait(0.3);
       await shot('gameplay');
       await tap(`${S}/UIGamePlay/FightButton`);
