@@ -297,7 +297,7 @@ def coin_template():
 
 def coin_animation(**fields):
     base = dict(CoinPrefab="CoinTemplate", CoinsParent="Coins", SpawnCoinCount=10,
-                FinalTransform="TopBar/Coin", CircleOffset=110, FirstLerpSpeed=6,
+                FinalTransform="TopBar/Coin/Icon", CircleOffset=110, FirstLerpSpeed=6,
                 FinalLerpSpeed=5, TimerCount=0.6, FinalTimerCount=1,
                 CoinCountText="TopBar/Coin/CoinCountText")
     base.update(fields)

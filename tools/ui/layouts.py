@@ -204,7 +204,7 @@ def coin_fly():
     up as they land. Nothing is blocked meanwhile: the coins are paid before they fly."""
     return node("CoinFly", rect(**FILL), [{"type": "UICoinAnimation", "fields": {
         "CoinPrefab": "CoinFly/CoinTemplate", "CoinsParent": "CoinFly", "SpawnCoinCount": 12,
-        "RewardButtonRectTransform": "Card/Coins/Icon", "FinalTransform": "Coin",
+        "RewardButtonRectTransform": "Card/Coins/Icon", "FinalTransform": "Coin/Icon",
         "CircleOffset": 110, "FirstLerpSpeed": 6, "FinalLerpSpeed": 5, "TimerCount": 0.6,
         "FinalTimerCount": 1, "CoinCountText": "Coin/CoinText"}}], [
         node("CoinTemplate", rect(size=(52, 52)), [image((1, 1, 1, 1), "Sprites/UI/Icons/Coin",
