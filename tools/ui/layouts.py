@@ -229,8 +229,11 @@ def replay_overlay():
         pill("Banner", rect(amin=TOP, pos=(0, -76), size=(240, 76)), [
             node("Label", rect(**FILL), [text("REPLAY", LABEL, P["Yellow"])]),
         ], color=alpha(P["DarkBlue"], 0.45)),
-        label("Hint", "Drag to turn, pinch or wheel to zoom", SMALL,
-              alpha(P["GreyLightEkstra"], 0.9), fit=True, r=wide(-160, 48)),
+        # On the same faint pill as the banner: the light words stay readable over the sand.
+        pill("Hint", wide(-160, 56), [
+            node("Label", rect(**FILL), [text("Drag to turn, pinch or wheel to zoom", SMALL,
+                                              alpha(P["GreyLightEkstra"], 0.95), fit=True)]),
+        ], color=alpha(P["DarkBlue"], 0.45)),
         label("OutcomeText", "", BIG_LABEL, P["Yellow"], fit=True, r=wide(-250, 90)),
         big_button("BackButton", rect(amin=BOTTOM, pos=(0, 120), size=(320, 110)),
                    P["GreyBlue"], "ReplayBackButton", "BACK", "Back"),
