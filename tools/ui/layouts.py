@@ -261,7 +261,7 @@ def level_fail():
         "NoThanksText": "NoThanksButton/Label", "HeartCounterText": "Heart/HeartCounterText",
         "RewardedButton": "RewardedButton", "HeartFull": "Heart/HeartFull",
         "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton",
-        "OutcomeText": "Outcome"}
+        "OutcomeText": "Outcome", "CoinText": "Coin/CoinText"}
     return screen("UILevelFail", "UILevelFailed", fields, [
         dim(a=0.65),
         label("Title", "LEVEL FAILED", 80, P["Red"], fit=True, r=wide(-230, 120)),
@@ -281,6 +281,8 @@ def level_fail():
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
                     "SetNoThanksButton", "NO THANKS"),
         replay_button(),
+        # The half payout lands in the balance: the player sees the loss still paid.
+        coin_pill(),
     ])
 
 
