@@ -67,7 +67,7 @@ wait 0.5
 tap $S/UIMainMenu/PlayButton
 expect-log screen shown: UIGamePlay within 10
 wait 4
-drag $(pt 514 790) $(pt 400 1000) 0.5
+drag $(pt 341 714) $(pt 341 560) 0.5
 wait 0.6
 screenshot $dir/gameplay.png
 tap $S/UIGamePlay/FightButton
@@ -88,7 +88,7 @@ wait 1.8
 tap $S/UIMainMenu/PlayButton
 expect-log screen shown: UIGamePlay within 10
 wait 4
-drag $(pt 341 714) $(pt 341 560) 0.5
+drag $(pt 256 661) $(pt 450 600) 0.5
 wait 0.3
 tap $S/UIGamePlay/FightButton
 expect-log screen shown: UILevelFail within 20

@@ -20,7 +20,7 @@ wait 1.8
 tap $S/UIMainMenu/PlayButton
 expect-log screen shown: UIGamePlay within 10
 wait 4
-drag 514 790 400 1000 0.5
+drag 256 661 150 600 0.5
 wait 0.6
 tap $S/UIGamePlay/FightButton
 expect-log screen shown: UILevelSuccess within 20

@@ -69,15 +69,30 @@ void CameraRotate::TurnTowardsDesired(float rate) {
 
 void CameraRotate::AfterUpdate() {
     bool left = Input::GetMouseButton(0);
+    if (Input::touchCount() < 2) pinchSpread_ = 0;
     if (Input::GetMouseButton(2) && Input::GetKey("left alt") && Input::GetKey("left ctrl")) {
         desiredDistance += std::fabs(desiredDistance) * (Input::GetAxis("Mouse Y") * -0.02f *
                                                          static_cast<float>(zoomSpeed) * 0.125f);
+    } else if (Input::isHandheld() && Input::touchCount() >= 2) {
+        // Two fingers zoom, the phone's wheel: spreading them brings the camera nearer in
+        // proportion to the spread.
+        const float spread =
+            (Input::GetTouch(0).position - Input::GetTouch(1).position).magnitude();
+        if (pinchSpread_ > 0 && spread > 0) desiredDistance *= pinchSpread_ / spread;
+        pinchSpread_ = spread;
+        pinched_ = true;
+        idleTimer = idleSmooth = 0;
     } else if (left && Input::isHandheld()) {
         if (Input::touchCount() > 0 && rotateOnOff > 0) {
             Touch touch = Input::GetTouch(0);
             if (ExcludedBottom(touch.position.y)) return;
-            if (touch.phase == TouchPhase::Began) {
-                firstpoint = touch.position;
+            if (touch.phase == TouchPhase::Began || pinched_) {
+                // After a pinch the drag counts from the last frame of the pinch (the lifted
+                // finger may still have been counted then), so this frame's move still turns.
+                firstpoint = touch.phase == TouchPhase::Began
+                                 ? touch.position
+                                 : touch.position - touch.deltaPosition;
+                pinched_ = false;
                 xAngTemp = xDeg;
                 yAngTemp = yDeg;
             }

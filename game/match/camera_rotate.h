@@ -84,6 +84,10 @@ private:
     // The zone shortened the distance this frame; the idle turn's direction (+1 or -1).
     bool held_ = false;
     float idleDirection_ = 1;
+    // The two fingers' spread in pixels the frame before (0: no pinch under way); a pinch that
+    // just ended makes the remaining finger's drag start from where it is.
+    float pinchSpread_ = 0;
+    bool pinched_ = false;
 };
 
 }  // namespace riderduel

@@ -104,12 +104,11 @@ Routine UICoinAnimation::CoinAnimation(Ref<SceneObject> coinPrefab, int index) {
         SceneObject* coin = coinPrefab.get();
         UiRect* to = FinalTransform.get();
         if (coin && to) {
-            Vec2 target = XY(to->transform()->localPosition());
-            if (Transform* up = to->transform()->parent())
-                target = target + XY(up->localPosition());
+            // World positions: the target may sit at any depth under the screen (the counter's
+            // coin icon inside its pill), not only two levels below the coins' layer.
             float k = Clamp01(dt * FinalLerpSpeed);
-            coin->transform()->SetLocalPosition(
-                Approach(coin->transform()->localPosition(), target, k));
+            coin->transform()->SetPosition(
+                Approach(coin->transform()->position(), XY(to->transform()->position()), k));
         }
         int shown = firstCount + static_cast<int>(static_cast<float>(finalCount - firstCount) *
                                                   std::min(t2 * 1.5f, 1.0f));

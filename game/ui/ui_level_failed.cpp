@@ -6,6 +6,7 @@
 #include "game/match/game_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/shared/app_value_controller.h"
+#include "game/shared/coin_counter.h"
 #include "game/shared/screen_requests.h"
 #include "game/ui/captions.h"
 #include "game/ui/duel_replay.h"
@@ -41,6 +42,7 @@ void UILevelFailed::Start() {
     HeardEnum = StartRoutine(HeartTimer(), "UILevelFailed.HeartTimer");
     if (AppValueController* values = AppValueController::Instance)
         values->GameMoneyEconomy(values->CurrentLevelWinCoin / 2);
+    ShowBalance(CoinText);
 }
 
 Routine UILevelFailed::WaitForNoThanks() {

@@ -25,6 +25,7 @@ public:
     rd::Ref<rd::SceneObject> NoThanksButtonGameobject;
     rd::Ref<rd::SceneObject> ReplayButton;  // shown when the last duel can be replayed
     rd::Ref<rd::Text> OutcomeText;  // how the duel ended ("Their lance reached you first", ...)
+    rd::Ref<rd::Text> CoinText;     // the balance, the half payout included
     rd::RoutineHandle HeardEnum;    // the countdown routine
 
     template <class V>
@@ -38,6 +39,7 @@ public:
         v("NoThanksButtonGameobject", NoThanksButtonGameobject);
         v("ReplayButton", ReplayButton);
         v("OutcomeText", OutcomeText);
+        v("CoinText", CoinText);
     }
 
     void OnEnabled() override;

@@ -1,6 +1,7 @@
 // The orbit camera: the idle turn and its ramp, touch turning measured from where the touch
 // began, the yaw wrap and pitch clamp, mouse turning, the wheel's distance limits, the excluded
-// bottom band, the switch that turns touch and idle turning off, and not-a-number angles.
+// bottom band, the pinch zoom, the switch that turns touch and idle turning off, and not-a-number
+// angles.
 #include <cmath>
 
 #include "engine/camera/camera.h"
@@ -113,6 +114,42 @@ TEST_F(Orbit, TheMouseTurnsTheCameraAndTheWheelStopsAtTheLargestDistance) {
     EXPECT_NEAR(orbit->currentDistance, 20, 1e-3f);
     Vec3 offset = orbit->transform()->position() - orbit->targetObject->position();
     EXPECT_NEAR(offset.magnitude(), 20, 1e-2f);
+}
+
+TEST_F(Orbit, APinchZoomsByTheFingersSpreadAndTheFingerLeftTurnsFromWhereItIs) {
+    // Fingers 200 px apart, then spread to 400 (the camera halves its distance) or closed to
+    // 100 (it doubles it, up to the largest distance).
+    struct Case {
+        float to, expected;
+    };
+    for (Case c : {Case{400, 4}, Case{100, 16}, Case{40, 20}}) {
+        SCOPED_TRACE(c.to);
+        InputFeed::SetHandheld(true);
+        CameraRotate* orbit = Make();
+        orbit->desiredDistance = 8;
+        Feed([] {
+            InputFeed::TouchDown(0, {260, 600});
+            InputFeed::TouchDown(1, {460, 600});
+        });
+        Frames(1);
+        Feed([c] {
+            InputFeed::TouchMove(0, {360 - c.to / 2, 600});
+            InputFeed::TouchMove(1, {360 + c.to / 2, 600});
+        });
+        Frames(1);
+        EXPECT_NEAR(orbit->desiredDistance, c.expected, 1e-3f);
+        // One finger lifts; the other moving on turns the camera by its own move only.
+        const float yaw = orbit->xDeg;
+        Feed([c] { InputFeed::TouchUp(1, {360 + c.to / 2, 600}); });
+        Frames(1);
+        Feed([c] { InputFeed::TouchMove(0, {390 - c.to / 2, 600}); });
+        Frames(1);
+        EXPECT_NEAR(orbit->xDeg, yaw + 30 * 240.0f / static_cast<float>(Screen::width), 1e-3f)
+            << "a turn measured from where the pinch ended, not from where the fingers landed";
+        Feed([c] { InputFeed::TouchUp(0, {390 - c.to / 2, 600}); });
+        Frames(1);
+        Close(orbit->sceneObject());
+    }
 }
 
 TEST_F(Orbit, TouchesInTheExcludedBottomBandLeaveTheCameraAsItIs) {

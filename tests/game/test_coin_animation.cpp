@@ -17,7 +17,8 @@ constexpr const char* kFixture = R"({"name": "Screen", "components": [
      "anchorMax": [0.5, 1], "anchoredPosition": [0, -60], "sizeDelta": [400, 120]}}],
    "children": [{"name": "Counter", "components": [
      {"type": "UiRect", "fields": {"anchoredPosition": [120, 0], "sizeDelta": [160, 60]}},
-     {"type": "Text", "fields": {"text": "0"}}]}]},
+     {"type": "Text", "fields": {"text": "0"}}], "children": [{"name": "Icon", "components": [
+       {"type": "UiRect", "fields": {"anchoredPosition": [-50, 0], "sizeDelta": [40, 40]}}]}]}]},
   {"name": "Reward", "components": [{"type": "UiRect", "fields": {"anchorMin": [0.5, 0],
      "anchorMax": [0.5, 0], "anchoredPosition": [0, 200], "sizeDelta": [200, 80]}},
      {"type": "UICoinAnimation", "fields": {"CoinPrefab": "Coin", "CoinsParent": "Coins",
@@ -42,6 +43,7 @@ protected:
                       : nullptr;
     }
     Text* Counter(UICoinAnimation* a) { return a->CoinCountText.get(); }
+    void LandsOnTarget(UICoinAnimation* a);
 };
 
 TEST_F(CoinFly, EachModeCountsItsRangeAndOnlyTheChestModeCredits) {
@@ -110,8 +112,21 @@ TEST_F(CoinFly, EachModeCountsItsRangeAndOnlyTheChestModeCredits) {
 }
 
 TEST_F(CoinFly, CoinsScatterAroundTheButtonThenLandOnTheCounter) {
-    UICoinAnimation* a = Make();
-    ASSERT_TRUE(a);
+    // The counter itself, and the coin icon inside it (one level deeper, off the counter's
+    // centre): coins land on whichever the screen names.
+    for (const char* target : {"Bar/Counter", "Bar/Counter/Icon"}) {
+        SCOPED_TRACE(target);
+        UICoinAnimation* a = Make();
+        ASSERT_TRUE(a);
+        a->FinalTransform = Ref<UiRect>(
+            a->transform()->root()->Find(target)->sceneObject()->GetComponent<UiRect>());
+        ASSERT_TRUE(a->FinalTransform.get());
+        LandsOnTarget(a);
+        Close(a->transform()->root()->sceneObject());
+    }
+}
+
+void CoinFly::LandsOnTarget(UICoinAnimation* a) {
     a->SetRewardButton();
     Run(1.9f);
     Transform* coins = a->CoinsParent.get();

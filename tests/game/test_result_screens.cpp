@@ -57,7 +57,9 @@ TEST_F(ResultScreens, PayoutsGoThroughTheEconomyAndAreStored) {
             EXPECT_EQ(TextOf(s->CoinCountText), Str("+", c.winCoin));
             EXPECT_EQ(TextOf(s->RewardedCoinText), Str("+", c.winCoin));
         } else {
-            ASSERT_TRUE(Failed(c.winCoin));
+            UILevelFailed* s = Failed(c.winCoin);
+            ASSERT_TRUE(s);
+            EXPECT_EQ(TextOf(s->CoinText), Str(before + c.paid)) << "the balance shown, paid";
         }
         EXPECT_EQ(values->MONEY, before + c.paid)
             << (c.win ? "win" : "loss") << " of " << c.winCoin;

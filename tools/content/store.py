@@ -297,7 +297,7 @@ def coin_template():
 
 def coin_animation(**fields):
     base = dict(CoinPrefab="CoinTemplate", CoinsParent="Coins", SpawnCoinCount=10,
-                FinalTransform="TopBar/Coin", CircleOffset=110, FirstLerpSpeed=6,
+                FinalTransform="TopBar/Coin/Icon", CircleOffset=110, FirstLerpSpeed=6,
                 FinalLerpSpeed=5, TimerCount=0.6, FinalTimerCount=1,
                 CoinCountText="TopBar/Coin/CoinCountText")
     base.update(fields)
@@ -401,8 +401,9 @@ def store_layout():
         coin_template(),
         obj("Coins", comps=[stretch()]),
         obj("SpendCoins", comps=[rect(size=(0, 0)), coin_animation(
-            SpawnCoinCount=8, RewardButtonRectTransform="TopBar/Coin",
-            FinalTransform="Bottom/UnlockButton", CircleOffset=70)]),
+            # From the counter's coin into the price tag's coin: none parks on a caption.
+            SpawnCoinCount=8, RewardButtonRectTransform="TopBar/Coin/Icon",
+            FinalTransform="Bottom/UnlockButton/Price/Icon", CircleOffset=70)]),
         obj("Block", active=False, comps=[stretch(), image((0, 0, 0, 0), raycast=True)]),
     ])
 

@@ -204,7 +204,7 @@ def coin_fly():
     up as they land. Nothing is blocked meanwhile: the coins are paid before they fly."""
     return node("CoinFly", rect(**FILL), [{"type": "UICoinAnimation", "fields": {
         "CoinPrefab": "CoinFly/CoinTemplate", "CoinsParent": "CoinFly", "SpawnCoinCount": 12,
-        "RewardButtonRectTransform": "Card/Coins/Icon", "FinalTransform": "Coin",
+        "RewardButtonRectTransform": "Card/Coins/Icon", "FinalTransform": "Coin/Icon",
         "CircleOffset": 110, "FirstLerpSpeed": 6, "FinalLerpSpeed": 5, "TimerCount": 0.6,
         "FinalTimerCount": 1, "CoinCountText": "Coin/CoinText"}}], [
         node("CoinTemplate", rect(size=(52, 52)), [image((1, 1, 1, 1), "Sprites/UI/Icons/Coin",
@@ -229,8 +229,11 @@ def replay_overlay():
         pill("Banner", rect(amin=TOP, pos=(0, -76), size=(240, 76)), [
             node("Label", rect(**FILL), [text("REPLAY", LABEL, P["Yellow"])]),
         ], color=alpha(P["DarkBlue"], 0.45)),
-        label("Hint", "Drag to look around, wheel to zoom", SMALL,
-              alpha(P["GreyLightEkstra"], 0.9), fit=True, r=wide(-160, 48)),
+        # On the same faint pill as the banner: the light words stay readable over the sand.
+        pill("Hint", wide(-160, 56), [
+            node("Label", rect(**FILL), [text("Drag to turn, pinch or wheel to zoom", SMALL,
+                                              alpha(P["GreyLightEkstra"], 0.95), fit=True)]),
+        ], color=alpha(P["DarkBlue"], 0.45)),
         label("OutcomeText", "", BIG_LABEL, P["Yellow"], fit=True, r=wide(-250, 90)),
         big_button("BackButton", rect(amin=BOTTOM, pos=(0, 120), size=(320, 110)),
                    P["GreyBlue"], "ReplayBackButton", "BACK", "Back"),
@@ -258,7 +261,7 @@ def level_fail():
         "NoThanksText": "NoThanksButton/Label", "HeartCounterText": "Heart/HeartCounterText",
         "RewardedButton": "RewardedButton", "HeartFull": "Heart/HeartFull",
         "NoThanksButtonGameobject": "NoThanksButton", "ReplayButton": "ReplayButton",
-        "OutcomeText": "Outcome"}
+        "OutcomeText": "Outcome", "CoinText": "Coin/CoinText"}
     return screen("UILevelFail", "UILevelFailed", fields, [
         dim(a=0.65),
         label("Title", "LEVEL FAILED", 80, P["Red"], fit=True, r=wide(-230, 120)),
@@ -278,6 +281,8 @@ def level_fail():
         text_button("NoThanksButton", rect(amin=BOTTOM, pos=(0, 160), size=(360, 90)),
                     "SetNoThanksButton", "NO THANKS"),
         replay_button(),
+        # The half payout lands in the balance: the player sees the loss still paid.
+        coin_pill(),
     ])
 
 
