@@ -1,7 +1,8 @@
 """The write-or-check step shared by the asset generators: each tool builds its files in memory
 (path below assets/ -> bytes) and hands them here."""
-import importlib.util
+import importlib
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "assets")
@@ -20,9 +21,9 @@ HAND_MADE = {
 
 def written_by(tool):
     """The paths the generator `tool` writes, built in this process (nothing is written)."""
-    spec = importlib.util.spec_from_file_location(tool[:-3], os.path.join(HERE, tool))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    if HERE not in sys.path:
+        sys.path.insert(0, HERE)
+    module = importlib.import_module(tool[:-3])
     return set(getattr(module, GENERATORS[tool])())
 
 
