@@ -4,15 +4,7 @@
 
 namespace rd {
 
-void AppendCollectorEvent(std::string& out, const AnalyticsEvent& e) {
-    out += "{\"device\":";
-    JsonText::AppendQuoted(out, e.userId.empty() ? "unknown" : e.userId);
-    out += ",\"run\":";
-    JsonText::AppendQuoted(out, e.runId.empty() ? "none" : e.runId);
-    out += ",\"seq\":";
-    JsonText::AppendInt(out, e.sequence);
-    out += ",\"time\":";
-    JsonText::AppendDouble(out, e.unixTime);
+void AppendEventFields(std::string& out, const AnalyticsEvent& e) {
     out += ",\"kind\":";
     JsonText::AppendQuoted(out, e.kind);
     out += ",\"action\":";
@@ -23,6 +15,18 @@ void AppendCollectorEvent(std::string& out, const AnalyticsEvent& e) {
     JsonText::AppendQuoted(out, e.detail);
     out += ",\"amount\":";
     JsonText::AppendDouble(out, e.amount);
+}
+
+void AppendCollectorEvent(std::string& out, const AnalyticsEvent& e) {
+    out += "{\"device\":";
+    JsonText::AppendQuoted(out, e.userId.empty() ? "unknown" : e.userId);
+    out += ",\"run\":";
+    JsonText::AppendQuoted(out, e.runId.empty() ? "none" : e.runId);
+    out += ",\"seq\":";
+    JsonText::AppendInt(out, e.sequence);
+    out += ",\"time\":";
+    JsonText::AppendDouble(out, e.unixTime);
+    AppendEventFields(out, e);
     out += ",\"durationMs\":";
     JsonText::AppendInt(out, e.durationMs < 0 ? -1 : e.durationMs);
     out += "}";

@@ -9,6 +9,9 @@
 
 namespace rd {
 
+// The event's own members, `,"kind":…,"action":…,"subject":…,"detail":…,"amount":…`, shared by
+// the collector's form and the page's stored ring record.
+void AppendEventFields(std::string& out, const AnalyticsEvent& e);
 void AppendCollectorEvent(std::string& out, const AnalyticsEvent& e);
 std::string CollectorBatchJson(const std::vector<AnalyticsEvent>& events);
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/json.h"
+#include "engine/services/analytics_batch.h"
 
 // clang-format off
 // Writes one item: 0 when it went through, else 1 with the browser's reason kept for
@@ -223,16 +224,7 @@ std::string AnalyticsEventJson(const AnalyticsEvent& e) {
     JsonText::AppendQuoted(out, e.userId);
     out += ",\"run\":";
     JsonText::AppendQuoted(out, e.runId);
-    out += ",\"kind\":";
-    JsonText::AppendQuoted(out, e.kind);
-    out += ",\"action\":";
-    JsonText::AppendQuoted(out, e.action);
-    out += ",\"subject\":";
-    JsonText::AppendQuoted(out, e.subject);
-    out += ",\"detail\":";
-    JsonText::AppendQuoted(out, e.detail);
-    out += ",\"amount\":";
-    JsonText::AppendDouble(out, e.amount);
+    AppendEventFields(out, e);
     if (e.durationMs >= 0) {
         out += ",\"durationMs\":";
         JsonText::AppendInt(out, e.durationMs);
